@@ -1,0 +1,221 @@
+#include "sim_state.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+json control(int unit, int selector, int size, json cur, json min, json max, json def, json res) {
+    json c = {{"unit", unit}, {"selector", selector}, {"size", size}, {"cur", cur}};
+    if (!min.is_null()) c["min"] = min;
+    if (!max.is_null()) c["max"] = max;
+    if (!def.is_null()) c["def"] = def;
+    if (!res.is_null()) c["res"] = res;
+    return c;
+}
+
+// Like a real UVC camera, the auto toggles, the AE mode and the power line
+// frequency answer no MIN or MAX.
+json toggle(int unit, int selector, json cur, json def, json res = nullptr) {
+    return control(unit, selector, 1, cur, nullptr, nullptr, def, res);
+}
+
+// Size 8 holds a pair (two signed 32-bit halves); every other size one number.
+bool is_value(const json& v, int size) {
+    if (size != 8) return v.is_number_integer();
+    return v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer();
+}
+
+std::string check(const json& s) {
+    if (!s.is_object()) return "the top level is not an object";
+    if (s.contains("connected") && !s["connected"].is_boolean()) return "\"connected\" is not true or false";
+    if (s.contains("delay_ms") && !s["delay_ms"].is_number_unsigned())
+        return "\"delay_ms\" is not a whole number of milliseconds";
+    for (const char* list : {"interfaces", "controls", "refuse"})
+        if (s.contains(list) && !s[list].is_array()) return std::string("\"") + list + "\" is not an array";
+    if (s.contains("interfaces")) {
+        for (size_t i = 0; i < s["interfaces"].size(); i++) {
+            const json& it = s["interfaces"][i];
+            std::string where = "interfaces[" + std::to_string(i) + "]";
+            if (!it.is_object()) return where + " is not an object";
+            if (!it.contains("name") || !it["name"].is_string()) return where + " needs a \"name\" text";
+            for (const char* key : {"vendor", "class", "subclass", "number"})
+                if (!it.contains(key) || !it[key].is_number_integer())
+                    return where + " needs a \"" + key + "\" number";
+        }
+    }
+    if (s.contains("controls")) {
+        for (size_t i = 0; i < s["controls"].size(); i++) {
+            const json& c = s["controls"][i];
+            std::string where = "controls[" + std::to_string(i) + "]";
+            if (!c.is_object()) return where + " is not an object";
+            for (const char* key : {"unit", "selector", "size"})
+                if (!c.contains(key) || !c[key].is_number_integer())
+                    return where + " needs a \"" + key + "\" number";
+            int size = c["size"].get<int>();
+            if (size != 1 && size != 2 && size != 4 && size != 8)
+                return where + " has a size other than 1, 2, 4 or 8";
+            for (const char* key : {"cur", "min", "max", "def", "res"})
+                if (c.contains(key) && !is_value(c[key], size))
+                    return where + " has a \"" + key + "\" that does not fit its size";
+            if (!c.contains("cur")) return where + " needs a \"cur\" value";
+        }
+    }
+    if (s.contains("refuse")) {
+        for (size_t i = 0; i < s["refuse"].size(); i++) {
+            const json& r = s["refuse"][i];
+            std::string where = "refuse[" + std::to_string(i) + "]";
+            if (!r.is_object()) return where + " is not an object";
+            for (const char* key : {"unit", "selector"})
+                if (!r.contains(key) || !(r[key].is_number_integer() || r[key] == "*"))
+                    return where + " needs a \"" + key + "\" number or \"*\"";
+            if (!r.contains("request") || !r["request"].is_string())
+                return where + " needs a \"request\" name or \"*\"";
+        }
+    }
+    return {};
+}
+
+std::string lock_path(const std::string& path) { return path + ".lock"; }
+
+}  // namespace
+
+json default_state() {
+    json controls = json::array({
+        toggle(1, 0x08, 1, 1),                                            // focus-auto
+        control(1, 0x06, 2, 120, 0, 1023, 120, 1),                        // focus
+        toggle(1, 0x02, 8, 8, 0x0F),                                      // exposure-mode, res = modes
+        control(1, 0x04, 4, 156, 3, 2047, 156, 1),                        // exposure, 100 us
+        control(1, 0x09, 2, 280, 180, 1600, 280, 10),                     // iris, f x100
+        control(10, 0x02, 2, 240, 240, 700, 240, 1),                      // lens, mm x10
+        control(1, 0x0B, 2, 100, 100, 400, 100, 1),                       // zoom, 100 = 1x
+        control(1, 0x0D, 8, json::array({0, 0}), json::array({-36000, -36000}),
+                json::array({36000, 36000}), json::array({0, 0}), json::array({3600, 3600})),
+        control(5, 0x02, 2, 0, -64, 64, 0, 1),                            // brightness
+        control(5, 0x03, 2, 50, 0, 100, 50, 1),                           // contrast
+        control(5, 0x07, 2, 50, 0, 100, 50, 1),                           // saturation
+        control(5, 0x08, 2, 2, 0, 7, 2, 1),                               // sharpness
+        control(5, 0x04, 2, 0, 0, 255, 0, 1),                             // gain
+        toggle(5, 0x0B, 1, 1),                                            // wb-auto
+        control(5, 0x0A, 2, 4600, 2800, 6500, 4600, 10),                  // wb, kelvin
+        toggle(5, 0x05, 2, 2),                                            // powerline
+    });
+    return json{
+        {"connected", true},
+        {"delay_ms", 0},
+        {"interfaces", json::array({json{{"name", "Vuxa Core"},
+                                         {"vendor", 1133},
+                                         {"class", 14},
+                                         {"subclass", 1},
+                                         {"number", 0}}})},
+        {"controls", controls},
+        {"refuse", json::array()},
+    };
+}
+
+std::string format_state(const json& state) {
+    std::ostringstream out;
+    out << "{\n";
+    size_t n = 0;
+    for (auto it = state.begin(); it != state.end(); ++it, ++n) {
+        out << "  " << json(it.key()).dump() << ": ";
+        if (it->is_array() && !it->empty()) {
+            out << "[\n";
+            for (size_t i = 0; i < it->size(); i++)
+                out << "    " << (*it)[i].dump() << (i + 1 < it->size() ? ",\n" : "\n");
+            out << "  ]";
+        } else {
+            out << it->dump();
+        }
+        out << (n + 1 < state.size() ? ",\n" : "\n");
+    }
+    out << "}\n";
+    return out.str();
+}
+
+std::optional<json> load_state(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "simulated camera: cannot read " + path + ": " + strerror(errno);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json state = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (state.is_discarded()) {
+        error = "simulated camera: " + path + " is not valid JSON";
+        return std::nullopt;
+    }
+    if (std::string fault = check(state); !fault.empty()) {
+        error = "simulated camera: " + path + ": " + fault;
+        return std::nullopt;
+    }
+    return state;
+}
+
+static bool write_temp(const std::string& path, const std::string& text, std::string& tmp,
+                       std::string& error) {
+    tmp = path + ".tmp." + std::to_string(getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "simulated camera: cannot write " + tmp + ": " + strerror(errno);
+        return false;
+    }
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        error = "simulated camera: cannot write " + tmp;
+        ::unlink(tmp.c_str());
+    }
+    return ok;
+}
+
+bool save_state(const std::string& path, const json& state, std::string& error) {
+    std::string tmp;
+    if (!write_temp(path, format_state(state), tmp, error)) return false;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "simulated camera: cannot replace " + path + ": " + strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ensure_state(const std::string& path, std::string& error) {
+    if (::access(path.c_str(), F_OK) == 0) return true;
+    std::string tmp;
+    if (!write_temp(path, format_state(default_state()), tmp, error)) return false;
+    // link() never replaces: a file another process created first wins.
+    bool ok = ::link(tmp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    if (!ok) error = "simulated camera: cannot create " + path + ": " + strerror(errno);
+    ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool update_state(const std::string& path, const std::function<bool(json&)>& change,
+                  std::string& error) {
+    int lock = ::open(lock_path(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) {
+        error = "simulated camera: cannot lock " + path + ": " + strerror(errno);
+        return false;
+    }
+    bool ok = false;
+    if (::flock(lock, LOCK_EX) == 0) {
+        if (std::optional<json> state = load_state(path, error))
+            ok = !change(*state) || save_state(path, *state, error);
+    } else {
+        error = "simulated camera: cannot lock " + path + ": " + strerror(errno);
+    }
+    ::close(lock);
+    return ok;
+}
+
+}  // namespace sim

@@ -1,0 +1,38 @@
+// The simulated camera's state file: a JSON document that people and tests
+// read and edit, shared by every process that uses the simulated camera.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+using json = nlohmann::ordered_json;  // keeps the order people wrote
+
+// The default camera: all sixteen controls with realistic ranges.
+json default_state();
+
+// Reads and checks a state file. On failure returns nullopt and sets `error`
+// to one sentence naming the file and the fault.
+std::optional<json> load_state(const std::string& path, std::string& error);
+
+// Creates the file with the default camera unless it exists. Never replaces
+// an existing file, even when racing another process.
+bool ensure_state(const std::string& path, std::string& error);
+
+// Writes the whole document atomically (temporary file, then rename).
+bool save_state(const std::string& path, const json& state, std::string& error);
+
+// Read-modify-write under an exclusive lock, so concurrent writers lose no
+// update. `change` gets the freshly read state; the result is written back
+// only when `change` returns true.
+bool update_state(const std::string& path, const std::function<bool(json&)>& change,
+                  std::string& error);
+
+// The human-friendly layout used for every write: one interface, control or
+// refusal per line.
+std::string format_state(const json& state);
+
+}  // namespace sim

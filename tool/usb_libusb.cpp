@@ -1,0 +1,102 @@
+#include "usb_libusb.h"
+
+#include <libusb.h>
+
+constexpr uint16_t VENDOR_ID = 0x046D;
+constexpr uint8_t CLASS_VIDEO = 14;
+constexpr uint8_t SUBCLASS_VIDEO_CONTROL = 1;
+
+struct ContextDeleter {
+    void operator()(libusb_context* ctx) const { libusb_exit(ctx); }
+};
+struct HandleDeleter {
+    void operator()(libusb_device_handle* h) const { libusb_close(h); }
+};
+struct ListDeleter {
+    void operator()(libusb_device** list) const { libusb_free_device_list(list, /*unref=*/1); }
+};
+struct ConfigDeleter {
+    void operator()(libusb_config_descriptor* c) const { libusb_free_config_descriptor(c); }
+};
+
+using Handle = std::unique_ptr<libusb_device_handle, HandleDeleter>;
+
+struct LibusbPort::State {
+    std::unique_ptr<libusb_context, ContextDeleter> ctx;
+    // One entry per listed interface: the device it belongs to, kept open
+    // only while reading names, and the one handle that `open` keeps.
+    std::vector<libusb_device*> devices;
+    Handle handle;
+};
+
+LibusbPort::LibusbPort() : state_(std::make_unique<State>()) {}
+
+LibusbPort::~LibusbPort() {
+    state_->handle.reset();
+    for (libusb_device* dev : state_->devices) libusb_unref_device(dev);
+}
+
+static std::string string_descriptor(libusb_device_handle* h, uint8_t index) {
+    if (!h || index == 0) return {};
+    unsigned char buf[256];
+    int n = libusb_get_string_descriptor_ascii(h, index, buf, sizeof buf);
+    return n > 0 ? std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(n)) : std::string();
+}
+
+bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*/) {
+    libusb_context* raw = nullptr;
+    if (libusb_init(&raw) != 0) return false;
+    state_->ctx.reset(raw);
+
+    libusb_device** list = nullptr;
+    ssize_t count = libusb_get_device_list(raw, &list);
+    if (count < 0) return false;
+    std::unique_ptr<libusb_device*, ListDeleter> owned(list);
+
+    for (ssize_t d = 0; d < count; d++) {
+        libusb_device* dev = list[d];
+        libusb_device_descriptor desc;
+        if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.idVendor != VENDOR_ID) continue;
+        libusb_config_descriptor* raw_config = nullptr;
+        if (libusb_get_active_config_descriptor(dev, &raw_config) != 0) continue;
+        std::unique_ptr<libusb_config_descriptor, ConfigDeleter> config(raw_config);
+
+        // Names need an open device; one that cannot be opened keeps no name
+        // and so is never chosen.
+        libusb_device_handle* raw_handle = nullptr;
+        Handle handle(libusb_open(dev, &raw_handle) == 0 ? raw_handle : nullptr);
+        std::string product = string_descriptor(handle.get(), desc.iProduct);
+
+        for (int i = 0; i < config->bNumInterfaces; i++) {
+            const libusb_interface& iface = config->interface[i];
+            if (iface.num_altsetting < 1) continue;
+            const libusb_interface_descriptor& alt = iface.altsetting[0];
+            if (alt.bInterfaceClass != CLASS_VIDEO ||
+                alt.bInterfaceSubClass != SUBCLASS_VIDEO_CONTROL)
+                continue;
+            std::string name = string_descriptor(handle.get(), alt.iInterface);
+            out.push_back({name.empty() ? product : name, desc.idVendor, alt.bInterfaceClass,
+                           alt.bInterfaceSubClass, alt.bInterfaceNumber});
+            state_->devices.push_back(libusb_ref_device(dev));
+        }
+    }
+    return true;
+}
+
+bool LibusbPort::open(size_t index) {
+    if (index >= state_->devices.size()) return false;
+    libusb_device_handle* raw = nullptr;
+    if (libusb_open(state_->devices[index], &raw) != 0) return false;
+    state_->handle.reset(raw);
+    return true;
+}
+
+uint32_t LibusbPort::control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+                                     uint16_t wIndex, uint16_t wLength, uint8_t* data) {
+    int n = libusb_control_transfer(state_->handle.get(), bmRequestType, bRequest, wValue, wIndex,
+                                    data, wLength, /*timeout=*/0);
+    if (n < 0) return static_cast<uint32_t>(n);
+    bool host_to_device = (bmRequestType & 0x80) == 0;
+    if (host_to_device && n < wLength) return 0xffffffffu;
+    return 0;
+}

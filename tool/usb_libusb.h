@@ -1,0 +1,25 @@
+// Real hardware through libusb: class requests on the default pipe, no claim.
+//
+// Status reported for a refused request: the negative libusb error code as a
+// 32-bit value (a stall, LIBUSB_ERROR_PIPE = -9, prints as 0xfffffff7), or
+// 0xffffffff when the camera answered a SET with fewer bytes than sent.
+#pragma once
+
+#include <memory>
+
+#include "usb_port.h"
+
+class LibusbPort final : public UsbPort {
+public:
+    LibusbPort();
+    ~LibusbPort() override;
+
+    bool enumerate(std::vector<UsbInterface>& out, std::string& error) override;
+    bool open(size_t index) override;
+    uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+                             uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

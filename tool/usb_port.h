@@ -1,0 +1,35 @@
+// The one seam between vuxactl and the USB host: a backend lists candidate
+// interfaces, opens one, and carries class requests on the default pipe.
+// Discovery rules (vendor, class, name) live in the tool so that every
+// backend shares them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct UsbInterface {
+    std::string name;  // interface string, or the device's product string
+    uint16_t vendor = 0;
+    uint8_t klass = 0;
+    uint8_t subclass = 0;
+    uint8_t number = 0;  // bInterfaceNumber
+};
+
+class UsbPort {
+public:
+    virtual ~UsbPort() = default;
+
+    // Lists the interfaces in the backend's enumeration order. Returns false
+    // when enumeration itself failed; `error` may then carry a sentence that
+    // says why (empty means "no camera").
+    virtual bool enumerate(std::vector<UsbInterface>& out, std::string& error) = 0;
+
+    // Opens the interface at `index` of the last enumeration (no exclusive claim).
+    virtual bool open(size_t index) = 0;
+
+    // A control request on the default pipe. Returns 0 on success, else the
+    // backend's 32-bit status for the refusal.
+    virtual uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+                                     uint16_t wIndex, uint16_t wLength, uint8_t* data) = 0;
+};
