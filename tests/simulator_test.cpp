@@ -1,0 +1,238 @@
+// The simulated camera as a device: discovery, wire checks, refusals, state
+// file handling and concurrent runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "sim_camera.h"
+#include "simulated_port.h"
+#include "vuxactl.h"
+
+using testing_support::Result;
+using testing_support::SimCamera;
+using testing_support::TempDir;
+
+namespace {
+
+const std::string NO_VUXA = "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)\n";
+
+sim::json interface(const std::string& name, int number, int vendor = 1133, int klass = 14,
+                    int subclass = 1) {
+    return {{"name", name}, {"vendor", vendor}, {"class", klass}, {"subclass", subclass},
+            {"number", number}};
+}
+
+TEST(SimDiscovery, FirstMatchingInterfaceInOrderIsUsed) {
+    struct Case {
+        const char* what;
+        std::vector<sim::json> interfaces;
+        int expected_if;  // -1: no camera
+    } cases[] = {
+        {"lower case before upper case",
+         {interface("vuxa core", 3), interface("VUXA Core", 5)}, 3},
+        {"other vendor skipped", {interface("Vuxa", 1, 0x05AC), interface("Vuxa", 2)}, 2},
+        {"streaming interface skipped", {interface("Vuxa", 1, 1133, 14, 2), interface("Vuxa", 4)}, 4},
+        {"other class skipped", {interface("Vuxa", 1, 1133, 1, 1), interface("vUxA", 6)}, 6},
+        {"name must begin with Vuxa", {interface("My Vuxa", 0), interface("Vux", 1)}, -1},
+        {"no interfaces", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SimCamera cam;
+        cam.edit([&](sim::json& s) { s["interfaces"] = c.interfaces; });
+        cam.clear_trace();
+        Result r = cam.vuxactl({"get", "zoom"});
+        if (c.expected_if < 0) {
+            EXPECT_EQ(r.err, NO_VUXA) << c.what;
+            EXPECT_EQ(r.status, 1) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.out, "100\n") << c.what;
+        ASSERT_EQ(cam.trace().size(), 1u) << c.what;
+        EXPECT_NE(cam.trace()[0].find(" if=" + std::to_string(c.expected_if) + " "),
+                  std::string::npos) << c.what << ": " << cam.trace()[0];
+    }
+}
+
+TEST(SimDiscovery, UnpluggedCameraIsNotFoundAndPluggingBackWorks) {
+    SimCamera cam;
+    cam.edit([](sim::json& s) { s["connected"] = false; });
+    EXPECT_EQ(cam.vuxactl({"--json"}).err, NO_VUXA);
+    cam.edit([](sim::json& s) { s["connected"] = true; });
+    EXPECT_EQ(cam.vuxactl({"get", "zoom"}).out, "100\n");
+}
+
+TEST(SimStateFile, MissingFileIsCreatedWithTheDefaultCamera) {
+    TempDir dir;
+    std::string path = dir.file("fresh.json");
+    Result r = testing_support::run(testing_support::vuxactl_path(), {"get", "lens"},
+                                    {{"VUXA_SIMULATOR", path}});
+    EXPECT_EQ(r.out, "240\n");
+    EXPECT_EQ(r.status, 0);
+    std::string error;
+    auto state = sim::load_state(path, error);
+    ASSERT_TRUE(state) << error;
+    EXPECT_EQ((*state)["controls"].size(), 16u);
+}
+
+TEST(SimStateFile, HelpNeverTouchesTheCamera) {
+    TempDir dir;
+    std::string path = dir.file("untouched.json");
+    testing_support::run(testing_support::vuxactl_path(), {"help"}, {{"VUXA_SIMULATOR", path}});
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SimStateFile, BadFilesGiveOneClearLine) {
+    struct Case {
+        const char* text;
+        const char* fault;  // after the path
+    } cases[] = {
+        {"{ not json", " is not valid JSON"},
+        {"[]", ": the top level is not an object"},
+        {R"({"interfaces": [{"name": "Vuxa", "vendor": 1133, "class": 14, "subclass": 1}]})",
+         ": interfaces[0] needs a \"number\" number"},
+        {R"({"controls": [{"unit": 1, "selector": 6, "size": 3, "cur": 0}]})",
+         ": controls[0] has a size other than 1, 2, 4 or 8"},
+        {R"({"controls": [{"unit": 1, "selector": 13, "size": 8, "cur": 5}]})",
+         ": controls[0] has a \"cur\" that does not fit its size"},
+        {R"({"refuse": [{"unit": 1, "selector": 6}]})",
+         ": refuse[0] needs a \"request\" name or \"*\""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string path = dir.file("bad.json");
+        testing_support::write_file(path, c.text);
+        Result r = testing_support::run(testing_support::vuxactl_path(), {"--json"},
+                                        {{"VUXA_SIMULATOR", path}});
+        EXPECT_EQ(r.err, "vuxactl: simulated camera: " + path + c.fault + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 1);
+    }
+    Result unreadable = testing_support::run(testing_support::vuxactl_path(), {"--json"},
+                                             {{"VUXA_SIMULATOR", "/nonexistent/dir/cam.json"}});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.err.rfind("vuxactl: simulated camera: cannot write ", 0), 0u) << unreadable.err;
+}
+
+TEST(SimStateFile, ConcurrentWritersLoseNoUpdate) {
+    // Each run writes a different control; every write must survive the others.
+    const std::pair<const char*, int> writes[] = {
+        {"zoom", 0x0B}, {"lens", 0x02}, {"iris", 0x09}, {"brightness", 0x02},
+        {"contrast", 0x03}, {"saturation", 0x07}, {"sharpness", 0x08}, {"gain", 0x04},
+    };
+    SimCamera cam;
+    for (int round = 1; round <= 5; round++) {
+        std::vector<std::thread> threads;
+        std::vector<testing_support::Result> results(std::size(writes));
+        for (size_t i = 0; i < std::size(writes); i++) {
+            threads.emplace_back([&, i] {
+                std::string value = std::to_string(round + static_cast<int>(i) + 300);
+                results[i] = cam.vuxactl({"set", writes[i].first, value});
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        nlohmann::json listing = nlohmann::json::parse(cam.vuxactl({"--json"}).out);
+        for (size_t i = 0; i < std::size(writes); i++) {
+            EXPECT_EQ(results[i].status, 0) << results[i].err;
+            // Each control clamps to its own range; the listing shows what the camera kept.
+            EXPECT_EQ(listing[writes[i].first]["value"], nlohmann::json::parse(
+                results[i].out.substr(results[i].out.find('=') + 2)))
+                << writes[i].first << " round " << round;
+        }
+    }
+}
+
+TEST(SimStateFile, DelayIsAddedToEveryRequest) {
+    SimCamera cam;
+    cam.edit([](sim::json& s) { s["delay_ms"] = 40; });
+    auto start = std::chrono::steady_clock::now();
+    cam.vuxactl({"set", "zoom", "200"});  // four requests
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(160));
+}
+
+// The device model directly, with requests the tool never makes.
+class SimWire : public testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<UsbInterface> found;
+        std::string error;
+        ASSERT_TRUE(port.enumerate(found, error)) << error;
+        ASSERT_TRUE(port.open(0));
+    }
+    uint32_t request(uint8_t type, uint8_t code, uint16_t wValue, uint16_t wIndex,
+                     uint16_t wLength) {
+        memset(data, 0, sizeof data);
+        return port.control_request(type, code, wValue, wIndex, wLength, data);
+    }
+    SimCamera cam;
+    SimulatedPort port{cam.state_path(), nullptr};
+    uint8_t data[8] = {0};
+};
+
+TEST_F(SimWire, StallsAnythingARealDeviceWouldStall) {
+    struct Case {
+        const char* what;
+        uint8_t type, code;
+        uint16_t wValue, wIndex, wLength;
+        bool answered;
+    } cases[] = {
+        {"focus GET_CUR", 0xA1, 0x81, 0x0600, 0x0100, 2, true},
+        {"wrong unit", 0xA1, 0x81, 0x0600, 0x0200, 2, false},
+        {"wrong selector", 0xA1, 0x81, 0x0700, 0x0100, 2, false},
+        {"wrong interface", 0xA1, 0x81, 0x0600, 0x0101, 2, false},
+        {"wrong length", 0xA1, 0x81, 0x0600, 0x0100, 4, false},
+        {"GET with the SET type", 0x21, 0x81, 0x0600, 0x0100, 2, false},
+        {"SET with the GET type", 0xA1, 0x01, 0x0600, 0x0100, 2, false},
+        {"low byte of wValue set", 0xA1, 0x81, 0x0601, 0x0100, 2, false},
+        {"unknown request", 0xA1, 0x85, 0x0600, 0x0100, 2, false},
+        {"GET_RES", 0xA1, 0x84, 0x0600, 0x0100, 2, true},
+        {"GET_INFO", 0xA1, 0x86, 0x0600, 0x0100, 1, true},
+        {"GET_MIN on a toggle", 0xA1, 0x82, 0x0800, 0x0100, 1, false},
+        {"GET_DEF on a toggle", 0xA1, 0x87, 0x0800, 0x0100, 1, true},
+    };
+    for (const Case& c : cases) {
+        uint32_t status = request(c.type, c.code, c.wValue, c.wIndex, c.wLength);
+        EXPECT_EQ(status, c.answered ? 0u : SimulatedPort::STALLED) << c.what;
+    }
+    request(0xA1, 0x86, 0x0600, 0x0100, 1);
+    EXPECT_EQ(data[0], 0x03);  // GET and SET supported
+}
+
+TEST_F(SimWire, SetChecksRangeAndAutomaticModes) {
+    auto set = [&](uint16_t wValue, uint16_t wIndex, std::vector<uint8_t> bytes) {
+        memset(data, 0, sizeof data);
+        memcpy(data, bytes.data(), bytes.size());
+        return port.control_request(0x21, 0x01, wValue, wIndex,
+                                    static_cast<uint16_t>(bytes.size()), data) == 0;
+    };
+    EXPECT_TRUE(set(0x0200, 0x0500, {0xF6, 0xFF}));   // brightness -10, signed range
+    EXPECT_FALSE(set(0x0200, 0x0500, {0x41, 0x00}));  // brightness 65 > 64
+    EXPECT_FALSE(set(0x0300, 0x0500, {0xF6, 0xFF}));  // contrast 65526 > 100
+    EXPECT_FALSE(set(0x0D00, 0x0100, {0xA0, 0x8C, 0, 0, 0x41, 0x73, 0xFF, 0xFF}));  // tilt too low
+    EXPECT_TRUE(set(0x0D00, 0x0100, {0x10, 0x0E, 0, 0, 0xF0, 0xF1, 0xFF, 0xFF}));   // 3600, -3600
+    EXPECT_FALSE(set(0x0600, 0x0100, {0x0A, 0x00}));  // focus under autofocus
+    EXPECT_FALSE(set(0x0A00, 0x0500, {0x88, 0x13}));  // wb under auto white balance
+    EXPECT_FALSE(set(0x0400, 0x0100, {0x64, 0, 0, 0}));  // exposure in aperture priority
+    EXPECT_TRUE(set(0x0900, 0x0100, {0x90, 0x01}));   // iris in aperture priority
+    EXPECT_TRUE(set(0x0800, 0x0100, {0x00}));         // autofocus off
+    EXPECT_TRUE(set(0x0600, 0x0100, {0x0A, 0x00}));   // now focus is free
+
+    sim::json state = cam.state();
+    EXPECT_EQ(cam.control(state, 5, 2)["cur"], -10);
+    EXPECT_EQ(cam.control(state, 1, 0x0D)["cur"], sim::json::array({3600, -3600}));
+    EXPECT_EQ(cam.control(state, 1, 6)["cur"], 10);
+}
+
+TEST_F(SimWire, RefuseListMatchesRequestAndWildcards) {
+    cam.refuse(1, 6, "GET_DEF");
+    EXPECT_EQ(request(0xA1, 0x87, 0x0600, 0x0100, 2), SimulatedPort::STALLED);
+    EXPECT_EQ(request(0xA1, 0x81, 0x0600, 0x0100, 2), 0u);
+    cam.refuse(5, "*", "*");
+    EXPECT_EQ(request(0xA1, 0x81, 0x0300, 0x0500, 2), SimulatedPort::STALLED);
+    EXPECT_EQ(request(0xA1, 0x81, 0x0B00, 0x0100, 2), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The built vuxactl against the simulated camera: standard output, standard
+// error and exit status, byte for byte, and what reached the camera.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "sim_camera.h"
+
+using testing_support::Result;
+using testing_support::SimCamera;
+
+namespace {
+
+const std::string NO_VUXA = "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)\n";
+const std::string STALL = "0xe000404f";
+
+struct CliCase {
+    const char* name;
+    std::function<void(SimCamera&)> setup;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void focus_manual(SimCamera& cam) { cam.set_cur(1, 0x08, 0); }
+void exposure_mode(SimCamera& cam, int mode) { cam.set_cur(1, 0x02, mode); }
+
+const CliCase CASES[] = {
+    {"help", nullptr, {"help"}, "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | "
+     "adjust NAME DELTA [DELTA] | reset NAME\n", "", 0},
+    {"help_without_camera", [](SimCamera& c) { c.edit([](auto& s) { s["connected"] = false; }); },
+     {"--help", "extra"}, "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | "
+     "adjust NAME DELTA [DELTA] | reset NAME\n", "", 0},
+    {"get_without_camera", [](SimCamera& c) { c.edit([](auto& s) { s["connected"] = false; }); },
+     {"get", "focus"}, "", NO_VUXA, 1},
+    {"unknown_word_alone", nullptr, {"bogus"}, "", "vuxactl: missing control name\n", 2},
+    {"unknown_word_with_control", nullptr, {"bogus", "focus"}, "",
+     "vuxactl: unknown command 'bogus'\n", 2},
+    {"unknown_word_with_unknown_control", nullptr, {"bogus", "nope"}, "",
+     "vuxactl: unknown control 'nope' (run vuxactl to list them)\n", 2},
+    {"control_names_are_case_sensitive", nullptr, {"get", "Focus"}, "",
+     "vuxactl: unknown control 'Focus' (run vuxactl to list them)\n", 2},
+    {"get_without_name", nullptr, {"get"}, "", "vuxactl: missing control name\n", 2},
+    {"pantilt_needs_two", nullptr, {"set", "pantilt", "5"}, "", "vuxactl: pantilt needs 2 value(s)\n", 2},
+    {"set_needs_one", nullptr, {"set", "zoom"}, "", "vuxactl: zoom needs 1 value(s)\n", 2},
+    {"adjust_bool", nullptr, {"adjust", "wb-auto", "1"}, "",
+     "vuxactl: adjust only works on numeric controls\n", 2},
+    {"adjust_mode", nullptr, {"adjust", "exposure-mode", "1"}, "",
+     "vuxactl: adjust only works on numeric controls\n", 2},
+    {"number_then_letters", nullptr, {"set", "focus", "12ab"}, "",
+     "vuxactl: invalid value '12ab' for focus\n", 2},
+    {"empty_value", nullptr, {"set", "focus", ""}, "", "vuxactl: invalid value '' for focus\n", 2},
+    {"mode_in_capitals", nullptr, {"set", "exposure-mode", "MANUAL"}, "",
+     "vuxactl: invalid value 'MANUAL' for exposure-mode\n", 2},
+    {"second_pair_value_invalid", nullptr, {"set", "pantilt", "0", "x"}, "",
+     "vuxactl: invalid value 'x' for pantilt\n", 2},
+    {"set_clamps_to_max", focus_manual, {"set", "focus", "99999"}, "focus = 1023\n", "", 0},
+    {"set_clamps_to_min", nullptr, {"set", "zoom", "-3"}, "zoom = 100\n", "", 0},
+    {"set_ignores_extra_values", nullptr, {"set", "zoom", "200", "300"}, "zoom = 200\n", "", 0},
+    {"set_bool", nullptr, {"set", "wb-auto", "off"}, "wb-auto = off\n", "", 0},
+    {"set_mode", nullptr, {"set", "exposure-mode", "manual"}, "exposure-mode = manual\n", "", 0},
+    {"set_pair", nullptr, {"set", "pantilt", "-3600", "99999"}, "pantilt = -3600 36000\n", "", 0},
+    {"focus_locked_by_autofocus", nullptr, {"set", "focus", "10"}, "",
+     "vuxactl: focus is locked while focus-auto is on; set focus-auto to off first\n", 1},
+    {"wb_locked_by_auto", nullptr, {"set", "wb", "5000"}, "",
+     "vuxactl: wb is locked while wb-auto is on; set wb-auto to off first\n", 1},
+    {"exposure_locked_in_aperture", nullptr, {"set", "exposure", "100"}, "",
+     "vuxactl: exposure is locked while exposure-mode is on; set exposure-mode to manual first\n", 1},
+    {"iris_free_in_aperture", nullptr, {"set", "iris", "400"}, "iris = 400\n", "", 0},
+    {"iris_locked_in_auto", [](SimCamera& c) { exposure_mode(c, 2); }, {"set", "iris", "400"}, "",
+     "vuxactl: iris is locked while exposure-mode is on; set exposure-mode to manual first\n", 1},
+    {"iris_locked_in_shutter", [](SimCamera& c) { exposure_mode(c, 4); }, {"set", "iris", "400"},
+     "", "vuxactl: iris is locked while exposure-mode is on; set exposure-mode to manual first\n", 1},
+    {"exposure_free_in_manual", [](SimCamera& c) { exposure_mode(c, 1); },
+     {"set", "exposure", "100"}, "exposure = 100\n", "", 0},
+    {"refused_write_unlocked", [](SimCamera& c) { focus_manual(c); c.refuse(1, 6, "SET_CUR"); },
+     {"set", "focus", "10"}, "", "vuxactl: camera rejected focus (" + STALL + ")\n", 1},
+    {"refused_gate_read_gives_rejection",
+     [](SimCamera& c) { c.refuse(1, 2, "GET_CUR"); },
+     {"set", "exposure", "100"}, "", "vuxactl: camera rejected exposure (" + STALL + ")\n", 1},
+    {"unclamped_without_max",
+     [](SimCamera& c) { focus_manual(c); c.refuse(1, 6, "GET_MAX"); },
+     {"set", "focus", "99999"}, "", "vuxactl: camera rejected focus (" + STALL + ")\n", 1},
+    {"write_without_read_back", [](SimCamera& c) { c.refuse(1, 0x0B, "GET_CUR"); },
+     {"set", "zoom", "200"}, "", "", 0},
+    {"get_signed", [](SimCamera& c) { c.set_cur(5, 2, -10); }, {"get", "brightness"}, "-10\n", "", 0},
+    {"get_large_unsigned", [](SimCamera& c) { c.set_cur(1, 4, 4294967295); }, {"get", "exposure"},
+     "4294967295\n", "", 0},
+    {"get_unknown_mode", [](SimCamera& c) { exposure_mode(c, 3); }, {"get", "exposure-mode"},
+     "unknown\n", "", 0},
+    {"get_bool_two_is_on", [](SimCamera& c) { c.set_cur(1, 8, 2); }, {"get", "focus-auto"}, "on\n", "", 0},
+    {"get_pair", [](SimCamera& c) { c.set_cur(1, 0x0D, {-65536, 65536}); }, {"get", "pantilt"},
+     "-65536 65536\n", "", 0},
+    {"get_refused", [](SimCamera& c) { c.refuse(1, 6, "GET_CUR"); }, {"get", "focus"}, "",
+     "vuxactl: could not read focus\n", 1},
+    {"adjust_refused_read", [](SimCamera& c) { c.refuse(1, 0x0B, "GET_CUR"); },
+     {"adjust", "zoom", "5"}, "", "vuxactl: could not read zoom\n", 1},
+    {"adjust_down", [](SimCamera& c) { c.set_cur(1, 0x0B, 150); }, {"adjust", "zoom", "-50"},
+     "zoom = 100\n", "", 0},
+    {"adjust_pan_only", nullptr, {"adjust", "pantilt", "3600", "0"}, "pantilt = 3600 0\n", "", 0},
+    {"adjust_saturates", [](SimCamera& c) { c.set_cur(5, 4, 5); }, {"adjust", "gain", "9223372036854775807"}, "gain = 255\n", "", 0},
+    {"reset", [](SimCamera& c) { c.set_cur(1, 0x0B, 300); }, {"reset", "zoom"}, "zoom = 100\n", "", 0},
+    {"reset_without_default", [](SimCamera& c) { c.erase_field(1, 0x0B, "def"); },
+     {"reset", "zoom"}, "", "vuxactl: no default for zoom\n", 1},
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
+class Cli : public testing::TestWithParam<CliCase> {};
+
+TEST_P(Cli, PrintsExactlyAndExits) {
+    const CliCase& c = GetParam();
+    SimCamera cam;
+    if (c.setup) c.setup(cam);
+    Result r = cam.vuxactl(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vuxactl, Cli, testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VuxactlWire, ClampedWriteSendsTheBoundAndReadsBack) {
+    SimCamera cam;
+    focus_manual(cam);
+    cam.clear_trace();
+    ASSERT_EQ(cam.vuxactl({"set", "focus", "99999"}).status, 0);
+    EXPECT_EQ(cam.trace(), (std::vector<std::string>{
+                               "GET_MIN unit=1 selector=0x06 if=0 data=0000 answered",
+                               "GET_MAX unit=1 selector=0x06 if=0 data=FF03 answered",
+                               "SET_CUR unit=1 selector=0x06 if=0 data=FF03 answered",
+                               "GET_CUR unit=1 selector=0x06 if=0 data=FF03 answered",
+                           }));
+}
+
+TEST(VuxactlWire, WriteToLockedControlIsStillSent) {
+    SimCamera cam;
+    cam.clear_trace();
+    ASSERT_EQ(cam.vuxactl({"set", "focus", "10"}).status, 1);
+    std::vector<std::string> trace = cam.trace();
+    ASSERT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace[2], "SET_CUR unit=1 selector=0x06 if=0 data=0A00 refused");
+    EXPECT_EQ(trace[3], "GET_CUR unit=1 selector=0x08 if=0 data=01 answered");  // the lock gate
+}
+
+TEST(VuxactlWire, UnclampedWhenMaxIsRefused) {
+    SimCamera cam;
+    focus_manual(cam);
+    cam.refuse(1, 6, "GET_MAX");
+    cam.clear_trace();
+    cam.vuxactl({"set", "focus", "99999"});
+    EXPECT_EQ(cam.trace().at(2), "SET_CUR unit=1 selector=0x06 if=0 data=9F86 refused");
+}
+
+TEST(VuxactlWire, SetPersistsForTheNextRun) {
+    SimCamera cam;
+    ASSERT_EQ(cam.vuxactl({"set", "saturation", "77"}).status, 0);
+    EXPECT_EQ(cam.vuxactl({"get", "saturation"}).out, "77\n");
+    EXPECT_EQ(cam.state()["controls"][10]["cur"], 77);
+}
+
+}  // namespace
