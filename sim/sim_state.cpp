@@ -36,17 +36,20 @@ bool is_value(const json& v, int size) {
 
 std::string check(const json& s) {
     if (!s.is_object()) return "the top level is not an object";
-    if (s.contains("connected") && !s["connected"].is_boolean()) return "\"connected\" is not true or false";
+    if (s.contains("connected") && !s["connected"].is_boolean())
+        return "\"connected\" is not true or false";
     if (s.contains("delay_ms") && !s["delay_ms"].is_number_unsigned())
         return "\"delay_ms\" is not a whole number of milliseconds";
     for (const char* list : {"interfaces", "controls", "refuse"})
-        if (s.contains(list) && !s[list].is_array()) return std::string("\"") + list + "\" is not an array";
+        if (s.contains(list) && !s[list].is_array())
+            return std::string("\"") + list + "\" is not an array";
     if (s.contains("interfaces")) {
         for (size_t i = 0; i < s["interfaces"].size(); i++) {
             const json& it = s["interfaces"][i];
             std::string where = "interfaces[" + std::to_string(i) + "]";
             if (!it.is_object()) return where + " is not an object";
-            if (!it.contains("name") || !it["name"].is_string()) return where + " needs a \"name\" text";
+            if (!it.contains("name") || !it["name"].is_string())
+                return where + " needs a \"name\" text";
             for (const char* key : {"vendor", "class", "subclass", "number"})
                 if (!it.contains(key) || !it[key].is_number_integer())
                     return where + " needs a \"" + key + "\" number";
@@ -84,29 +87,31 @@ std::string check(const json& s) {
     return {};
 }
 
-std::string lock_path(const std::string& path) { return path + ".lock"; }
+std::string lock_path(const std::string& path) {
+    return path + ".lock";
+}
 
 }  // namespace
 
 json default_state() {
     json controls = json::array({
-        toggle(1, 0x08, 1, 1),                                            // focus-auto
-        control(1, 0x06, 2, 120, 0, 1023, 120, 1),                        // focus
-        toggle(1, 0x02, 8, 8, 0x0F),                                      // exposure-mode, res = modes
-        control(1, 0x04, 4, 156, 3, 2047, 156, 1),                        // exposure, 100 us
-        control(1, 0x09, 2, 280, 180, 1600, 280, 10),                     // iris, f x100
-        control(10, 0x02, 2, 240, 240, 700, 240, 1),                      // lens, mm x10
-        control(1, 0x0B, 2, 100, 100, 400, 100, 1),                       // zoom, 100 = 1x
+        toggle(1, 0x08, 1, 1),                         // focus-auto
+        control(1, 0x06, 2, 120, 0, 1023, 120, 1),     // focus
+        toggle(1, 0x02, 8, 8, 0x0F),                   // exposure-mode, res = modes
+        control(1, 0x04, 4, 156, 3, 2047, 156, 1),     // exposure, 100 us
+        control(1, 0x09, 2, 280, 180, 1600, 280, 10),  // iris, f x100
+        control(10, 0x02, 2, 240, 240, 700, 240, 1),   // lens, mm x10
+        control(1, 0x0B, 2, 100, 100, 400, 100, 1),    // zoom, 100 = 1x
         control(1, 0x0D, 8, json::array({0, 0}), json::array({-36000, -36000}),
                 json::array({36000, 36000}), json::array({0, 0}), json::array({3600, 3600})),
-        control(5, 0x02, 2, 0, -64, 64, 0, 1),                            // brightness
-        control(5, 0x03, 2, 50, 0, 100, 50, 1),                           // contrast
-        control(5, 0x07, 2, 50, 0, 100, 50, 1),                           // saturation
-        control(5, 0x08, 2, 2, 0, 7, 2, 1),                               // sharpness
-        control(5, 0x04, 2, 0, 0, 255, 0, 1),                             // gain
-        toggle(5, 0x0B, 1, 1),                                            // wb-auto
-        control(5, 0x0A, 2, 4600, 2800, 6500, 4600, 10),                  // wb, kelvin
-        toggle(5, 0x05, 2, 2),                                            // powerline
+        control(5, 0x02, 2, 0, -64, 64, 0, 1),            // brightness
+        control(5, 0x03, 2, 50, 0, 100, 50, 1),           // contrast
+        control(5, 0x07, 2, 50, 0, 100, 50, 1),           // saturation
+        control(5, 0x08, 2, 2, 0, 7, 2, 1),               // sharpness
+        control(5, 0x04, 2, 0, 0, 255, 0, 1),             // gain
+        toggle(5, 0x0B, 1, 1),                            // wb-auto
+        control(5, 0x0A, 2, 4600, 2800, 6500, 4600, 10),  // wb, kelvin
+        toggle(5, 0x05, 2, 2),                            // powerline
     });
     return json{
         {"connected", true},

@@ -17,7 +17,7 @@ struct RequestName {
 };
 
 constexpr RequestName REQUESTS[] = {
-    {0x01, "SET_CUR"}, {0x81, "GET_CUR"}, {0x82, "GET_MIN"},  {0x83, "GET_MAX"},
+    {0x01, "SET_CUR"}, {0x81, "GET_CUR"},  {0x82, "GET_MIN"}, {0x83, "GET_MAX"},
     {0x84, "GET_RES"}, {0x86, "GET_INFO"}, {0x87, "GET_DEF"},
 };
 
@@ -30,12 +30,18 @@ const char* request_name(uint8_t code) {
 // The state file entry that answers a GET, by request code.
 const char* field_for(uint8_t code) {
     switch (code) {
-        case 0x81: return "cur";
-        case 0x82: return "min";
-        case 0x83: return "max";
-        case 0x84: return "res";
-        case 0x87: return "def";
-        default: return nullptr;
+        case 0x81:
+            return "cur";
+        case 0x82:
+            return "min";
+        case 0x83:
+            return "max";
+        case 0x84:
+            return "res";
+        case 0x87:
+            return "def";
+        default:
+            return nullptr;
     }
 }
 
@@ -46,13 +52,16 @@ json* find_control(json& state, int unit, int selector) {
     return nullptr;
 }
 
-bool matches(const json& pattern, int value) { return pattern == "*" || pattern == value; }
+bool matches(const json& pattern, int value) {
+    return pattern == "*" || pattern == value;
+}
 
 bool refused_by_list(const json& state, int unit, int selector, const char* request) {
     if (!state.contains("refuse")) return false;
     for (const json& r : state["refuse"]) {
         if (!r.is_object()) continue;
-        if (matches(r.value("unit", json()), unit) && matches(r.value("selector", json()), selector) &&
+        if (matches(r.value("unit", json()), unit) &&
+            matches(r.value("selector", json()), selector) &&
             (r.value("request", json()) == "*" || r.value("request", json()) == request))
             return true;
     }
@@ -100,8 +109,10 @@ bool in_range(const json& c, const json& v) {
     auto below = [](const json& a, const json& b) { return a.get<int64_t>() < b.get<int64_t>(); };
     for (int i = 0; i < (v.is_array() ? 2 : 1); i++) {
         const json& x = v.is_array() ? v[i] : v;
-        if (c.contains("min") && below(x, c["min"].is_array() ? c["min"][i] : c["min"])) return false;
-        if (c.contains("max") && below(c["max"].is_array() ? c["max"][i] : c["max"], x)) return false;
+        if (c.contains("min") && below(x, c["min"].is_array() ? c["min"][i] : c["min"]))
+            return false;
+        if (c.contains("max") && below(c["max"].is_array() ? c["max"][i] : c["max"], x))
+            return false;
     }
     return true;
 }
@@ -204,12 +215,15 @@ uint32_t SimulatedPort::answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t
     json value = decode(data, size, is_signed(*c));
     bool accepted = false;
     std::string error;
-    sim::update_state(path_, [&](json& fresh) {
-        json* target = find_control(fresh, unit, selector);
-        accepted = target && in_range(*target, value) && !owned_by_auto(fresh, unit, selector);
-        if (accepted) (*target)["cur"] = value;
-        return accepted;
-    }, error);
+    sim::update_state(
+        path_,
+        [&](json& fresh) {
+            json* target = find_control(fresh, unit, selector);
+            accepted = target && in_range(*target, value) && !owned_by_auto(fresh, unit, selector);
+            if (accepted) (*target)["cur"] = value;
+            return accepted;
+        },
+        error);
     if (!accepted || !error.empty()) return STALLED;
     reload_if_changed();
     return 0;
@@ -221,8 +235,9 @@ void SimulatedPort::write_trace(uint8_t bRequest, uint16_t wValue, uint16_t wInd
     const char* name = request_name(bRequest);
     char code[8];
     if (!name) snprintf(code, sizeof code, "0x%02X", bRequest);
-    int n = snprintf(line, sizeof line, "%s unit=%d selector=0x%02X if=%d data=", name ? name : code,
-                     wIndex >> 8, wValue >> 8, wIndex & 0xFF);
+    int n =
+        snprintf(line, sizeof line, "%s unit=%d selector=0x%02X if=%d data=", name ? name : code,
+                 wIndex >> 8, wValue >> 8, wIndex & 0xFF);
     for (size_t i = 0; i < length && i < 8; i++)
         n += snprintf(line + n, sizeof line - n, "%02X", data[i]);
     n += snprintf(line + n, sizeof line - n, " %s\n", answered ? "answered" : "refused");

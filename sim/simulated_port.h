@@ -14,7 +14,7 @@
 #include "usb_port.h"
 
 class SimulatedPort final : public UsbPort {
-public:
+  public:
     static constexpr uint32_t STALLED = 0xe000404f;
 
     // `trace` may be null; otherwise every request is appended to it as a line.
@@ -25,7 +25,7 @@ public:
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
 
-private:
+  private:
     bool reload_if_changed();
     uint32_t answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
                     uint16_t wLength, uint8_t* data);

@@ -22,7 +22,10 @@ const std::string NO_VUXA = "vuxactl: no Vuxa found on USB (is it in wired webca
 
 sim::json interface(const std::string& name, int number, int vendor = 1133, int klass = 14,
                     int subclass = 1) {
-    return {{"name", name}, {"vendor", vendor}, {"class", klass}, {"subclass", subclass},
+    return {{"name", name},
+            {"vendor", vendor},
+            {"class", klass},
+            {"subclass", subclass},
             {"number", number}};
 }
 
@@ -32,10 +35,11 @@ TEST(SimDiscovery, FirstMatchingInterfaceInOrderIsUsed) {
         std::vector<sim::json> interfaces;
         int expected_if;  // -1: no camera
     } cases[] = {
-        {"lower case before upper case",
-         {interface("vuxa core", 3), interface("VUXA Core", 5)}, 3},
+        {"lower case before upper case", {interface("vuxa core", 3), interface("VUXA Core", 5)}, 3},
         {"other vendor skipped", {interface("Vuxa", 1, 0x05AC), interface("Vuxa", 2)}, 2},
-        {"streaming interface skipped", {interface("Vuxa", 1, 1133, 14, 2), interface("Vuxa", 4)}, 4},
+        {"streaming interface skipped",
+         {interface("Vuxa", 1, 1133, 14, 2), interface("Vuxa", 4)},
+         4},
         {"other class skipped", {interface("Vuxa", 1, 1133, 1, 1), interface("vUxA", 6)}, 6},
         {"name must begin with Vuxa", {interface("My Vuxa", 0), interface("Vux", 1)}, -1},
         {"no interfaces", {}, -1},
@@ -53,7 +57,8 @@ TEST(SimDiscovery, FirstMatchingInterfaceInOrderIsUsed) {
         EXPECT_EQ(r.out, "100\n") << c.what;
         ASSERT_EQ(cam.trace().size(), 1u) << c.what;
         EXPECT_NE(cam.trace()[0].find(" if=" + std::to_string(c.expected_if) + " "),
-                  std::string::npos) << c.what << ": " << cam.trace()[0];
+                  std::string::npos)
+            << c.what << ": " << cam.trace()[0];
     }
 }
 
@@ -63,6 +68,15 @@ TEST(SimDiscovery, UnpluggedCameraIsNotFoundAndPluggingBackWorks) {
     EXPECT_EQ(cam.vuxactl({"--json"}).err, NO_VUXA);
     cam.edit([](sim::json& s) { s["connected"] = true; });
     EXPECT_EQ(cam.vuxactl({"get", "zoom"}).out, "100\n");
+}
+
+TEST(UsbBackend, WithoutTheSimulatorAndNoCameraOnTheBus) {
+    // These machines have no Vuxa attached: the libusb backend finds none.
+    Result r = testing_support::run(testing_support::vuxactl_path(), {"get", "focus"},
+                                    {{"VUXA_SIMULATOR", ""}});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, NO_VUXA);
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(SimStateFile, MissingFileIsCreatedWithTheDefaultCamera) {
@@ -114,13 +128,14 @@ TEST(SimStateFile, BadFilesGiveOneClearLine) {
     Result unreadable = testing_support::run(testing_support::vuxactl_path(), {"--json"},
                                              {{"VUXA_SIMULATOR", "/nonexistent/dir/cam.json"}});
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_EQ(unreadable.err.rfind("vuxactl: simulated camera: cannot write ", 0), 0u) << unreadable.err;
+    EXPECT_EQ(unreadable.err.rfind("vuxactl: simulated camera: cannot write ", 0), 0u)
+        << unreadable.err;
 }
 
 TEST(SimStateFile, ConcurrentWritersLoseNoUpdate) {
     // Each run writes a different control; every write must survive the others.
     const std::pair<const char*, int> writes[] = {
-        {"zoom", 0x0B}, {"lens", 0x02}, {"iris", 0x09}, {"brightness", 0x02},
+        {"zoom", 0x0B},     {"lens", 0x02},       {"iris", 0x09},      {"brightness", 0x02},
         {"contrast", 0x03}, {"saturation", 0x07}, {"sharpness", 0x08}, {"gain", 0x04},
     };
     SimCamera cam;
@@ -138,8 +153,8 @@ TEST(SimStateFile, ConcurrentWritersLoseNoUpdate) {
         for (size_t i = 0; i < std::size(writes); i++) {
             EXPECT_EQ(results[i].status, 0) << results[i].err;
             // Each control clamps to its own range; the listing shows what the camera kept.
-            EXPECT_EQ(listing[writes[i].first]["value"], nlohmann::json::parse(
-                results[i].out.substr(results[i].out.find('=') + 2)))
+            EXPECT_EQ(listing[writes[i].first]["value"],
+                      nlohmann::json::parse(results[i].out.substr(results[i].out.find('=') + 2)))
                 << writes[i].first << " round " << round;
         }
     }
@@ -155,7 +170,7 @@ TEST(SimStateFile, DelayIsAddedToEveryRequest) {
 
 // The device model directly, with requests the tool never makes.
 class SimWire : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::vector<UsbInterface> found;
         std::string error;
@@ -205,20 +220,20 @@ TEST_F(SimWire, SetChecksRangeAndAutomaticModes) {
     auto set = [&](uint16_t wValue, uint16_t wIndex, std::vector<uint8_t> bytes) {
         memset(data, 0, sizeof data);
         memcpy(data, bytes.data(), bytes.size());
-        return port.control_request(0x21, 0x01, wValue, wIndex,
-                                    static_cast<uint16_t>(bytes.size()), data) == 0;
+        return port.control_request(0x21, 0x01, wValue, wIndex, static_cast<uint16_t>(bytes.size()),
+                                    data) == 0;
     };
     EXPECT_TRUE(set(0x0200, 0x0500, {0xF6, 0xFF}));   // brightness -10, signed range
     EXPECT_FALSE(set(0x0200, 0x0500, {0x41, 0x00}));  // brightness 65 > 64
     EXPECT_FALSE(set(0x0300, 0x0500, {0xF6, 0xFF}));  // contrast 65526 > 100
     EXPECT_FALSE(set(0x0D00, 0x0100, {0xA0, 0x8C, 0, 0, 0x41, 0x73, 0xFF, 0xFF}));  // tilt too low
     EXPECT_TRUE(set(0x0D00, 0x0100, {0x10, 0x0E, 0, 0, 0xF0, 0xF1, 0xFF, 0xFF}));   // 3600, -3600
-    EXPECT_FALSE(set(0x0600, 0x0100, {0x0A, 0x00}));  // focus under autofocus
-    EXPECT_FALSE(set(0x0A00, 0x0500, {0x88, 0x13}));  // wb under auto white balance
+    EXPECT_FALSE(set(0x0600, 0x0100, {0x0A, 0x00}));     // focus under autofocus
+    EXPECT_FALSE(set(0x0A00, 0x0500, {0x88, 0x13}));     // wb under auto white balance
     EXPECT_FALSE(set(0x0400, 0x0100, {0x64, 0, 0, 0}));  // exposure in aperture priority
-    EXPECT_TRUE(set(0x0900, 0x0100, {0x90, 0x01}));   // iris in aperture priority
-    EXPECT_TRUE(set(0x0800, 0x0100, {0x00}));         // autofocus off
-    EXPECT_TRUE(set(0x0600, 0x0100, {0x0A, 0x00}));   // now focus is free
+    EXPECT_TRUE(set(0x0900, 0x0100, {0x90, 0x01}));      // iris in aperture priority
+    EXPECT_TRUE(set(0x0800, 0x0100, {0x00}));            // autofocus off
+    EXPECT_TRUE(set(0x0600, 0x0100, {0x0A, 0x00}));      // now focus is free
 
     sim::json state = cam.state();
     EXPECT_EQ(cam.control(state, 5, 2)["cur"], -10);

@@ -17,13 +17,13 @@ struct DecodeCase {
 
 TEST(ToolValues, DecodesBytesByKindSizeAndSign) {
     const DecodeCase cases[] = {
-        {"brightness", {0xF6, 0xFF}, -10, 0},       // signed 16-bit
-        {"contrast", {0xF6, 0xFF}, 65526, 0},       // same bytes, unsigned
+        {"brightness", {0xF6, 0xFF}, -10, 0},  // signed 16-bit
+        {"contrast", {0xF6, 0xFF}, 65526, 0},  // same bytes, unsigned
         {"exposure", {0xFF, 0xFF, 0xFF, 0xFF}, 4294967295, 0},
         {"pantilt", {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, -65536, 65536},
         {"pantilt", {0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x0E, 0x00, 0x00}, -1, 3600},
         {"focus-auto", {0x02}, 2, 0},
-        {"exposure-mode", {0x08, 0xFF}, 8, 0},        // bytes past the size are ignored
+        {"exposure-mode", {0x08, 0xFF}, 8, 0},  // bytes past the size are ignored
         {"focus", {0x2C, 0x01, 0xAA, 0xAA}, 300, 0},
     };
     for (const DecodeCase& c : cases) {
@@ -70,7 +70,7 @@ TEST(ToolValues, ClampsNumericAndPairElementwiseMinimumFirst) {
         {"focus", 500, 0, 0, 0, 1023, 0, 500, 0},
         {"focus", 500, 0, 800, 0, 100, 0, 800, 0},  // min above max: min wins
         {"pantilt", 99999, -99999, -36000, -3600, 36000, 3600, 36000, -3600},
-        {"focus-auto", 7, 0, 0, 0, 1, 0, 7, 0},      // never clamped
+        {"focus-auto", 7, 0, 0, 0, 1, 0, 7, 0},  // never clamped
         {"exposure-mode", 3, 0, 1, 0, 2, 0, 3, 0},
     };
     for (const Case& c : cases) {
@@ -117,19 +117,32 @@ TEST(ToolValues, ParsesValuesByKind) {
         bool ok;
         int64_t value;
     } cases[] = {
-        {"focus-auto", "on", true, 1},      {"focus-auto", "true", true, 1},
-        {"focus-auto", "1", true, 1},       {"focus-auto", "off", true, 0},
-        {"focus-auto", "false", true, 0},   {"focus-auto", "0", true, 0},
-        {"focus-auto", "ON", false, 0},     {"focus-auto", "2", false, 0},
-        {"focus-auto", "", false, 0},       {"exposure-mode", "manual", true, 1},
-        {"exposure-mode", "auto", true, 2}, {"exposure-mode", "shutter", true, 4},
-        {"exposure-mode", "aperture", true, 8}, {"exposure-mode", "Manual", false, 0},
-        {"exposure-mode", "1", false, 0},   {"focus", "42", true, 42},
-        {"focus", "  -7", true, -7},        {"focus", "+7", true, 7},
-        {"focus", "12ab", false, 0},        {"focus", "", false, 0},
-        {"focus", " ", false, 0},           {"focus", "-", false, 0},
-        {"focus", "7 ", false, 0},          {"focus", "0x10", false, 0},
-        {"focus", "1.5", false, 0},         {"focus", "99999999999999999999", true, INT64_MAX},
+        {"focus-auto", "on", true, 1},
+        {"focus-auto", "true", true, 1},
+        {"focus-auto", "1", true, 1},
+        {"focus-auto", "off", true, 0},
+        {"focus-auto", "false", true, 0},
+        {"focus-auto", "0", true, 0},
+        {"focus-auto", "ON", false, 0},
+        {"focus-auto", "2", false, 0},
+        {"focus-auto", "", false, 0},
+        {"exposure-mode", "manual", true, 1},
+        {"exposure-mode", "auto", true, 2},
+        {"exposure-mode", "shutter", true, 4},
+        {"exposure-mode", "aperture", true, 8},
+        {"exposure-mode", "Manual", false, 0},
+        {"exposure-mode", "1", false, 0},
+        {"focus", "42", true, 42},
+        {"focus", "  -7", true, -7},
+        {"focus", "+7", true, 7},
+        {"focus", "12ab", false, 0},
+        {"focus", "", false, 0},
+        {"focus", " ", false, 0},
+        {"focus", "-", false, 0},
+        {"focus", "7 ", false, 0},
+        {"focus", "0x10", false, 0},
+        {"focus", "1.5", false, 0},
+        {"focus", "99999999999999999999", true, INT64_MAX},
         {"pantilt", "-99999999999999999999", true, INT64_MIN},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "vuxactl.h"
 
@@ -88,9 +88,10 @@ static void list_json() {
     for (const ctl& row : CTLS) {
         row_texts t;
         if (!gather(&row, 1, t)) continue;
-        printf("%s\n  \"%s\": {\"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, "
-               "\"locked\": %s}",
-               separator, row.name, t.cur, t.min, t.max, t.def, t.gate ? "true" : "false");
+        printf(
+            "%s\n  \"%s\": {\"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, "
+            "\"locked\": %s}",
+            separator, row.name, t.cur, t.min, t.max, t.def, t.gate ? "true" : "false");
         separator = ",";
     }
     printf("\n}\n");
@@ -155,8 +156,8 @@ static int set_or_adjust(const ctl* row, bool adjust, int argc, char** argv) {
 
 int run_command(UsbPort& port, int argc, char** argv) {
     const char* command = argc > 1 ? argv[1] : nullptr;
-    if (command && (!strcmp(command, "-h") || !strcmp(command, "--help") ||
-                    !strcmp(command, "help"))) {
+    if (command &&
+        (!strcmp(command, "-h") || !strcmp(command, "--help") || !strcmp(command, "help"))) {
         printf("%s\n", USAGE);
         return EXIT_OK;
     }

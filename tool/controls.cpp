@@ -146,7 +146,8 @@ static const char* mode_name(int64_t value) {
 void fmt(const ctl* row, const int64_t vals[2], char text[TEXT_SIZE], int json) {
     switch (row->kind) {
         case BOOL:
-            snprintf(text, TEXT_SIZE, "%s", vals[0] ? (json ? "true" : "on") : (json ? "false" : "off"));
+            snprintf(text, TEXT_SIZE, "%s",
+                     vals[0] ? (json ? "true" : "on") : (json ? "false" : "off"));
             break;
         case MODE:
             snprintf(text, TEXT_SIZE, json ? "\"%s\"" : "%s", mode_name(vals[0]));

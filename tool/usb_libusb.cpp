@@ -40,7 +40,8 @@ static std::string string_descriptor(libusb_device_handle* h, uint8_t index) {
     if (!h || index == 0) return {};
     unsigned char buf[256];
     int n = libusb_get_string_descriptor_ascii(h, index, buf, sizeof buf);
-    return n > 0 ? std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(n)) : std::string();
+    return n > 0 ? std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(n))
+                 : std::string();
 }
 
 bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*/) {

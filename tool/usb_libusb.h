@@ -10,7 +10,7 @@
 #include "usb_port.h"
 
 class LibusbPort final : public UsbPort {
-public:
+  public:
     LibusbPort();
     ~LibusbPort() override;
 
@@ -19,7 +19,7 @@ public:
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -17,7 +17,7 @@ struct UsbInterface {
 };
 
 class UsbPort {
-public:
+  public:
     virtual ~UsbPort() = default;
 
     // Lists the interfaces in the backend's enumeration order. Returns false

@@ -5,7 +5,9 @@
 
 namespace testing_support {
 
-std::string vuxactl_path() { return VUXACTL_PATH; }
+std::string vuxactl_path() {
+    return VUXACTL_PATH;
+}
 
 SimCamera::SimCamera() : state_(dir_.file("camera.json")), trace_(dir_.file("trace.txt")) {
     save(sim::default_state());
@@ -51,7 +53,8 @@ void SimCamera::refuse(const sim::json& unit, const sim::json& selector,
 }
 
 Result SimCamera::vuxactl(const std::vector<std::string>& args) const {
-    return run(vuxactl_path(), args, {{"VUXA_SIMULATOR", state_}, {"VUXA_SIMULATOR_TRACE", trace_}});
+    return run(vuxactl_path(), args,
+               {{"VUXA_SIMULATOR", state_}, {"VUXA_SIMULATOR_TRACE", trace_}});
 }
 
 std::vector<std::string> SimCamera::trace() const {
@@ -61,6 +64,8 @@ std::vector<std::string> SimCamera::trace() const {
     return lines;
 }
 
-void SimCamera::clear_trace() const { write_file(trace_, ""); }
+void SimCamera::clear_trace() const {
+    write_file(trace_, "");
+}
 
 }  // namespace testing_support

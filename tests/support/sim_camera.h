@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class SimCamera {
-public:
+  public:
     SimCamera();  // the default camera
 
     const std::string& state_path() const { return state_; }
@@ -33,7 +33,7 @@ public:
     std::vector<std::string> trace() const;
     void clear_trace() const;
 
-private:
+  private:
     TempDir dir_;
     std::string state_;
     std::string trace_;
