@@ -9,73 +9,15 @@ using testing_support::SimCamera;
 
 namespace {
 
-const char DEFAULT_TABLE[] =
-    "control        current         min             max             default    notes\n"
-    "focus-auto     on              -               -               on         autofocus on/off\n"
-    "focus          120             0               1023            120        locked: set "
-    "focus-auto to off\n"
-    "exposure-mode  aperture        -               -               aperture   manual | auto | "
-    "shutter | aperture\n"
-    "exposure       156             3               2047            156        locked: set "
-    "exposure-mode to manual\n"
-    "iris           280             180             1600            280        aperture, f-number "
-    "x100\n"
-    "lens           240             240             700             240        optical zoom: "
-    "power-zoom focal length, mm x10\n"
-    "zoom           100             100             400             100        digital zoom, 100 = "
-    "1x\n"
-    "pantilt        0 0             -36000 -36000   36000 36000     0 0        pan and tilt in "
-    "arc-seconds\n"
-    "brightness     0               -64             64              0          \n"
-    "contrast       50              0               100             50         \n"
-    "saturation     50              0               100             50         \n"
-    "sharpness      2               0               7               2          \n"
-    "gain           0               0               255             0          \n"
-    "wb-auto        on              -               -               on         auto white balance "
-    "on/off\n"
-    "wb             4600            2800            6500            4600       locked: set wb-auto "
-    "to off\n"
-    "powerline      2               -               -               2          0 off, 1 50Hz, 2 "
-    "60Hz, 3 auto\n";
-
-const char DEFAULT_JSON[] =
-    "{\n"
-    "  \"focus-auto\": {\"value\": true, \"min\": null, \"max\": null, \"default\": true, "
-    "\"locked\": false},\n"
-    "  \"focus\": {\"value\": 120, \"min\": 0, \"max\": 1023, \"default\": 120, \"locked\": "
-    "true},\n"
-    "  \"exposure-mode\": {\"value\": \"aperture\", \"min\": null, \"max\": null, \"default\": "
-    "\"aperture\", \"locked\": false},\n"
-    "  \"exposure\": {\"value\": 156, \"min\": 3, \"max\": 2047, \"default\": 156, \"locked\": "
-    "true},\n"
-    "  \"iris\": {\"value\": 280, \"min\": 180, \"max\": 1600, \"default\": 280, \"locked\": "
-    "false},\n"
-    "  \"lens\": {\"value\": 240, \"min\": 240, \"max\": 700, \"default\": 240, \"locked\": "
-    "false},\n"
-    "  \"zoom\": {\"value\": 100, \"min\": 100, \"max\": 400, \"default\": 100, \"locked\": "
-    "false},\n"
-    "  \"pantilt\": {\"value\": [0, 0], \"min\": [-36000, -36000], \"max\": [36000, 36000], "
-    "\"default\": [0, 0], \"locked\": false},\n"
-    "  \"brightness\": {\"value\": 0, \"min\": -64, \"max\": 64, \"default\": 0, \"locked\": "
-    "false},\n"
-    "  \"contrast\": {\"value\": 50, \"min\": 0, \"max\": 100, \"default\": 50, \"locked\": "
-    "false},\n"
-    "  \"saturation\": {\"value\": 50, \"min\": 0, \"max\": 100, \"default\": 50, \"locked\": "
-    "false},\n"
-    "  \"sharpness\": {\"value\": 2, \"min\": 0, \"max\": 7, \"default\": 2, \"locked\": false},\n"
-    "  \"gain\": {\"value\": 0, \"min\": 0, \"max\": 255, \"default\": 0, \"locked\": false},\n"
-    "  \"wb-auto\": {\"value\": true, \"min\": null, \"max\": null, \"default\": true, \"locked\": "
-    "false},\n"
-    "  \"wb\": {\"value\": 4600, \"min\": 2800, \"max\": 6500, \"default\": 4600, \"locked\": "
-    "true},\n"
-    "  \"powerline\": {\"value\": 2, \"min\": null, \"max\": null, \"default\": 2, \"locked\": "
-    "false}\n"
-    "}\n";
+// Golden outputs, checked byte for byte.
+const std::string DEFAULT_TABLE = testing_support::read_file(GOLDEN_DIR "/default-table.txt");
+const std::string DEFAULT_JSON = testing_support::read_file(GOLDEN_DIR "/default-listing.json");
 
 TEST(Listing, TableOfTheDefaultCamera) {
     SimCamera cam;
     for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"list", "ignored"}}) {
         Result r = cam.vuxactl(args);
+        ASSERT_FALSE(DEFAULT_TABLE.empty());
         EXPECT_EQ(r.out, DEFAULT_TABLE);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
@@ -85,6 +27,7 @@ TEST(Listing, TableOfTheDefaultCamera) {
 TEST(Listing, JsonLayoutOfTheDefaultCamera) {
     SimCamera cam;
     Result r = cam.vuxactl({"--json", "ignored"});
+    ASSERT_FALSE(DEFAULT_JSON.empty());
     EXPECT_EQ(r.out, DEFAULT_JSON);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
