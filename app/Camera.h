@@ -1,0 +1,115 @@
+// The application's one model of the camera. It never opens the camera: every
+// read is a run of `vuxactl --json`, every write a run of `vuxactl` or the
+// preset script. Everything here runs on the main thread.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "Runner.h"
+#include "Values.h"
+
+class Camera : public QObject {
+    Q_OBJECT
+public:
+    struct Status {
+        enum Kind { unplugged, connecting, connected };
+        Kind kind = connecting;
+        QString message;  // why the camera is out of reach, for `unplugged`
+
+        static Status makeUnplugged(QString why) { return {unplugged, std::move(why)}; }
+        bool operator==(const Status&) const = default;
+    };
+
+    // Intervals in milliseconds; tests shorten them.
+    struct Timing {
+        int pollActive = 1500;
+        int pollInactive = 6000;
+        int message = 6000;
+    };
+
+    explicit Camera(QObject* parent = nullptr);  // resolves the tools from the environment
+    Camera(Tools tools, QObject* parent = nullptr);
+
+    const Status& status() const { return status_; }
+    const Controls& controls() const { return controls_; }
+    const QList<Preset>& presets() const { return presets_; }
+    const std::optional<QString>& message() const { return message_; }
+    Runner& runner() { return runner_; }
+
+    // Whether the application is the active one; the app installs the probe.
+    void setActiveProbe(std::function<bool()> probe) { isActive_ = std::move(probe); }
+    void setTiming(Timing timing) { timing_ = timing; }
+
+    // One full read. `done` runs when it is over, at once when another is under way.
+    void refresh(std::function<void()> done = {});
+    // Keeps refreshing until `cancelPoll`.
+    void poll();
+    void cancelPoll();
+    void show(const QString& text);
+
+    // Writes: local change at once, coalesced per key, read back after the burst.
+    void send(const QString& key, Tool tool, const QStringList& arguments);
+    void set(const QString& name, const Value& value);
+    void set(const QString& name, int index, qint64 to);
+    void reset(const QStringList& names);
+    void moveLens(qint64 to);
+    void setAutofocus(bool on);
+
+    std::optional<qint64> number(const QString& name, int index = 0) const;
+    std::optional<bool> boolean(const QString& name) const;
+    std::optional<QString> mode(const QString& name) const;
+    std::optional<std::pair<double, double>> range(const QString& name, int index = 0) const;
+
+    // Presets.
+    void loadPresets();
+    void apply(const Preset& preset);
+    void deletePreset(const Preset& preset);
+    // Saves the current shot under the name the entered text makes, if any.
+    void savePreset(const QString& entered);
+
+signals:
+    void statusChanged();
+    void controlsChanged();
+    void presetsChanged();
+    void messageChanged();
+
+private:
+    struct Command {
+        Tool tool;
+        QStringList arguments;
+    };
+
+    void sendLoop(const QString& key);
+    void pollCycle(quint64 generation);
+    void setStatus(const Status& status);
+    void setControlValue(const QString& name, const Value& value);
+
+    Runner runner_;
+    Status status_;
+    Controls controls_;
+    QList<Preset> presets_;
+    std::optional<QString> message_;
+    QHash<QString, Command> pending_;
+    QSet<QString> draining_;
+    bool refreshing_ = false;
+    QTimer messageTimer_;
+    QTimer pollTimer_;
+    quint64 pollGeneration_ = 0;  // a cancelled loop's late callbacks see a stale number
+    bool polling_ = false;
+    Timing timing_;
+    std::function<bool()> isActive_ = [] { return true; };
+};
+
+// The preset name an entered text makes: spaces and tabs trimmed from both
+// ends, "/" turned into "-"; none when nothing is left.
+std::optional<QString> presetName(const QString& entered);
+// The presets in a directory, in the order the file manager shows them.
+QList<Preset> readPresets(const QString& directory);
+// The lens position of a preset file's text, by its first "LENS=" line.
+std::optional<qint64> presetLens(const QByteArray& contents);

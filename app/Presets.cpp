@@ -1,0 +1,82 @@
+// Shot presets: files NAME.env in the presets directory, written by the
+// preset script, listed and deleted here.
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "Camera.h"
+
+std::optional<qint64> presetLens(const QByteArray& contents) {
+    // Text that is not UTF-8 counts as empty.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(contents);
+    if (utf8.hasError()) return std::nullopt;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("LENS="))) continue;
+        static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+        QString rest = line.mid(5);
+        if (!integer.match(rest).hasMatch()) return std::nullopt;
+        bool ok = false;
+        qint64 lens = rest.toLongLong(&ok);
+        return ok ? std::optional(lens) : std::nullopt;  // too large: none
+    }
+    return std::nullopt;
+}
+
+QList<Preset> readPresets(const QString& directory) {
+    QDir dir(directory);
+    // Hidden entries too, as a plain directory listing gives them.
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDir::Unsorted);
+    QList<Preset> presets;
+    for (const QString& entry : entries) {
+        qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || entry.mid(dot + 1) != QLatin1String("env")) continue;
+        QFile file(dir.filePath(entry));
+        QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        presets.append({entry.left(dot), presetLens(contents)});
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(presets.begin(), presets.end(), [&](const Preset& a, const Preset& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return presets;
+}
+
+std::optional<QString> presetName(const QString& entered) {
+    qsizetype start = 0, end = entered.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(entered[start])) start++;
+    while (end > start && blank(entered[end - 1])) end--;
+    QString name = entered.mid(start, end - start).replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+void Camera::loadPresets() {
+    presets_ = readPresets(runner_.tools().presets);
+    emit presetsChanged();
+}
+
+void Camera::apply(const Preset& preset) {
+    // "mf" only when autofocus is known to be off.
+    QString focus = boolean(QStringLiteral("focus-auto")) == false ? QStringLiteral("mf")
+                                                                   : QStringLiteral("af");
+    send(QStringLiteral("script:apply"), Tool::script, {QStringLiteral("apply"), preset.name, focus});
+}
+
+void Camera::deletePreset(const Preset& preset) {
+    QFile::remove(QDir(runner_.tools().presets).filePath(preset.name + QStringLiteral(".env")));
+    loadPresets();
+}
+
+void Camera::savePreset(const QString& entered) {
+    if (std::optional<QString> name = presetName(entered))
+        send(QStringLiteral("script:save"), Tool::script, {QStringLiteral("save"), *name});
+}

@@ -1,0 +1,133 @@
+#include "Runner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+// After the watchdog asks a child to terminate, how long it gets before it is
+// killed, and how long after that before the runner gives up waiting and
+// moves on (a child stuck in the kernel, or whatever else keeps it alive).
+constexpr int GRACE_MS = 2000;
+
+static bool isSet(const char* name) { return qEnvironmentVariableIsSet(name); }
+
+Tools Tools::resolve() {
+    QString home = QDir::homePath();
+    QString presets;
+    if (QFileInfo::exists(home + QStringLiteral("/Elgato Shortcuts")))
+        presets = home + QStringLiteral("/Elgato Shortcuts/camera-presets");
+    else
+        presets = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/Vuxa Control/Presets");
+
+    // Inside the bundle the executables sit in Contents/MacOS and the
+    // resources in Contents/Resources.
+    QString exeDir = QCoreApplication::applicationDirPath();
+    QString resourceDir = exeDir.endsWith(QStringLiteral("/Contents/MacOS"))
+                              ? QDir::cleanPath(exeDir + QStringLiteral("/../Resources"))
+                              : exeDir;
+
+    Tools tools;
+    if (isSet("VUXA_VUXACTL"))
+        tools.vuxactl = qEnvironmentVariable("VUXA_VUXACTL");
+    else if (QFileInfo bundled(exeDir + QStringLiteral("/vuxactl")); bundled.isFile())
+        tools.vuxactl = bundled.filePath();
+    else
+        tools.vuxactl = home + QStringLiteral("/.local/bin/vuxactl");
+
+    if (isSet("VUXA_SCRIPT"))
+        tools.script = qEnvironmentVariable("VUXA_SCRIPT");
+    else if (QFileInfo bundled(resourceDir + QStringLiteral("/camera-presets.sh")); bundled.isFile())
+        tools.script = bundled.filePath();
+
+    tools.presets =
+        isSet("VUXA_PRESETS") ? QFileInfo(qEnvironmentVariable("VUXA_PRESETS")).absoluteFilePath()
+                              : presets;
+    return tools;
+}
+
+Runner::Runner(Tools tools, QObject* parent) : QObject(parent), tools_(std::move(tools)) {
+    watchdog_.setSingleShot(true);
+    watchdog_.setTimerType(Qt::PreciseTimer);
+    connect(&watchdog_, &QTimer::timeout, this, &Runner::onWatchdog);
+}
+
+void Runner::run(Tool tool, const QStringList& arguments, QObject* context, Callback done) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);
+    env.insert(QStringLiteral("VUXA_PRESETS"), tools_.presets);
+    queue_.enqueue({tool == Tool::vuxactl ? tools_.vuxactl : tools_.script, arguments, env,
+                    context, std::move(done)});
+    // Started from the event loop, so `done` never runs inside the caller.
+    if (!current_) QTimer::singleShot(0, this, &Runner::startNext);
+}
+
+static QString decoded(const QByteArray& bytes) {
+    // Invalid sequences become replacement characters, never an error.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    return QString(utf8(bytes)).trimmed();
+}
+
+void Runner::startNext() {
+    if (current_ || queue_.isEmpty()) return;
+    job_ = queue_.dequeue();
+    stage_ = 0;
+    auto* process = new QProcess(this);
+    current_ = process;
+    process->setProgram(job_.program);
+    process->setArguments(job_.arguments);
+    process->setProcessEnvironment(job_.environment);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart || process != current_) return;
+        finish({false, QString(),
+                QStringLiteral("Couldn't run ") + job_.program + QStringLiteral(": ") +
+                    process->errorString()});
+    });
+    connect(process, &QProcess::finished, this,
+            [this, process](int code, QProcess::ExitStatus status) {
+                if (process != current_) return;
+                finish({status == QProcess::NormalExit && code == 0,
+                        decoded(process->readAllStandardOutput()),
+                        decoded(process->readAllStandardError())});
+            });
+    process->start();
+    if (current_ == process) watchdog_.start(watchdogMs_);
+}
+
+void Runner::onWatchdog() {
+    if (!current_) return;
+    if (stage_ == 0) {
+        stage_ = 1;
+        current_->terminate();
+        watchdog_.start(GRACE_MS);
+    } else if (stage_ == 1) {
+        stage_ = 2;
+        current_->kill();
+        watchdog_.start(GRACE_MS);
+    } else {
+        // Still not reaped: deliver what arrived and let the queue move on.
+        finish({false, decoded(current_->readAllStandardOutput()),
+                decoded(current_->readAllStandardError())});
+    }
+}
+
+void Runner::finish(Output output) {
+    watchdog_.stop();
+    QProcess* process = current_;
+    current_ = nullptr;
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+    } else {
+        // Reap it whenever it does end; until then it must not hold the queue.
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    Job job = std::move(job_);
+    job_ = {};
+    if (job.context && job.done) job.done(output);
+    startNext();
+}

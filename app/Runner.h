@@ -1,0 +1,66 @@
+// Where the tool, the preset script and the presets live, and the runner
+// that starts them one at a time.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QQueue>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "Values.h"
+
+struct Tools {
+    QString vuxactl;
+    QString script;   // empty when none was found
+    QString presets;  // absolute path of the presets directory
+
+    // Reads the environment and the file system once; never fails.
+    static Tools resolve();
+};
+
+class Runner : public QObject {
+    Q_OBJECT
+public:
+    struct Output {
+        bool ok = false;
+        QString out;
+        QString err;
+    };
+    using Callback = std::function<void(const Output&)>;
+
+    explicit Runner(Tools tools, QObject* parent = nullptr);
+
+    const Tools& tools() const { return tools_; }
+
+    // Queues one run; `done` is called on this thread once the child has
+    // finished, unless `context` is gone by then. Runs never overlap and
+    // start in submission order.
+    void run(Tool tool, const QStringList& arguments, QObject* context, Callback done);
+
+    // How long a child may run before it is asked to terminate.
+    void setWatchdog(int milliseconds) { watchdogMs_ = milliseconds; }
+
+private:
+    struct Job {
+        QString program;
+        QStringList arguments;
+        QProcessEnvironment environment;
+        QPointer<QObject> context;
+        Callback done;
+    };
+
+    void startNext();
+    void finish(Output output);
+    void onWatchdog();
+
+    Tools tools_;
+    QQueue<Job> queue_;
+    QProcess* current_ = nullptr;
+    Job job_;
+    QTimer watchdog_;
+    int watchdogMs_ = 10000;
+    int stage_ = 0;  // 0 running, 1 asked to terminate, 2 killed
+};

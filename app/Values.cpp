@@ -1,0 +1,91 @@
+#include "Values.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+std::optional<qint64> Value::asNumber() const {
+    if (auto* n = std::get_if<qint64>(&v_)) return *n;
+    return std::nullopt;
+}
+
+std::optional<bool> Value::asBool() const {
+    if (auto* b = std::get_if<bool>(&v_)) return *b;
+    return std::nullopt;
+}
+
+std::optional<QString> Value::asMode() const {
+    if (auto* s = std::get_if<QString>(&v_)) return *s;
+    return std::nullopt;
+}
+
+std::optional<std::pair<qint64, qint64>> Value::asPair() const {
+    if (auto* p = std::get_if<Pair>(&v_)) return std::pair{p->a, p->b};
+    return std::nullopt;
+}
+
+QStringList Value::arguments() const {
+    if (auto n = asNumber()) return {QString::number(*n)};
+    if (auto b = asBool()) return {*b ? QStringLiteral("on") : QStringLiteral("off")};
+    if (auto m = asMode()) return {*m};
+    auto [a, b] = *asPair();
+    return {QString::number(a), QString::number(b)};
+}
+
+// A JSON number as an integer, fractions cut off toward zero. Integers keep
+// all 64 bits; a double outside the range saturates instead of overflowing.
+static qint64 integerOf(const QJsonValue& json) {
+    if (json.toVariant().typeId() == QMetaType::LongLong) return json.toInteger();
+    double d = std::trunc(json.toDouble());
+    constexpr double limit = 9223372036854775807.0;
+    if (std::isnan(d)) return 0;
+    if (d >= limit) return std::numeric_limits<qint64>::max();
+    if (d <= -limit) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(d);
+}
+
+std::optional<Value> decodeValue(const QJsonValue& json) {
+    switch (json.type()) {
+        case QJsonValue::Bool:
+            return Value::boolean(json.toBool());
+        case QJsonValue::Double:
+            return Value::number(integerOf(json));
+        case QJsonValue::String:
+            return Value::mode(json.toString());
+        case QJsonValue::Array: {
+            QJsonArray array = json.toArray();
+            if (array.size() != 2 || !array[0].isDouble() || !array[1].isDouble())
+                return std::nullopt;
+            return Value::pair(integerOf(array[0]), integerOf(array[1]));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Control> decodeControl(const QJsonObject& member) {
+    std::optional<Value> value = decodeValue(member.value(QLatin1String("value")));
+    if (!value) return std::nullopt;
+    QJsonValue locked = member.value(QLatin1String("locked"));
+    return Control{*value, decodeValue(member.value(QLatin1String("min"))),
+                   decodeValue(member.value(QLatin1String("max"))),
+                   locked.isBool() && locked.toBool()};
+}
+
+std::optional<Controls> decodeListing(const QByteArray& text) {
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    QJsonObject top = doc.object();
+    Controls controls;
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        if (!it.value().isObject()) return std::nullopt;
+        if (std::optional<Control> control = decodeControl(it.value().toObject()))
+            controls.insert(it.key(), *control);
+    }
+    return controls;
+}

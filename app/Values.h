@@ -1,0 +1,73 @@
+// The application's small value types, and the decoding of one
+// `vuxactl --json` listing into controls keyed by name.
+#pragma once
+
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+#include <variant>
+
+class QJsonValue;
+class QJsonObject;
+
+// The value of one control: a number, an on/off flag, an auto-exposure mode
+// name, or a pan/tilt pair. Values of different alternatives never compare equal.
+class Value {
+public:
+    static Value number(qint64 n) { return Value(n); }
+    static Value boolean(bool b) { return Value(b); }
+    static Value mode(QString name) { return Value(std::move(name)); }
+    static Value pair(qint64 a, qint64 b) { return Value(Pair{a, b}); }
+
+    std::optional<qint64> asNumber() const;
+    std::optional<bool> asBool() const;
+    std::optional<QString> asMode() const;
+    std::optional<std::pair<qint64, qint64>> asPair() const;
+
+    // The arguments `vuxactl set NAME` takes for this value.
+    QStringList arguments() const;
+
+    bool operator==(const Value&) const = default;
+
+private:
+    struct Pair {
+        qint64 a, b;
+        bool operator==(const Pair&) const = default;
+    };
+    explicit Value(qint64 n) : v_(n) {}
+    explicit Value(bool b) : v_(b) {}
+    explicit Value(QString s) : v_(std::move(s)) {}
+    explicit Value(Pair p) : v_(p) {}
+    std::variant<qint64, bool, QString, Pair> v_;
+};
+
+struct Control {
+    Value value;
+    std::optional<Value> min;
+    std::optional<Value> max;
+    bool locked = false;
+
+    bool operator==(const Control&) const = default;
+};
+
+using Controls = QHash<QString, Control>;
+
+struct Preset {
+    QString name;  // also its identity
+    std::optional<qint64> lens;
+
+    bool operator==(const Preset&) const = default;
+};
+
+enum class Tool { vuxactl, script };
+
+inline size_t qHash(Tool tool, size_t seed = 0) { return ::qHash(static_cast<int>(tool), seed); }
+
+// Decoding is tolerant: a member that cannot be understood is left out.
+std::optional<Value> decodeValue(const QJsonValue& json);
+std::optional<Control> decodeControl(const QJsonObject& member);
+// Fails (nullopt) only when the text is not a JSON object of objects.
+std::optional<Controls> decodeListing(const QByteArray& text);
+
+Q_DECLARE_METATYPE(Value)
