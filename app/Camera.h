@@ -16,7 +16,7 @@
 
 class Camera : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Status {
         enum Kind { unplugged, connecting, connected };
         Kind kind = connecting;
@@ -41,6 +41,8 @@ public:
     const QList<Preset>& presets() const { return presets_; }
     const std::optional<QString>& message() const { return message_; }
     Runner& runner() { return runner_; }
+    // No refresh under way and no write waiting or going out.
+    bool isIdle() const { return !refreshing_ && draining_.isEmpty(); }
 
     // Whether the application is the active one; the app installs the probe.
     void setActiveProbe(std::function<bool()> probe) { isActive_ = std::move(probe); }
@@ -73,13 +75,13 @@ public:
     // Saves the current shot under the name the entered text makes, if any.
     void savePreset(const QString& entered);
 
-signals:
+  signals:
     void statusChanged();
     void controlsChanged();
     void presetsChanged();
     void messageChanged();
 
-private:
+  private:
     struct Command {
         Tool tool;
         QStringList arguments;

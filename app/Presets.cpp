@@ -29,9 +29,8 @@ std::optional<qint64> presetLens(const QByteArray& contents) {
 QList<Preset> readPresets(const QString& directory) {
     QDir dir(directory);
     // Hidden entries too, as a plain directory listing gives them.
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Unsorted);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     QList<Preset> presets;
     for (const QString& entry : entries) {
         qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
@@ -40,7 +39,11 @@ QList<Preset> readPresets(const QString& directory) {
         QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         presets.append({entry.left(dot), presetLens(contents)});
     }
-    QCollator collator;
+    // The C locale's collator ignores numeric mode; English orders as the
+    // file manager would.
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(presets.begin(), presets.end(), [&](const Preset& a, const Preset& b) {
@@ -68,7 +71,8 @@ void Camera::apply(const Preset& preset) {
     // "mf" only when autofocus is known to be off.
     QString focus = boolean(QStringLiteral("focus-auto")) == false ? QStringLiteral("mf")
                                                                    : QStringLiteral("af");
-    send(QStringLiteral("script:apply"), Tool::script, {QStringLiteral("apply"), preset.name, focus});
+    send(QStringLiteral("script:apply"), Tool::script,
+         {QStringLiteral("apply"), preset.name, focus});
 }
 
 void Camera::deletePreset(const Preset& preset) {

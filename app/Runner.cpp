@@ -11,7 +11,9 @@
 // moves on (a child stuck in the kernel, or whatever else keeps it alive).
 constexpr int GRACE_MS = 2000;
 
-static bool isSet(const char* name) { return qEnvironmentVariableIsSet(name); }
+static bool isSet(const char* name) {
+    return qEnvironmentVariableIsSet(name);
+}
 
 Tools Tools::resolve() {
     QString home = QDir::homePath();
@@ -39,12 +41,13 @@ Tools Tools::resolve() {
 
     if (isSet("VUXA_SCRIPT"))
         tools.script = qEnvironmentVariable("VUXA_SCRIPT");
-    else if (QFileInfo bundled(resourceDir + QStringLiteral("/camera-presets.sh")); bundled.isFile())
+    else if (QFileInfo bundled(resourceDir + QStringLiteral("/camera-presets.sh"));
+             bundled.isFile())
         tools.script = bundled.filePath();
 
-    tools.presets =
-        isSet("VUXA_PRESETS") ? QFileInfo(qEnvironmentVariable("VUXA_PRESETS")).absoluteFilePath()
-                              : presets;
+    tools.presets = isSet("VUXA_PRESETS")
+                        ? QFileInfo(qEnvironmentVariable("VUXA_PRESETS")).absoluteFilePath()
+                        : presets;
     return tools;
 }
 
@@ -58,8 +61,8 @@ void Runner::run(Tool tool, const QStringList& arguments, QObject* context, Call
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);
     env.insert(QStringLiteral("VUXA_PRESETS"), tools_.presets);
-    queue_.enqueue({tool == Tool::vuxactl ? tools_.vuxactl : tools_.script, arguments, env,
-                    context, std::move(done)});
+    queue_.enqueue({tool == Tool::vuxactl ? tools_.vuxactl : tools_.script, arguments, env, context,
+                    std::move(done)});
     // Started from the event loop, so `done` never runs inside the caller.
     if (!current_) QTimer::singleShot(0, this, &Runner::startNext);
 }

@@ -23,7 +23,7 @@ struct Tools {
 
 class Runner : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Output {
         bool ok = false;
         QString out;
@@ -43,7 +43,7 @@ public:
     // How long a child may run before it is asked to terminate.
     void setWatchdog(int milliseconds) { watchdogMs_ = milliseconds; }
 
-private:
+  private:
     struct Job {
         QString program;
         QStringList arguments;

@@ -14,7 +14,8 @@ class QJsonObject;
 // The value of one control: a number, an on/off flag, an auto-exposure mode
 // name, or a pan/tilt pair. Values of different alternatives never compare equal.
 class Value {
-public:
+  public:
+    Value() = default;  // number 0
     static Value number(qint64 n) { return Value(n); }
     static Value boolean(bool b) { return Value(b); }
     static Value mode(QString name) { return Value(std::move(name)); }
@@ -30,7 +31,7 @@ public:
 
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     struct Pair {
         qint64 a, b;
         bool operator==(const Pair&) const = default;
@@ -39,7 +40,7 @@ private:
     explicit Value(bool b) : v_(b) {}
     explicit Value(QString s) : v_(std::move(s)) {}
     explicit Value(Pair p) : v_(p) {}
-    std::variant<qint64, bool, QString, Pair> v_;
+    std::variant<qint64, bool, QString, Pair> v_{qint64{0}};
 };
 
 struct Control {
@@ -62,7 +63,9 @@ struct Preset {
 
 enum class Tool { vuxactl, script };
 
-inline size_t qHash(Tool tool, size_t seed = 0) { return ::qHash(static_cast<int>(tool), seed); }
+inline size_t qHash(Tool tool, size_t seed = 0) {
+    return ::qHash(static_cast<int>(tool), seed);
+}
 
 // Decoding is tolerant: a member that cannot be understood is left out.
 std::optional<Value> decodeValue(const QJsonValue& json);

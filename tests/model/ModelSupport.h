@@ -1,0 +1,68 @@
+// Helpers for the camera model's tests: a simulated camera wired to the real
+// vuxactl and preset script, and small executable scripts a test writes.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "Runner.h"
+#include "sim_camera.h"
+
+namespace model_support {
+
+// Writes an executable sh script and returns its path.
+inline QString writeScript(const QTemporaryDir& dir, const QString& name, const QString& body) {
+    QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write("#!/bin/sh\n" + body.toUtf8() + "\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+inline QStringList lines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A simulated camera that children of this process reach through the
+// environment, a presets folder, and a recording wrapper around the real
+// tool and script that logs each run's arguments (one line per run).
+struct Rig {
+    testing_support::SimCamera camera;
+    QTemporaryDir dir;
+    QString presets = dir.filePath(QStringLiteral("presets"));
+    QString vuxactlLog = dir.filePath(QStringLiteral("vuxactl.log"));
+    QString scriptLog = dir.filePath(QStringLiteral("script.log"));
+    Tools tools;
+
+    Rig() {
+        qputenv("VUXA_SIMULATOR", QByteArray::fromStdString(camera.state_path()));
+        qputenv("VUXA_SIMULATOR_TRACE", QByteArray::fromStdString(camera.trace_path()));
+        tools.vuxactl =
+            writeScript(dir, QStringLiteral("vuxactl"),
+                        QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\nexec '%2' \"$@\"")
+                            .arg(vuxactlLog, QStringLiteral(VUXACTL_PATH)));
+        tools.script = writeScript(dir, QStringLiteral("camera-presets.sh"),
+                                   QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\nexec '%2' \"$@\"")
+                                       .arg(scriptLog, QStringLiteral(PRESET_SCRIPT)));
+        tools.presets = presets;
+    }
+
+    QStringList vuxactlRuns() const { return lines(vuxactlLog); }
+    QStringList scriptRuns() const { return lines(scriptLog); }
+    // Runs other than listings.
+    QStringList writes() const {
+        QStringList out;
+        for (const QString& run : vuxactlRuns())
+            if (run != QLatin1String("--json")) out << run;
+        return out;
+    }
+    int listings() const { return vuxactlRuns().count(QStringLiteral("--json")); }
+};
+
+}  // namespace model_support
