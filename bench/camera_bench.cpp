@@ -1,0 +1,114 @@
+// What keeping the window in step costs: the camera model polling the
+// simulated camera at the active interval, and listing a large presets
+// folder. Prints figures; asserts nothing.
+//
+//   camera_bench VUXACTL [SECONDS]
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "Camera.h"
+
+static double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: camera_bench VUXACTL [SECONDS]\n");
+        return 2;
+    }
+    int seconds = argc > 2 ? atoi(argv[2]) : 30;
+    QTemporaryDir dir;
+    qputenv("VUXA_SIMULATOR", dir.filePath("camera.json").toUtf8());
+    qunsetenv("VUXA_SIMULATOR_TRACE");
+
+    // Polling at the active interval, with the vuxactl runs counted by a wrapper.
+    QString count = dir.filePath("runs");
+    QString wrapper = dir.filePath("vuxactl");
+    QFile script(wrapper);
+    script.open(QIODevice::WriteOnly);
+    script.write(QStringLiteral("#!/bin/sh\necho >> '%1'\nexec '%2' \"$@\"\n")
+                     .arg(count, QString::fromLocal8Bit(argv[1]))
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    Camera camera({QString::fromLocal8Bit(argv[1]), {}, dir.filePath("presets")});
+    Camera counted({wrapper, {}, dir.filePath("presets")});
+    double cpuStart = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer wall;
+    wall.start();
+    camera.poll();
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        camera.cancelPoll();
+        app.quit();
+    });
+    app.exec();
+    double cpu = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN) - cpuStart;
+    double minutes = wall.elapsed() / 60000.0;
+
+    // The runs of one poll of the same length, counted.
+    counted.poll();
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        counted.cancelPoll();
+        app.quit();
+    });
+    app.exec();
+    QFile runsFile(count);
+    runsFile.open(QIODevice::ReadOnly);
+    qsizetype runs = runsFile.readAll().count('\n');
+
+    // One refresh at a time, timed.
+    std::vector<double> refreshes;
+    for (int i = 0; i < 30; i++) {
+        QElapsedTimer t;
+        t.start();
+        camera.refresh([&] {
+            refreshes.push_back(t.nsecsElapsed() / 1e6);
+            app.quit();
+        });
+        app.exec();
+    }
+
+    // Listing 1,000 preset files.
+    QString presets = dir.filePath("many");
+    QDir().mkpath(presets);
+    for (int i = 0; i < 1000; i++) {
+        QFile f(presets + QStringLiteral("/Shot %1.env").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("LENS=%1\nFOCUS=%2\n").arg(240 + i % 400).arg(i).toUtf8());
+    }
+    std::vector<double> loads;
+    for (int i = 0; i < 30; i++) {
+        QElapsedTimer t;
+        t.start();
+        QList<Preset> list = readPresets(presets);
+        loads.push_back(t.nsecsElapsed() / 1e6);
+        if (list.size() != 1000) return 1;
+    }
+
+    printf("polling for:                 %d s at the active interval\n", seconds);
+    printf("CPU per minute of polling:   %.2f s (%.2f%% of one core), app and children\n",
+           cpu / minutes, 100.0 * cpu / (minutes * 60.0));
+    printf("vuxactl runs while polling:  %lld in %d s\n", static_cast<long long>(runs), seconds);
+    printf("refresh, median:             %.1f ms\n", median(refreshes));
+    printf("loadPresets, 1000 files:     %.1f ms median\n", median(loads));
+    return 0;
+}
