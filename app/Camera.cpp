@@ -84,6 +84,13 @@ void Camera::show(const QString& text) {
     messageTimer_.start(timing_.message);  // a newer message gets the full time
 }
 
+void Camera::dismissMessage() {
+    messageTimer_.stop();
+    if (!message_) return;
+    message_.reset();
+    emit messageChanged();
+}
+
 void Camera::send(const QString& key, Tool tool, const QStringList& arguments) {
     pending_.insert(key, {tool, arguments});
     if (draining_.contains(key)) return;

@@ -54,6 +54,8 @@ class Camera : public QObject {
     void poll();
     void cancelPoll();
     void show(const QString& text);
+    // Removes the message at once (the user dismissed it).
+    void dismissMessage();
 
     // Writes: local change at once, coalesced per key, read back after the burst.
     void send(const QString& key, Tool tool, const QStringList& arguments);
@@ -108,8 +110,8 @@ class Camera : public QObject {
     std::function<bool()> isActive_ = [] { return true; };
 };
 
-// The preset name an entered text makes: spaces and tabs trimmed from both
-// ends, "/" turned into "-"; none when nothing is left.
+// The preset name an entered text makes: spaces (of every width) and tabs
+// trimmed from both ends, "/" turned into "-"; none when nothing is left.
 std::optional<QString> presetName(const QString& entered);
 // The presets in a directory, in the order the file manager shows them.
 QList<Preset> readPresets(const QString& directory);

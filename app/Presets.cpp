@@ -54,7 +54,10 @@ QList<Preset> readPresets(const QString& directory) {
 
 std::optional<QString> presetName(const QString& entered) {
     qsizetype start = 0, end = entered.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    // Spaces of every width and tabs; line breaks stay.
+    auto blank = [](QChar c) {
+        return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+    };
     while (start < end && blank(entered[start])) start++;
     while (end > start && blank(entered[end - 1])) end--;
     QString name = entered.mid(start, end - start).replace(QLatin1Char('/'), QLatin1Char('-'));

@@ -105,6 +105,7 @@ void PresetsTest::saveRule_data() {
     QTest::newRow("empty") << "" << N();
     QTest::newRow("line breaks kept") << "\nA\n" << N("\nA\n");
     QTest::newRow("inner spaces kept") << " Shot  2 " << N("Shot  2");
+    QTest::newRow("wide spaces") << "\u2003\u00a0Wide\u2002" << N("Wide");
 }
 
 void PresetsTest::saveRule() {

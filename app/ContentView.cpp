@@ -1,0 +1,422 @@
+#include "ContentView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Preview.h"
+#include "Rows.h"
+#include "platform/Icons.h"
+#include "platform/Spinner.h"
+
+static const char SHOW_PREVIEW_KEY[] = "showPreview";
+
+class StatusDot : public QWidget {
+  public:
+    StatusDot() { setFixedSize(10, 10); }
+    void setColor(const QColor& color) {
+        color_ = color;
+        update();
+    }
+    QColor color() const { return color_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(rect());
+    }
+
+  private:
+    QColor color_;
+};
+
+// The transient message: a red pill at the bottom centre; a click dismisses it.
+class MessageCapsule : public QWidget {
+  public:
+    explicit MessageCapsule(QWidget* parent) : QWidget(parent) {
+        label_ = new QLabel(this);
+        label_->setWordWrap(true);
+        label_->setAlignment(Qt::AlignCenter);
+        QPalette white = label_->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        label_->setPalette(white);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(14, 8, 14, 8);
+        layout->addWidget(label_);
+        opacity_ = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(opacity_);
+        hide();
+    }
+    QString text() const { return label_->text(); }
+    void setText(const QString& text) { label_->setText(text); }
+    std::function<void()> onClick;
+    QGraphicsOpacityEffect* opacity() const { return opacity_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(0.85);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.fillPath(pill, QColor(0xd7, 0x26, 0x1e));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onClick) onClick();
+    }
+
+  private:
+    QLabel* label_;
+    QGraphicsOpacityEffect* opacity_;
+};
+
+ContentView::ContentView(Camera& camera, QWidget* parent) : QWidget(parent), camera_(camera) {
+    showPreview_ = QSettings().value(SHOW_PREVIEW_KEY, true).toBool();
+    setMinimumSize(440, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addWidget(divider);
+    contentLayout_ = new QVBoxLayout;
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(contentLayout_, 1);
+
+    capsule_ = new MessageCapsule(this);
+    capsule_->onClick = [this] { camera_.dismissMessage(); };
+
+    connect(&camera_, &Camera::statusChanged, this, [this] {
+        updateHeader();
+        updateContent();
+    });
+    connect(&camera_, &Camera::messageChanged, this, &ContentView::placeCapsule);
+    updateHeader();
+    updateContent();
+}
+
+ContentView::~ContentView() {
+    camera_.cancelPoll();
+}
+
+QWidget* ContentView::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(10);
+
+    dot_ = new StatusDot;
+    row->addWidget(dot_, 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    auto* title = new QLabel(QStringLiteral("Vuxa Core"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    statusLabel_ = new QLabel;
+    QFont small = statusLabel_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    statusLabel_->setFont(small);
+    statusLabel_->setWordWrap(true);
+    statusLabel_->setMaximumHeight(QFontMetrics(small).lineSpacing() * 2 + 2);  // two lines
+    QPalette dim = statusLabel_->palette();
+    dim.setColor(QPalette::WindowText, dim.color(QPalette::Disabled, QPalette::WindowText));
+    statusLabel_->setPalette(dim);
+    titles->addWidget(title);
+    titles->addWidget(statusLabel_);
+    row->addLayout(titles, 1);
+    row->addStretch(0);
+
+    trailing_ = new QHBoxLayout;
+    trailing_->setSpacing(10);
+    row->addLayout(trailing_);
+
+    QColor ink = palette().color(QPalette::ButtonText);
+    previewToggle_ = new QToolButton;
+    previewToggle_->setCheckable(true);
+    previewToggle_->setIcon(platform::symbol(QStringLiteral("video"), ink));
+    previewToggle_->setAccessibleName(QStringLiteral("Preview"));
+    previewToggle_->setChecked(showPreview_);
+    previewToggle_->setFocusPolicy(Qt::StrongFocus);
+    connect(previewToggle_, &QToolButton::toggled, this, &ContentView::setShowPreview);
+    row->addWidget(previewToggle_);
+
+    autoButton_ = new QPushButton(platform::symbol(QStringLiteral("wand.and.stars"), ink),
+                                  QStringLiteral("Auto Everything"));
+    autoButton_->setToolTip(QStringLiteral("Autofocus, auto white balance and auto exposure"));
+    connect(autoButton_, &QPushButton::clicked, this, [this] {
+        camera_.send(QStringLiteral("script:auto"), Tool::script, {QStringLiteral("auto")});
+    });
+    row->addWidget(autoButton_);
+
+    refreshButton_ = new QToolButton;
+    refreshButton_->setIcon(platform::symbol(QStringLiteral("arrow.clockwise"), ink));
+    refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton_->setFocusPolicy(Qt::StrongFocus);
+    // The platform's own spelling of the shortcut: ⌘R on macOS, Ctrl+R elsewhere.
+    refreshButton_->setToolTip(
+        QStringLiteral("Read the camera's settings again (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)));
+    connect(refreshButton_, &QToolButton::clicked, this, [this] { camera_.refresh(); });
+    row->addWidget(refreshButton_);
+    return header;
+}
+
+QString ContentView::statusText(const Camera::Status& status) {
+    switch (status.kind) {
+        case Camera::Status::connecting:
+            return QStringLiteral("Looking for the camera\u2026");
+        case Camera::Status::connected:
+            return QStringLiteral("Connected over USB");
+        case Camera::Status::unplugged:
+            if (status.message.startsWith(QLatin1String("no Vuxa found")))
+                return QStringLiteral("Not connected");
+            return status.message;
+    }
+    return {};
+}
+
+QColor ContentView::statusColor(Camera::Status::Kind kind) {
+    switch (kind) {
+        case Camera::Status::connecting:
+            return QColor(0xf5, 0xc2, 0x11);
+        case Camera::Status::connected:
+            return QColor(0x34, 0xc7, 0x59);
+        case Camera::Status::unplugged:
+            return QColor(0xff, 0x3b, 0x30);
+    }
+    return {};
+}
+
+void ContentView::updateHeader() {
+    const Camera::Status& status = camera_.status();
+    bool connected = status.kind == Camera::Status::connected;
+    dot_->setColor(statusColor(status.kind));
+    statusLabel_->setText(statusText(status));
+    previewToggle_->setEnabled(connected);
+    autoButton_->setEnabled(connected);
+    previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")
+                                            : QStringLiteral("Show the video preview"));
+}
+
+void ContentView::setShowPreview(bool on) {
+    if (on == showPreview_) return;
+    showPreview_ = on;
+    QSettings().setValue(SHOW_PREVIEW_KEY, on);
+    previewToggle_->setChecked(on);
+    updateHeader();
+    if (camera_.status().kind == Camera::Status::connected) {
+        shownKind_.reset();  // rebuild: the pane comes or goes
+        updateContent();
+    }
+    fitWindow();
+}
+
+void ContentView::updateContent() {
+    Camera::Status::Kind kind = camera_.status().kind;
+    if (shownKind_ == kind) return;
+    bool connectionChanged =
+        shownKind_.has_value() &&
+        ((*shownKind_ == Camera::Status::connected) != (kind == Camera::Status::connected));
+    shownKind_ = kind;
+    if (content_) content_->deleteLater();
+    switch (kind) {
+        case Camera::Status::connecting: {
+            auto* spinner = new platform::Spinner(32);
+            auto* holder = new QWidget;
+            auto* center = new QVBoxLayout(holder);
+            center->addWidget(spinner, 0, Qt::AlignCenter);
+            content_ = holder;
+            break;
+        }
+        case Camera::Status::unplugged: {
+            auto* retry = new QPushButton(QStringLiteral("Try Again"));
+            connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
+            content_ = new EmptyState(
+                QStringLiteral("Vuxa Not Found"), QStringLiteral("video.slash"),
+                QStringLiteral("Connect the Vuxa to this Mac with USB and switch it to wired "
+                               "webcam mode. This window reconnects on its own."),
+                retry);
+            break;
+        }
+        case Camera::Status::connected:
+            content_ = buildConnected();
+            break;
+    }
+    contentLayout_->addWidget(content_);
+    capsule_->raise();
+    if (connectionChanged || kind == Camera::Status::connected) fitWindow();
+}
+
+QWidget* ContentView::buildConnected() {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QWidget* form = buildForm();
+    if (showPreview_) {
+        auto* pane = new PreviewPane(camera_);
+        pane->setMinimumSize(520, 300);
+        row->addWidget(pane, 1);
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::VLine);
+        divider->setFrameShadow(QFrame::Plain);
+        divider->setForegroundRole(QPalette::Mid);
+        row->addWidget(divider);
+        form->setFixedWidth(440);
+        row->addWidget(form);
+    } else {
+        row->addWidget(form, 1);
+    }
+    return holder;
+}
+
+std::optional<QRect> ContentView::fittedFrame(const QRect& frame,
+                                              const std::optional<QRect>& visible) {
+    if (frame.width() >= 1000) return std::nullopt;
+    int width = 1180, x = frame.x();
+    if (visible) {
+        width = std::min(1180, visible->width());
+        int maxX = visible->x() + visible->width();
+        x = std::max(visible->x(), std::min(maxX - width, frame.x()));
+    }
+    return QRect(x, frame.y(), width, frame.height());
+}
+
+void ContentView::fitWindow() {
+    if (!showPreview_ || camera_.status().kind != Camera::Status::connected) return;
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+            window = w;
+            break;
+        }
+    }
+    if (!window) return;
+    QRect frame = window->frameGeometry();
+    std::optional<QRect> visible;
+    if (QScreen* screen = window->screen()) visible = screen->availableGeometry();
+    std::optional<QRect> fitted = fittedFrame(frame, visible);
+    if (!fitted) return;
+    // The frame includes the decorations; the geometry Qt sets does not.
+    QRect inner = window->geometry();
+    window->setGeometry(fitted->x() + (inner.x() - frame.x()), inner.y(),
+                        fitted->width() - (frame.width() - inner.width()), inner.height());
+}
+
+void ContentView::openNaming() {
+    newName_.clear();
+    naming_ = true;
+    // Window-modal and driven by signals: no nested event loop.
+    auto* dialog = new QDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("naming"));
+    dialog->setWindowTitle(QStringLiteral("Save Current Shot"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumWidth(320);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* title = new QLabel(QStringLiteral("Save Current Shot"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* message = new QLabel(QStringLiteral(
+        "Saves the lens and focus positions. The preset also appears in the Stream Deck\u2019s "
+        "Shot Preset key."));
+    message->setWordWrap(true);
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(QStringLiteral("Name"));
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { newName_ = t; });
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    save->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        naming_ = false;
+        if (result == QDialog::Accepted) camera_.savePreset(newName_);
+    });
+    layout->addWidget(title);
+    layout->addWidget(message);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
+    dialog->open();
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!polling_) {
+        polling_ = true;
+        camera_.poll();
+    }
+}
+
+void ContentView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCapsule();
+}
+
+void ContentView::placeCapsule() {
+    std::optional<QString> message = camera_.message();
+    if (!message) {
+        if (capsule_->isVisible()) {
+            // Leave the way it came: down and out.
+            auto* fade = new QPropertyAnimation(capsule_->opacity(), "opacity", capsule_);
+            fade->setDuration(200);
+            fade->setEndValue(0.0);
+            connect(fade, &QPropertyAnimation::finished, capsule_, [this] {
+                if (!camera_.message()) capsule_->hide();
+            });
+            fade->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+        return;
+    }
+    bool entering = !capsule_->isVisible() || capsule_->text() != *message;
+    capsule_->setText(*message);
+    capsule_->setMaximumWidth(std::max(100, width() - 32));
+    capsule_->adjustSize();
+    QSize size = capsule_->sizeHint().boundedTo(QSize(width() - 32, height() - 32));
+    QPoint target((width() - size.width()) / 2, height() - 16 - size.height());
+    capsule_->resize(size);
+    capsule_->raise();
+    if (!entering) {
+        capsule_->move(target);
+        return;
+    }
+    capsule_->move(target.x(), height());
+    capsule_->show();
+    auto* group = new QParallelAnimationGroup(capsule_);
+    auto* slide = new QPropertyAnimation(capsule_, "pos");
+    slide->setDuration(250);
+    slide->setEndValue(target);
+    auto* fade = new QPropertyAnimation(capsule_->opacity(), "opacity");
+    fade->setDuration(250);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    group->addAnimation(slide);
+    group->addAnimation(fade);
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}

@@ -1,0 +1,80 @@
+// The window's content: the header with the connection state and the
+// window-wide actions, and below it progress, the "Vuxa Not Found"
+// placeholder, or the preview beside the settings form. It draws the camera
+// model and calls its operations; it holds no camera logic.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "Camera.h"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class MessageCapsule;
+class StatusDot;
+
+class ContentView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ContentView(Camera& camera, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    Camera& camera() { return camera_; }
+
+    bool showPreview() const { return showPreview_; }
+    void setShowPreview(bool on);
+
+    // The header's status line for a status.
+    static QString statusText(const Camera::Status& status);
+    static QColor statusColor(Camera::Status::Kind kind);
+
+    // The frame `fitWindow` gives a window, or none when it leaves it alone.
+    // `visible` is its screen's usable area, when it is on a screen.
+    static std::optional<QRect> fittedFrame(const QRect& frame,
+                                            const std::optional<QRect>& visible);
+    // Widens the first visible window so the preview and the form both fit.
+    void fitWindow();
+
+    // Opens the "Save Current Shot" dialog with an empty name.
+    void openNaming();
+    bool naming() const { return naming_; }
+    const QString& newName() const { return newName_; }
+
+    // The place in the header right after the flexible space (update controls).
+    QHBoxLayout* headerTrailing() const { return trailing_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QWidget* buildHeader();
+    void updateHeader();
+    void updateContent();
+    QWidget* buildConnected();
+    QWidget* buildForm();
+    void placeCapsule();
+
+    Camera& camera_;
+    bool showPreview_ = true;
+    bool naming_ = false;
+    QString newName_;
+    bool polling_ = false;
+    std::optional<Camera::Status::Kind> shownKind_;
+
+    StatusDot* dot_;
+    QLabel* statusLabel_;
+    QHBoxLayout* trailing_;
+    QToolButton* previewToggle_;
+    QPushButton* autoButton_;
+    QToolButton* refreshButton_;
+    QVBoxLayout* contentLayout_;
+    QPointer<QWidget> content_;
+    MessageCapsule* capsule_;
+};

@@ -1,0 +1,318 @@
+#include "Rows.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <climits>
+#include <cmath>
+
+#include "platform/Icons.h"
+
+namespace Format {
+
+QString lens(qint64 v) {
+    if (v % 10 != 0) return QString::asprintf("%.1f mm", v / 10.0);
+    return QString::number(v / 10) + QStringLiteral(" mm");
+}
+
+QString shutter(qint64 v) {
+    double x = v / 10000.0;
+    if (x >= 0.5) return QString::asprintf("%.1f s", x);
+    if (x <= 0) return QStringLiteral("\u2013");
+    return QStringLiteral("1/") + QString::number(static_cast<qint64>(std::round(1 / x))) +
+           QStringLiteral(" s");
+}
+
+QString plain(qint64 v) {
+    return QString::number(v);
+}
+
+}  // namespace Format
+
+static QColor secondary(const QPalette& palette) {
+    return palette.color(QPalette::Disabled, QPalette::WindowText);
+}
+
+// ---- SliderRow
+
+SliderRow::SliderRow(Camera& camera, Spec spec, QWidget* parent)
+    : QWidget(parent), camera_(camera), spec_(std::move(spec)) {
+    title_ = new QLabel(spec_.title);
+    hint_ = new QLabel(spec_.hint);
+    QFont small = hint_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    hint_->setFont(small);
+    QPalette dim = hint_->palette();
+    dim.setColor(QPalette::WindowText, secondary(dim));
+    hint_->setPalette(dim);
+
+    slider_ = new QSlider(Qt::Horizontal);
+    slider_->setAccessibleName(spec_.title);
+    slider_->setSingleStep(std::max(1, static_cast<int>(spec_.step)));
+    slider_->setPageStep(std::max(1, static_cast<int>(spec_.step * 10)));
+    value_ = new QLabel;
+    value_->setFixedWidth(64);
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value_->setPalette(dim);
+
+    auto* labels = new QVBoxLayout;
+    labels->setSpacing(1);
+    labels->addWidget(title_);
+    labels->addWidget(hint_);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(10);
+    row->addLayout(labels);
+    row->addStretch(0);
+    row->addWidget(slider_, 1);
+    row->addWidget(value_);
+    title_->setMinimumWidth(110);
+
+    auto* reset =
+        new QAction(QStringLiteral("Reset ") + spec_.title + QStringLiteral(" to Default"), this);
+    connect(reset, &QAction::triggered, this, [this] { camera_.reset({spec_.name}); });
+    addAction(reset);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(slider_, &QSlider::sliderMoved, this, [this](int v) {
+        if (updating_) return;
+        drag_ = v;
+        value_->setText(valueText());
+        if (spec_.live) write(v);
+    });
+    connect(slider_, &QSlider::sliderReleased, this, [this] {
+        if (!drag_) return;  // released without moving: nothing to write
+        double last = *drag_;
+        drag_.reset();
+        write(last);
+        sync();
+    });
+    // Keys and clicks on the groove move by steps; each is one write.
+    connect(slider_, &QSlider::actionTriggered, this, [this](int action) {
+        if (updating_ || action == QAbstractSlider::SliderMove ||
+            action == QAbstractSlider::SliderNoAction)
+            return;
+        write(slider_->sliderPosition());
+        sync();
+    });
+    connect(&camera_, &Camera::controlsChanged, this, &SliderRow::sync);
+    connect(&camera_, &Camera::statusChanged, this, &SliderRow::sync);
+    sync();
+}
+
+qint64 SliderRow::snap(double value, double step) {
+    return static_cast<qint64>(std::round(value / step) * step);
+}
+
+QString SliderRow::valueText() const {
+    std::optional<qint64> number = camera_.number(spec_.name, spec_.index);
+    if (!drag_ && !number) return {};
+    double current = drag_ ? *drag_ : static_cast<double>(*number);
+    return spec_.format(snap(current, spec_.step));
+}
+
+bool SliderRow::hintShown() const {
+    return !hint_->isHidden();
+}
+
+void SliderRow::sync() {
+    std::optional<std::pair<double, double>> range = camera_.range(spec_.name, spec_.index);
+    std::optional<qint64> number = camera_.number(spec_.name, spec_.index);
+    present_ = range && number;
+    setVisible(present_);
+    if (!present_) return;
+    auto it = camera_.controls().constFind(spec_.name);
+    bool locked = it != camera_.controls().constEnd() && it->locked;
+    bool connected = camera_.status().kind == Camera::Status::connected;
+    setEnabled(!locked && connected);
+    hint_->setVisible(locked && !spec_.hint.isEmpty());
+
+    auto clampInt = [](double v) {
+        return static_cast<int>(std::clamp<double>(v, INT_MIN, INT_MAX));
+    };
+    updating_ = true;
+    slider_->setRange(clampInt(range->first), clampInt(range->second));
+    if (!drag_) slider_->setValue(clampInt(static_cast<double>(*number)));
+    updating_ = false;
+    value_->setText(valueText());
+}
+
+void SliderRow::write(double value) {
+    qint64 n = snap(value, spec_.step);
+    if (spec_.commit)
+        spec_.commit(n);
+    else
+        camera_.set(spec_.name, spec_.index, n);
+}
+
+// ---- Tiles
+
+namespace TileButtonStyle {
+
+void paint(QPainter& painter, const QRect& rect, const QPalette& palette, bool enabled,
+           bool pressed) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(!enabled ? 0.5 : pressed ? 0.7 : 1.0);
+    // The border is drawn inside the shape, so it never spills outside the tile.
+    QRectF inner = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(inner, 8, 8);
+    painter.fillPath(shape, palette.color(QPalette::Button));
+    painter.setPen(QPen(palette.color(QPalette::Mid), 1));
+    painter.drawPath(shape);
+}
+
+}  // namespace TileButtonStyle
+
+QString capitalized(const QString& text) {
+    QString out = text;
+    bool wordStart = true;
+    for (QChar& c : out) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = c.isSpace();
+    }
+    return out;
+}
+
+static QFont headlineFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+static QFont captionFont(QFont font) {
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+PresetButton::PresetButton(Camera& camera, Preset preset, QWidget* parent)
+    : QAbstractButton(parent), camera_(camera), preset_(std::move(preset)) {
+    setAccessibleName(displayName());
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { camera_.apply(preset_); });
+
+    QString quoted = QStringLiteral("\u201C") + preset_.name + QStringLiteral("\u201D");
+    auto* save = new QAction(QStringLiteral("Save Current Shot as ") + quoted, this);
+    connect(save, &QAction::triggered, this, [this] { camera_.savePreset(preset_.name); });
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    auto* remove = new QAction(platform::symbol(QStringLiteral("trash"), QColor(0xd7, 0x26, 0x1e)),
+                               QStringLiteral("Delete ") + quoted, this);
+    remove->setProperty("destructive", true);
+    connect(remove, &QAction::triggered, this, [this] { camera_.deletePreset(preset_); });
+    addActions({save, separator, remove});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QString PresetButton::displayName() const {
+    return capitalized(preset_.name);
+}
+
+QString PresetButton::caption() const {
+    return preset_.lens ? Format::lens(*preset_.lens) : QStringLiteral(" ");
+}
+
+QSize PresetButton::sizeHint() const {
+    int h = QFontMetrics(headlineFont(font())).height() + 2 +
+            QFontMetrics(captionFont(font())).height() + 12;
+    return {96, std::max(40, h)};
+}
+
+void PresetButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    TileButtonStyle::paint(painter, rect(), palette(), isEnabled(), isDown());
+    QFontMetrics top(headlineFont(font())), bottom(captionFont(font()));
+    int block = top.height() + 2 + bottom.height();
+    int y = (height() - block) / 2;
+    QRect nameRect(4, y, width() - 8, top.height());
+    painter.setFont(headlineFont(font()));
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(nameRect, Qt::AlignCenter,
+                     top.elidedText(displayName(), Qt::ElideRight, nameRect.width()));
+    painter.setFont(captionFont(font()));
+    painter.setPen(secondary(palette()));
+    painter.drawText(QRect(4, y + top.height() + 2, width() - 8, bottom.height()), Qt::AlignCenter,
+                     caption());
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+SaveTile::SaveTile(QWidget* parent) : QAbstractButton(parent) {
+    setText(QStringLiteral("Save\u2026"));
+    setAccessibleName(text());
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize SaveTile::sizeHint() const {
+    int h = QFontMetrics(headlineFont(font())).height() + 2 +
+            QFontMetrics(captionFont(font())).height() + 12;
+    return {96, std::max(40, h)};
+}
+
+void SaveTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    TileButtonStyle::paint(painter, rect(), palette(), isEnabled(), isDown());
+    QColor ink = palette().color(QPalette::ButtonText);
+    QIcon plus = platform::symbol(QStringLiteral("plus"), ink);
+    QFontMetrics metrics(font());
+    int iconSize = metrics.height();
+    int textWidth = metrics.horizontalAdvance(text());
+    int x = (width() - iconSize - 6 - textWidth) / 2;
+    plus.paint(&painter, QRect(x, (height() - iconSize) / 2, iconSize, iconSize));
+    painter.setPen(ink);
+    painter.drawText(QRect(x + iconSize + 6, 0, textWidth + 2, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+// ---- EmptyState
+
+EmptyState::EmptyState(const QString& title, const QString& systemImage, const QString& message,
+                       QWidget* actions, QWidget* parent)
+    : QWidget(parent) {
+    QColor dim = secondary(palette());
+    auto* symbol = new QLabel;
+    symbol->setPixmap(platform::symbol(systemImage, dim).pixmap(48, 48));
+    symbol->setAlignment(Qt::AlignCenter);
+    auto* heading = new QLabel(title);
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    heading->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(message);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setMaximumWidth(380);
+    QPalette muted = text->palette();
+    muted.setColor(QPalette::WindowText, dim);
+    text->setPalette(muted);
+
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(10);
+    stack->addWidget(symbol, 0, Qt::AlignHCenter);
+    stack->addWidget(heading, 0, Qt::AlignHCenter);
+    stack->addWidget(text, 0, Qt::AlignHCenter);
+    if (actions) {
+        stack->addSpacing(4);
+        stack->addWidget(actions, 0, Qt::AlignHCenter);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    outer->addLayout(stack);
+    outer->addStretch(1);
+}

@@ -1,0 +1,115 @@
+// The window's reusable pieces: the slider row of a numeric control, the two
+// display formats, the preset tile and its look, and the placeholder view.
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Camera.h"
+
+class QLabel;
+class QSlider;
+class QVBoxLayout;
+
+namespace Format {
+// Lens position in tenths of a millimetre: "12 mm", "12.3 mm".
+QString lens(qint64 v);
+// Exposure time in 100 microsecond units: "1/30 s", "0.5 s", "–".
+QString shutter(qint64 v);
+// Plain decimal, the default of every row.
+QString plain(qint64 v);
+}  // namespace Format
+
+// A labelled slider over one number of a control (a whole numeric control,
+// or one half of a pair). Absent while the control has no range or value.
+class SliderRow : public QWidget {
+    Q_OBJECT
+  public:
+    struct Spec {
+        QString title;
+        QString name;
+        int index = 0;
+        bool live = true;  // write while dragging, or only on release
+        double step = 1;
+        QString hint;  // shown under the title while locked
+        std::function<QString(qint64)> format = Format::plain;
+        std::function<void(qint64)> commit;  // replaces the default write
+    };
+
+    SliderRow(Camera& camera, Spec spec, QWidget* parent = nullptr);
+
+    // Nearest whole multiple of `step`, halves away from zero.
+    static qint64 snap(double value, double step);
+
+    QSlider* slider() const { return slider_; }
+    QString valueText() const;
+    bool hintShown() const;
+    // Whether the row takes part in the form (it has a range and a value).
+    bool present() const { return present_; }
+
+  private:
+    void sync();
+    void write(double value);
+
+    Camera& camera_;
+    Spec spec_;
+    std::optional<double> drag_;
+    bool present_ = false;
+    bool updating_ = false;  // the slider is being set from the model, not the user
+    QSlider* slider_;
+    QLabel* title_;
+    QLabel* hint_;
+    QLabel* value_;
+};
+
+// The tile look shared by the preset tiles and the "Save…" tile.
+namespace TileButtonStyle {
+void paint(QPainter& painter, const QRect& rect, const QPalette& palette, bool enabled,
+           bool pressed);
+}
+
+// A tile that recalls one preset, with re-save and delete in its context menu.
+class PresetButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    PresetButton(Camera& camera, Preset preset, QWidget* parent = nullptr);
+
+    const Preset& preset() const { return preset_; }
+    QString displayName() const;
+    QString caption() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    Camera& camera_;
+    Preset preset_;
+};
+
+// The "Save…" tile at the end of the shots grid.
+class SaveTile : public QAbstractButton {
+    Q_OBJECT
+  public:
+    explicit SaveTile(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Symbol, heading, message and optional actions, centred in all the space given.
+class EmptyState : public QWidget {
+    Q_OBJECT
+  public:
+    EmptyState(const QString& title, const QString& systemImage, const QString& message,
+               QWidget* actions = nullptr, QWidget* parent = nullptr);
+};
+
+// "First letter of every word upper case, the other letters lower case."
+QString capitalized(const QString& text);

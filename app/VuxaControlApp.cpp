@@ -1,0 +1,61 @@
+#include "VuxaControlApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "Camera.h"
+#include "ContentView.h"
+#include "Snapshot.h"
+
+VuxaControlApp::VuxaControlApp() : window_(std::make_unique<QMainWindow>()) {
+    window_->setWindowTitle(QStringLiteral("Vuxa Control"));
+    window_->setObjectName(QStringLiteral("main"));
+    // Building the content creates the camera model; it starts nothing yet.
+    camera_ = std::make_unique<Camera>();
+    camera_->setActiveProbe(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+    content_ = new ContentView(*camera_);
+    window_->setCentralWidget(content_);
+    window_->resize(1180, 820);
+
+    QMenu* view = window_->menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* refresh = view->addAction(QStringLiteral("Refresh"));
+    refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    refresh->setShortcutContext(Qt::ApplicationShortcut);
+    connect(refresh, &QAction::triggered, this, [this] { camera_->refresh(); });
+
+    QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* about = help->addAction(QStringLiteral("About Vuxa Control"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(
+            window_.get(), QStringLiteral("Vuxa Control"),
+            QStringLiteral("Vuxa Control %1").arg(QCoreApplication::applicationVersion()));
+    });
+}
+
+VuxaControlApp::~VuxaControlApp() {
+    // The window's views refer to the camera: they go first.
+    window_.reset();
+}
+
+void VuxaControlApp::launch() {
+    window_->show();
+    // Closing the one window quits (Qt's default for the last window).
+    QTimer::singleShot(0, this, [] { Snapshot::scheduleIfRequested(); });
+}
+
+int VuxaControlApp::main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Pellworth"));
+    QApplication::setApplicationName(QStringLiteral("Vuxa Control"));
+    QApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+    VuxaControlApp shell;
+    shell.launch();
+    app.exec();
+    return 0;
+}

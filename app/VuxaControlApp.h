@@ -1,0 +1,30 @@
+// The application shell: the one camera model, the single main window with
+// its menu commands, and the launch-time snapshot.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+class Camera;
+class ContentView;
+
+class VuxaControlApp : public QObject {
+    Q_OBJECT
+  public:
+    VuxaControlApp();
+    ~VuxaControlApp() override;
+
+    // Shows the window and schedules what follows launching.
+    void launch();
+
+    Camera& camera() { return *camera_; }
+    QMainWindow& window() { return *window_; }
+    ContentView& content() { return *content_; }
+
+    static int main(int argc, char** argv);
+
+  private:
+    std::unique_ptr<Camera> camera_;
+    std::unique_ptr<QMainWindow> window_;
+    ContentView* content_ = nullptr;
+};
