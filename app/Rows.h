@@ -43,6 +43,7 @@ class SliderRow : public QWidget {
     // Nearest whole multiple of `step`, halves away from zero.
     static qint64 snap(double value, double step);
 
+    const Spec& spec() const { return spec_; }
     QSlider* slider() const { return slider_; }
     QString valueText() const;
     bool hintShown() const;

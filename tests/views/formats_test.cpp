@@ -1,0 +1,171 @@
+// Pure rules of the window: display formats, snapping, the status line,
+// the window fitting and the snapshot delay.
+#include <QtTest>
+
+#include "ContentView.h"
+#include "Rows.h"
+#include "Snapshot.h"
+
+class FormatsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void lens_data();
+    void lens();
+    void shutter_data();
+    void shutter();
+    void snapping_data();
+    void snapping();
+    void statusLine_data();
+    void statusLine();
+    void fitting_data();
+    void fitting();
+    void snapshotDelay_data();
+    void snapshotDelay();
+    void capitalization();
+};
+
+void FormatsTest::lens_data() {
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0 mm";
+    QTest::newRow("whole") << qint64(120) << "12 mm";
+    QTest::newRow("tenth") << qint64(123) << "12.3 mm";
+    QTest::newRow("negative tenth") << qint64(-5) << "-0.5 mm";
+    QTest::newRow("negative whole") << qint64(-120) << "-12 mm";
+}
+
+void FormatsTest::lens() {
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+    QCOMPARE(Format::lens(value), text);
+}
+
+void FormatsTest::shutter_data() {
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative") << qint64(-1) << "\u2013";
+    QTest::newRow("zero") << qint64(0) << "\u2013";
+    QTest::newRow("shortest") << qint64(1) << "1/10000 s";
+    QTest::newRow("1/30") << qint64(333) << "1/30 s";
+    QTest::newRow("just under half") << qint64(4999) << "1/2 s";
+    QTest::newRow("half") << qint64(5000) << "0.5 s";
+    QTest::newRow("one second") << qint64(10000) << "1.0 s";
+    QTest::newRow("long") << qint64(25000) << "2.5 s";
+}
+
+void FormatsTest::shutter() {
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+    QCOMPARE(Format::shutter(value), text);
+}
+
+void FormatsTest::snapping_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<qint64>("snapped");
+    QTest::newRow("half up at 50") << 5275.0 << 50.0 << qint64(5300);
+    QTest::newRow("down at 50") << 5274.0 << 50.0 << qint64(5250);
+    QTest::newRow("pan step") << 1799.0 << 360.0 << qint64(1800);
+    QTest::newRow("negative half away from zero") << -180.0 << 360.0 << qint64(-360);
+    QTest::newRow("step one") << 17.4 << 1.0 << qint64(17);
+    QTest::newRow("step one half") << -2.5 << 1.0 << qint64(-3);
+}
+
+void FormatsTest::snapping() {
+    QFETCH(double, value);
+    QFETCH(double, step);
+    QFETCH(qint64, snapped);
+    QCOMPARE(SliderRow::snap(value, step), snapped);
+}
+
+void FormatsTest::statusLine_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("dot");
+    QColor yellow = ContentView::statusColor(Camera::Status::connecting);
+    QColor green = ContentView::statusColor(Camera::Status::connected);
+    QColor red = ContentView::statusColor(Camera::Status::unplugged);
+    QTest::newRow("connecting") << int(Camera::Status::connecting) << ""
+                                << "Looking for the camera\u2026" << yellow;
+    QTest::newRow("connected") << int(Camera::Status::connected) << ""
+                               << "Connected over USB" << green;
+    QTest::newRow("no camera") << int(Camera::Status::unplugged)
+                               << "no Vuxa found on USB (is it in wired webcam mode?)"
+                               << "Not connected" << red;
+    QTest::newRow("tool failed") << int(Camera::Status::unplugged) << "vuxactl failed"
+                                 << "vuxactl failed" << red;
+    QTest::newRow("prefix is case-sensitive") << int(Camera::Status::unplugged) << "No Vuxa found"
+                                              << "No Vuxa found" << red;
+    QVERIFY(yellow != green && green != red && red != yellow);
+}
+
+void FormatsTest::statusLine() {
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    QFETCH(QString, text);
+    QFETCH(QColor, dot);
+    Camera::Status status{static_cast<Camera::Status::Kind>(kind), reason};
+    QCOMPARE(ContentView::statusText(status), text);
+    QCOMPARE(ContentView::statusColor(status.kind), dot);
+}
+
+using Frame = std::optional<QRect>;
+
+void FormatsTest::fitting_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<Frame>("screen");
+    QTest::addColumn<Frame>("fitted");
+    QRect wide(0, 25, 1920, 1055);
+    QTest::newRow("already wide") << QRect(100, 100, 1180, 820) << Frame(wide) << Frame();
+    QTest::newRow("at the threshold") << QRect(100, 100, 1000, 820) << Frame(wide) << Frame();
+    QTest::newRow("narrow widens in place")
+        << QRect(100, 100, 900, 820) << Frame(wide) << Frame(QRect(100, 100, 1180, 820));
+    QTest::newRow("moved left to stay on screen")
+        << QRect(1000, 100, 600, 500) << Frame(wide) << Frame(QRect(740, 100, 1180, 500));
+    QTest::newRow("narrow screen: its width, its left edge")
+        << QRect(300, 50, 600, 500) << Frame(QRect(10, 0, 1024, 740))
+        << Frame(QRect(10, 50, 1024, 500));
+    QTest::newRow("never left of the screen")
+        << QRect(-200, 0, 500, 500) << Frame(QRect(0, 0, 1600, 900))
+        << Frame(QRect(0, 0, 1180, 500));
+    QTest::newRow("no screen") << QRect(30, 40, 800, 600) << Frame()
+                               << Frame(QRect(30, 40, 1180, 600));
+}
+
+void FormatsTest::fitting() {
+    QFETCH(QRect, frame);
+    QFETCH(Frame, screen);
+    QFETCH(Frame, fitted);
+    QCOMPARE(ContentView::fittedFrame(frame, screen), fitted);
+}
+
+void FormatsTest::snapshotDelay_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::optional<double>>("delay");
+    using D = std::optional<double>;
+    QTest::newRow("half") << QByteArray("0.5") << D(0.5);
+    QTest::newRow("exponent") << QByteArray("2e0") << D(2.0);
+    QTest::newRow("sign") << QByteArray("+1") << D(1.0);
+    QTest::newRow("empty") << QByteArray("") << D();
+    QTest::newRow("leading blank") << QByteArray(" 1") << D();
+    QTest::newRow("leading tab") << QByteArray("\t1") << D();
+    QTest::newRow("trailing text") << QByteArray("1s") << D();
+    QTest::newRow("trailing blank") << QByteArray("1 ") << D();
+    QTest::newRow("comma is not a point") << QByteArray("0,5") << D();
+}
+
+void FormatsTest::snapshotDelay() {
+    QFETCH(QByteArray, text);
+    QFETCH(std::optional<double>, delay);
+    QCOMPARE(Snapshot::parseDelay(text.constData()), delay);
+}
+
+void FormatsTest::capitalization() {
+    QCOMPARE(capitalized("wide shot"), QString("Wide Shot"));
+    QCOMPARE(capitalized("CLOSE up"), QString("Close Up"));
+    QCOMPARE(capitalized("a  b\tc"), QString("A  B\tC"));
+}
+
+QTEST_MAIN(FormatsTest)
+#include "formats_test.moc"

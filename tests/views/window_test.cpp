@@ -1,0 +1,489 @@
+// The window against the real vuxactl and the simulated camera: what it
+// shows for each state, and what reaches the camera when it is operated.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+#include "ContentView.h"
+#include "ModelSupport.h"
+#include "Rows.h"
+#include "Snapshot.h"
+#include "VuxaControlApp.h"
+
+using model_support::Rig;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void headerFollowsStatus();
+    void rowsNeedRangeAndValue();
+    void lockedRowsAreDisabledWithTheirHint();
+    void dragWrites();
+    void keyPressesWrite();
+    void pickersWithoutValues();
+    void focusPickerSwapsRows();
+    void resetImageAndCenter();
+    void pickersAndToggleWrite();
+    void namingDialogSavesByTheRule();
+    void presetTiles();
+    void messageCapsuleDismissedByClick();
+    void previewPreferencePersists();
+    void snapshotWrittenReplacedOrSilent();
+    void shellWindowAndRefreshCommand();
+
+  private:
+    struct Window;
+    QTemporaryDir config_;
+};
+
+// A content view on a camera that has read the simulated camera once.
+struct WindowTest::Window {
+    Rig rig;
+    Camera camera{rig.tools};
+    QMainWindow main;
+    ContentView* view;
+
+    Window() {
+        camera.setTiming({200, 200, 6000});
+        view = new ContentView(camera);
+        main.setCentralWidget(view);
+        main.resize(1180, 820);
+    }
+    // Reads the camera afresh (a listing that starts from now), with or
+    // without the window's polling under way.
+    void connect() {
+        int before = rig.listings();
+        camera.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before && camera.isIdle(), 20000);
+    }
+    void settle(int listings) {
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= listings && camera.isIdle(), 20000);
+    }
+    SliderRow* row(const QString& title) const {
+        for (SliderRow* r : view->findChildren<SliderRow*>())
+            if (r->spec().title == title) return r;
+        return nullptr;
+    }
+    template <typename T>
+    T* named(const QString& accessibleOrText) const {
+        for (T* w : view->findChildren<T*>()) {
+            if (w->accessibleName() == accessibleOrText) return w;
+            if constexpr (std::is_base_of_v<QAbstractButton, T>)
+                if (w->text() == accessibleOrText) return w;
+        }
+        return nullptr;
+    }
+};
+
+void WindowTest::initTestCase() {
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    QCoreApplication::setOrganizationName("Pellworth");
+    QCoreApplication::setApplicationName("Vuxa Control Tests");
+}
+
+void WindowTest::init() {
+    QSettings().clear();
+}
+
+static void drag(QSlider* slider, const QList<int>& positions) {
+    slider->setSliderDown(true);
+    for (int p : positions) slider->setSliderPosition(p);
+    slider->setSliderDown(false);
+}
+
+void WindowTest::headerFollowsStatus() {
+    Window w;
+    w.main.show();
+    auto* preview = w.named<QToolButton>("Preview");
+    auto* refresh = w.named<QToolButton>("Refresh");
+    auto* autoAll = w.named<QPushButton>("Auto Everything");
+    QVERIFY(preview && refresh && autoAll);
+    QVERIFY(!preview->isEnabled() && !autoAll->isEnabled() && refresh->isEnabled());
+    QVERIFY(w.view->findChild<QLabel*>() != nullptr);
+
+    w.connect();
+    QVERIFY(preview->isEnabled() && autoAll->isEnabled());
+    QCOMPARE(preview->toolTip(), QString("Hide the video preview"));
+    QVERIFY(w.row("Zoom") != nullptr);
+
+    w.rig.camera.edit([](sim::json& s) { s["connected"] = false; });
+    w.connect();
+    QVERIFY(!preview->isEnabled() && !autoAll->isEnabled() && refresh->isEnabled());
+    QVERIFY(w.named<QPushButton>("Try Again") != nullptr);
+    QTRY_VERIFY(w.row("Zoom") == nullptr);  // the form is gone
+    bool notConnected = false;
+    for (QLabel* l : w.view->findChildren<QLabel*>()) notConnected |= l->text() == "Not connected";
+    QVERIFY(notConnected);
+
+    autoAll->click();  // disabled: nothing is sent
+    QTest::qWait(50);
+    QVERIFY(w.rig.scriptRuns().isEmpty());
+    QCOMPARE(autoAll->toolTip(), QString("Autofocus, auto white balance and auto exposure"));
+}
+
+void WindowTest::rowsNeedRangeAndValue() {
+    Window w;
+    w.rig.camera.erase_field(1, 0x0B, "max");  // zoom: no range
+    w.rig.camera.refuse(5, 0x03, "GET_CUR");   // contrast: no value
+    w.rig.camera.edit([](sim::json& s) {       // saturation: min == max, no range either
+        for (auto& c : s["controls"])
+            if (c["unit"] == 5 && c["selector"] == 7) c["max"] = c["min"];
+    });
+    w.connect();
+    w.main.show();
+    QVERIFY(!w.row("Digital Zoom")->present());
+    QVERIFY(w.row("Digital Zoom")->isHidden());
+    QVERIFY(w.row("Contrast")->isHidden());
+    QVERIFY(w.row("Saturation")->isHidden());
+    QVERIFY(!w.row("Sharpness")->isHidden());
+    QCOMPARE(w.row("Pan")->valueText(), QString("0.0\u00b0"));
+}
+
+void WindowTest::lockedRowsAreDisabledWithTheirHint() {
+    Window w;
+    w.rig.camera.set_cur(1, 2, 4);  // shutter priority: exposure and iris locked
+    w.connect();
+    w.main.show();
+    for (const char* title : {"Shutter", "Aperture"}) {
+        QVERIFY2(!w.row(title)->isEnabled(), title);
+        QVERIFY2(w.row(title)->hintShown(), title);
+    }
+    QVERIFY(w.row("Gain")->isEnabled());
+    QVERIFY(!w.row("Gain")->hintShown());
+
+    w.rig.camera.set_cur(1, 2, 8);  // aperture priority: only the shutter stays locked
+    w.connect();
+    QVERIFY(!w.row("Shutter")->isEnabled());
+    QVERIFY(w.row("Aperture")->isEnabled());
+    QVERIFY(!w.row("Aperture")->hintShown());
+    QCOMPARE(w.row("Aperture")->valueText(), QString("f/2.8"));
+
+    w.rig.camera.edit([](sim::json& s) { s["connected"] = false; });
+    w.connect();  // not connected: the form goes, and with it every row
+    QTRY_VERIFY(w.row("Gain") == nullptr);
+}
+
+void WindowTest::dragWrites() {
+    Window w;
+    w.rig.camera.set_cur(5, 0x0B, 0);  // auto white balance off frees the temperature
+    w.connect();
+    w.main.show();
+
+    // Live: every movement, then the final value again on release; all snapped.
+    QSlider* temperature = w.row("Temperature")->slider();
+    drag(temperature, {5010, 5275});
+    QCOMPARE(w.row("Temperature")->valueText(), QString("5300 K"));
+    w.settle(2);
+    QCOMPARE(w.rig.writes(), QStringList{"set wb 5300"});  // coalesced into one command
+
+    // Not live: nothing while moving, one lens move on release.
+    QSlider* zoom = w.row("Zoom")->slider();
+    zoom->setSliderDown(true);
+    zoom->setSliderPosition(400);
+    zoom->setSliderPosition(452);
+    QCOMPARE(w.row("Zoom")->valueText(), QString("45.2 mm"));
+    QTest::qWait(100);
+    QVERIFY(w.rig.scriptRuns().isEmpty());
+    zoom->setSliderDown(false);
+    w.settle(3);
+    QCOMPARE(w.rig.scriptRuns(), QStringList{"lens 452"});
+
+    // Pressed and released without moving: nothing.
+    QSlider* gain = w.row("Gain")->slider();
+    gain->setSliderDown(true);
+    gain->setSliderDown(false);
+    QTest::qWait(100);
+    // The script's own run of the tool is the only other write.
+    QCOMPARE(w.rig.writes(), (QStringList{"set wb 5300", "set lens 452"}));
+
+    // Pan and tilt write their half of the pair; 1799 at step 360 is 1800.
+    drag(w.row("Tilt")->slider(), {1799});
+    w.settle(4);
+    QCOMPARE(w.rig.writes().last(), QString("set pantilt 0 1800"));
+    QCOMPARE(w.row("Tilt")->valueText(), QString("0.5\u00b0"));
+}
+
+void WindowTest::keyPressesWrite() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QSlider* gain = w.row("Gain")->slider();
+    gain->setFocus();
+    QTest::keyClick(gain, Qt::Key_Right);
+    w.settle(2);
+    QCOMPARE(w.rig.writes(), QStringList{"set gain 1"});
+    QSlider* pan = w.row("Pan")->slider();
+    QTest::keyClick(pan, Qt::Key_Left);  // one step of 360
+    w.settle(3);
+    QCOMPARE(w.rig.writes().last(), QString("set pantilt -360 0"));
+}
+
+void WindowTest::pickersWithoutValues() {
+    QTemporaryDir dir;
+    // A camera that reports neither autofocus, exposure mode, auto white
+    // balance nor anti-flicker, and a mode text the window does not know.
+    QString tool = model_support::writeScript(dir, "vuxactl", R"(cat <<'EOF'
+{"focus": {"value": 10, "min": 0, "max": 100, "locked": false},
+ "powerline": {"value": 7, "min": null, "max": null}}
+EOF)");
+    Camera camera({tool, {}, dir.path()});
+    ContentView view(camera);
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY(done);
+    view.show();
+    auto segment = [&](const QString& text) {
+        for (QPushButton* b : view.findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QVERIFY(segment("Auto")->isChecked());
+    QVERIFY(!segment("Manual")->isChecked());
+    QVERIFY(segment("Refocus")->isVisible());  // not the Focus Position slider
+    auto* mode = view.findChild<QComboBox*>();
+    QCOMPARE(mode->currentText(), QString("Auto"));
+    QVERIFY(view.findChild<QCheckBox*>()->isChecked());  // auto white balance shows on
+    QComboBox* flicker = nullptr;
+    for (QComboBox* c : view.findChildren<QComboBox*>())
+        if (c->accessibleName() == "Anti-flicker") flicker = c;
+    QCOMPARE(flicker->currentIndex(), -1);  // 7 is none of the choices
+}
+
+void WindowTest::focusPickerSwapsRows() {
+    Window w;
+    w.connect();
+    w.main.show();
+    auto* manual = w.named<QPushButton>("Manual");
+    QVERIFY(w.named<QPushButton>("Refocus")->isVisible());
+    QVERIFY(!w.row("Focus Position")->isVisible());
+    manual->click();  // at once, before the camera has answered
+    QVERIFY(!w.named<QPushButton>("Refocus")->isVisible());
+    QVERIFY(w.row("Focus Position")->isVisible());
+    w.settle(2);
+    QCOMPARE(w.rig.scriptRuns(), QStringList{"mf"});
+    QVERIFY(w.row("Focus Position")->isEnabled());  // the camera unlocked it
+    w.named<QPushButton>("Refocus");
+    w.named<QPushButton>("Auto")->click();
+    QVERIFY(w.named<QPushButton>("Refocus")->isVisible());
+    w.named<QPushButton>("Refocus")->click();
+    w.settle(3);
+    QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af", "refocus"}));
+}
+
+void WindowTest::resetImageAndCenter() {
+    Window w;
+    w.rig.camera.set_cur(5, 2, 20);
+    w.connect();
+    w.main.show();
+    w.named<QPushButton>("Reset Image")->click();
+    w.settle(2);
+    QCOMPARE(w.rig.writes(), (QStringList{"reset brightness", "reset contrast", "reset saturation",
+                                          "reset sharpness", "reset gain"}));
+    QCOMPARE(w.row("Brightness")->valueText(), QString("0"));  // the Exposure row follows
+
+    w.named<QPushButton>("Center")->click();
+    QCOMPARE(w.row("Digital Zoom")->valueText(), QString("1.0\u00d7"));
+    w.settle(3);
+    QCOMPARE(w.rig.writes().mid(5), (QStringList{"set zoom 100", "reset pantilt"}));
+}
+
+void WindowTest::pickersAndToggleWrite() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QComboBox* mode = nullptr;
+    QComboBox* flicker = nullptr;
+    for (QComboBox* c : w.view->findChildren<QComboBox*>())
+        (c->accessibleName() == "Mode" ? mode : flicker) = c;
+    QCOMPARE(mode->currentText(), QString("Aperture Priority"));
+    QCOMPARE(flicker->currentText(), QString("60 Hz"));
+    mode->activated(mode->findText("Manual"));
+    QCOMPARE(w.camera.mode("exposure-mode"), std::optional<QString>("manual"));  // at once
+    flicker->activated(flicker->findText("50 Hz"));
+    w.view->findChild<QCheckBox*>()->click();  // auto white balance off
+    w.named<QPushButton>("Daylight 5600 K")->click();
+    w.settle(2);
+    // The last two are the preset script's own runs of the tool.
+    QCOMPARE(w.rig.writes(), (QStringList{"set exposure-mode manual", "set powerline 1",
+                                          "set wb-auto off", "set wb-auto off", "set wb 5600"}));
+    QCOMPARE(w.rig.scriptRuns(), QStringList{"wb-set 5600"});
+    QVERIFY(w.row("Shutter")->isEnabled());  // manual exposure unlocked it
+    QCOMPARE(w.row("Temperature")->valueText(), QString("5600 K"));
+}
+
+void WindowTest::namingDialogSavesByTheRule() {
+    Window w;
+    w.connect();
+    w.main.show();
+    auto openDialog = [&] {
+        w.view->findChild<SaveTile*>()->click();
+        QDialog* dialog = nullptr;
+        [&] {
+            QTRY_VERIFY((dialog = w.main.findChild<QDialog*>("naming")) && dialog->isVisible());
+        }();
+        return dialog;
+    };
+    QDialog* dialog = openDialog();
+    QCOMPARE(dialog->windowTitle(), QString("Save Current Shot"));
+    QVERIFY(w.view->naming());
+    auto* field = dialog->findChild<QLineEdit*>();
+    QCOMPARE(field->placeholderText(), QString("Name"));
+    QTest::keyClicks(field, "  Wide/Left");
+    field->insert("\t");
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Cancel") b->click();
+    QVERIFY(!w.view->naming());
+    QCOMPARE(w.view->newName(), QString("  Wide/Left\t"));  // kept until the next "Save…"
+
+    dialog = openDialog();
+    QCOMPARE(dialog->findChild<QLineEdit*>()->text(), QString());
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(), "  Wide/Left");
+    dialog->findChild<QLineEdit*>()->insert("\t");
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Save") b->click();
+    w.settle(2);
+    QCOMPARE(w.rig.scriptRuns(), QStringList{"save Wide-Left"});
+    QTRY_VERIFY(w.view->findChild<PresetButton*>() != nullptr);  // listed after the refresh
+
+    dialog = openDialog();
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(), "   ");
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Save") b->click();
+    QTest::qWait(200);
+    QCOMPARE(w.rig.scriptRuns().size(), 1);  // spaces only: nothing saved
+}
+
+void WindowTest::presetTiles() {
+    Window w;
+    QDir().mkpath(w.rig.presets);
+    for (auto [name, text] :
+         {std::pair{"close up", "LENS=123\n"}, std::pair{"Wide", "FOCUS=1\n"}}) {
+        QFile f(w.rig.presets + "/" + name + ".env");
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    w.connect();
+    w.main.show();
+    QList<PresetButton*> tiles = w.view->findChildren<PresetButton*>();
+    QCOMPARE(tiles.size(), 2);
+    std::sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) {
+        return a->preset().name.compare(b->preset().name, Qt::CaseInsensitive) < 0;
+    });
+    QCOMPARE(tiles[0]->displayName(), QString("Close Up"));
+    QCOMPARE(tiles[0]->caption(), QString("12.3 mm"));
+    QCOMPARE(tiles[1]->caption(), QString(" "));  // same two-line height
+    QCOMPARE(tiles[0]->sizeHint().height(), tiles[1]->sizeHint().height());
+    QVERIFY(tiles[0]->sizeHint().height() >= 40);
+    QStringList menu;
+    for (QAction* a : tiles[0]->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(menu, (QStringList{"Save Current Shot as \u201Cclose up\u201D", "-",
+                                "Delete \u201Cclose up\u201D"}));
+
+    tiles[0]->click();
+    w.settle(2);
+    QCOMPARE(w.rig.scriptRuns(), QStringList{"apply close up af"});
+    tiles[0]->actions()[0]->trigger();
+    w.settle(3);
+    QCOMPARE(w.rig.scriptRuns().last(), QString("save close up"));
+
+    w.view->findChildren<PresetButton*>().first();
+    for (PresetButton* t : w.view->findChildren<PresetButton*>())
+        if (t->preset().name == "Wide") t->actions()[2]->trigger();
+    QVERIFY(!QFileInfo::exists(w.rig.presets + "/Wide.env"));
+    QTRY_COMPARE(w.view->findChildren<PresetButton*>().size(), 1);
+
+    w.view->setEnabled(false);
+    QVERIFY(!w.view->findChildren<PresetButton*>().first()->isEnabled());
+}
+
+void WindowTest::messageCapsuleDismissedByClick() {
+    Window w;
+    w.connect();
+    w.main.show();
+    w.camera.set("focus", Value::number(5));  // locked under autofocus: refused
+    QWidget* capsule = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(w.camera.message().has_value(), 20000);
+    for (QWidget* child : w.view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QLabel* l : child->findChildren<QLabel*>())
+            if (l->text().startsWith("focus is locked")) capsule = child;
+    QVERIFY(capsule && capsule->isVisible());
+    QTRY_COMPARE(capsule->geometry().bottom() + 1, w.view->height() - 16);  // after sliding in
+    QTest::mouseClick(capsule, Qt::LeftButton);
+    QVERIFY(!w.camera.message().has_value());
+    QTRY_VERIFY(!capsule->isVisible());
+}
+
+void WindowTest::previewPreferencePersists() {
+    {
+        Window w;
+        w.connect();
+        w.main.show();
+        QVERIFY(w.view->showPreview());  // first launch
+        w.named<QToolButton>("Preview")->click();
+        QVERIFY(!w.view->showPreview());
+        QCOMPARE(w.named<QToolButton>("Preview")->toolTip(), QString("Show the video preview"));
+    }
+    QCOMPARE(QSettings().value("showPreview").toBool(), false);
+    Window again;
+    QVERIFY(!again.view->showPreview());
+}
+
+void WindowTest::snapshotWrittenReplacedOrSilent() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QTemporaryDir dir;
+    QString path = dir.filePath("shot.png");
+    QFile old(path);
+    old.open(QIODevice::WriteOnly);
+    old.write("not a picture");
+    old.close();
+    qputenv("VUXA_SNAPSHOT", path.toUtf8());
+    qputenv("VUXA_SNAPSHOT_DELAY", "0.2");
+    Snapshot::scheduleIfRequested();
+    QTRY_VERIFY(QImage(path).width() > 0);  // replaced by a real PNG
+    QCOMPARE(QImage(path).size(), w.main.size());
+
+    qputenv("VUXA_SNAPSHOT", dir.filePath("missing/dir/shot.png").toUtf8());
+    Snapshot::scheduleIfRequested();
+    QTest::qWait(400);
+    QVERIFY(!QFileInfo::exists(dir.filePath("missing")));  // silently nothing
+    qunsetenv("VUXA_SNAPSHOT");
+    qunsetenv("VUXA_SNAPSHOT_DELAY");
+}
+
+void WindowTest::shellWindowAndRefreshCommand() {
+    Rig rig;
+    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    qputenv("VUXA_PRESETS", rig.presets.toUtf8());
+    VuxaControlApp app;
+    qunsetenv("VUXA_VUXACTL");
+    qunsetenv("VUXA_PRESETS");
+    QCOMPARE(app.window().windowTitle(), QString("Vuxa Control"));
+    QCOMPARE(app.content().minimumSize(), QSize(440, 480));
+    app.launch();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && app.camera().isIdle(), 20000);  // polling began
+    QAction* refresh = nullptr;
+    for (QAction* menu : app.window().menuBar()->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (a->text() == "Refresh") refresh = a;
+    QVERIFY(refresh);
+    QCOMPARE(refresh->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    int before = rig.listings();
+    refresh->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before, 20000);
+    app.camera().cancelPoll();
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
