@@ -67,7 +67,17 @@ class MessageCapsule : public QWidget {
         hide();
     }
     QString text() const { return label_->text(); }
-    void setText(const QString& text) { label_->setText(text); }
+    // One line when it fits in `maxWidth`, else wrapped within it.
+    void setText(const QString& text, int maxWidth) {
+        label_->setText(text);
+        int oneLine = label_->fontMetrics().horizontalAdvance(text) + 28 + 2;
+        label_->setWordWrap(oneLine > maxWidth);
+        setMaximumWidth(maxWidth);
+        if (label_->wordWrap())
+            label_->setFixedWidth(maxWidth - 28);
+        else
+            label_->setMinimumWidth(0), label_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     std::function<void()> onClick;
     QGraphicsOpacityEffect* opacity() const { return opacity_; }
 
@@ -143,7 +153,7 @@ QWidget* ContentView::buildHeader() {
     statusLabel_->setWordWrap(true);
     statusLabel_->setMaximumHeight(QFontMetrics(small).lineSpacing() * 2 + 2);  // two lines
     QPalette dim = statusLabel_->palette();
-    dim.setColor(QPalette::WindowText, dim.color(QPalette::Disabled, QPalette::WindowText));
+    dim.setColor(QPalette::WindowText, secondaryColor(dim));
     statusLabel_->setPalette(dim);
     titles->addWidget(title);
     titles->addWidget(statusLabel_);
@@ -395,8 +405,7 @@ void ContentView::placeCapsule() {
         return;
     }
     bool entering = !capsule_->isVisible() || capsule_->text() != *message;
-    capsule_->setText(*message);
-    capsule_->setMaximumWidth(std::max(100, width() - 32));
+    capsule_->setText(*message, std::max(100, width() - 32));
     capsule_->adjustSize();
     QSize size = capsule_->sizeHint().boundedTo(QSize(width() - 32, height() - 32));
     QPoint target((width() - size.width()) / 2, height() - 16 - size.height());

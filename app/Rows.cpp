@@ -35,8 +35,11 @@ QString plain(qint64 v) {
 
 }  // namespace Format
 
-static QColor secondary(const QPalette& palette) {
-    return palette.color(QPalette::Disabled, QPalette::WindowText);
+QColor secondaryColor(const QPalette& palette) {
+    // The dimmed text colour: the text colour, part transparent.
+    QColor c = palette.color(QPalette::Active, QPalette::WindowText);
+    c.setAlphaF(0.6);
+    return c;
 }
 
 // ---- SliderRow
@@ -49,7 +52,7 @@ SliderRow::SliderRow(Camera& camera, Spec spec, QWidget* parent)
     small.setPointSizeF(small.pointSizeF() * 0.85);
     hint_->setFont(small);
     QPalette dim = hint_->palette();
-    dim.setColor(QPalette::WindowText, secondary(dim));
+    dim.setColor(QPalette::WindowText, secondaryColor(dim));
     hint_->setPalette(dim);
 
     slider_ = new QSlider(Qt::Horizontal);
@@ -236,7 +239,7 @@ void PresetButton::paintEvent(QPaintEvent*) {
     painter.drawText(nameRect, Qt::AlignCenter,
                      top.elidedText(displayName(), Qt::ElideRight, nameRect.width()));
     painter.setFont(captionFont(font()));
-    painter.setPen(secondary(palette()));
+    painter.setPen(secondaryColor(palette()));
     painter.drawText(QRect(4, y + top.height() + 2, width() - 8, bottom.height()), Qt::AlignCenter,
                      caption());
     if (hasFocus()) {
@@ -284,7 +287,7 @@ void SaveTile::paintEvent(QPaintEvent*) {
 EmptyState::EmptyState(const QString& title, const QString& systemImage, const QString& message,
                        QWidget* actions, QWidget* parent)
     : QWidget(parent) {
-    QColor dim = secondary(palette());
+    QColor dim = secondaryColor(palette());
     auto* symbol = new QLabel;
     symbol->setPixmap(platform::symbol(systemImage, dim).pixmap(48, 48));
     symbol->setAlignment(Qt::AlignCenter);
@@ -297,7 +300,13 @@ EmptyState::EmptyState(const QString& title, const QString& systemImage, const Q
     auto* text = new QLabel(message);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setMaximumWidth(380);
+    // A fixed width lets the wrapped text take the height it needs.
+    int width = std::min(380, text->fontMetrics().horizontalAdvance(message) + 8);
+    text->setFixedWidth(width);
+    text->setMinimumHeight(
+        text->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignCenter, message)
+            .height());
     QPalette muted = text->palette();
     muted.setColor(QPalette::WindowText, dim);
     text->setPalette(muted);

@@ -112,5 +112,8 @@ class EmptyState : public QWidget {
                QWidget* actions = nullptr, QWidget* parent = nullptr);
 };
 
+// The secondary (dimmed) text colour of a palette.
+QColor secondaryColor(const QPalette& palette);
+
 // "First letter of every word upper case, the other letters lower case."
 QString capitalized(const QString& text);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Screenshots of the real window under Xvfb, for people to look at:
+#   tests/screens/take.sh [OUT_DIR]     (default: build/screens)
+#   ONLY="message naming" tests/screens/take.sh   takes only those
+# Each state runs the app on its own simulated camera; xdotool operates it
+# where a state needs a click.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/bootstrap xvfb xauth xdotool imagemagick fonts-dejavu-core
+dir=$(scripts/build normal)
+app="$PWD/$dir/VuxaControl.app/Contents/MacOS/VuxaControl"
+vuxactl="$PWD/$dir/tool/vuxactl"
+out=$(realpath -m "${1:-build/screens}")
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+export DISPLAY=:87
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+
+# shoot NAME SECONDS [SETUP...]: a fresh camera and settings, the app for
+# SECONDS, then a picture of the screen. SETUP lines run with $state set.
+shoot() {
+  local name=$1 wait=$2
+  shift 2
+  if [ -n "${ONLY:-}" ] && [[ " $ONLY " != *" $name "* ]]; then return 0; fi
+  local case="$work/$name"
+  mkdir -p "$case/config" "$case/presets"
+  export VUXA_SIMULATOR="$case/camera.json" VUXA_PRESETS="$case/presets" XDG_CONFIG_HOME="$case/config"
+  VUXA_SIMULATOR_TRACE=/dev/null "$vuxactl" >/dev/null
+  mkdir -p "$XDG_CONFIG_HOME/Pellworth"
+  for step in "$@"; do (state="$VUXA_SIMULATOR" eval "$step"); done
+  "$app" >"$case/app.log" 2>&1 &
+  local pid=$!
+  sleep "$wait"
+  if [ -n "${ACTION:-}" ]; then (eval "$ACTION"); sleep "${AFTER:-1}"; fi
+  import -window root "$out/$name.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$out/$name.png"
+}
+
+# The few state-file fields the states change, edited in place.
+set_field() { sed -i "s/\"$1\": [a-z0-9]*/\"$1\": $2/" "$state"; }
+window() { xdotool search --name "Vuxa Control" | head -1; }
+click() { xdotool mousemove --window "$(window)" "$1" "$2" click 1; }
+
+shoot connected 3 'printf "LENS=240\n" > "$VUXA_PRESETS/wide.env"; printf "LENS=455\n" > "$VUXA_PRESETS/Close Up.env"'
+
+shoot without-preview 3 'printf "[General]\nshowPreview=false\n" > "$XDG_CONFIG_HOME/Pellworth/Vuxa Control.conf"'
+shoot not-found 3 'set_field connected false'
+shoot looking 1.5 'set_field delay_ms 200'
+shoot shutter-priority 3 'sed -i "s/\"selector\":2,\"size\":1,\"cur\":8/\"selector\":2,\"size\":1,\"cur\":4/" "$state"'
+ACTION='click 1062 43' AFTER=2 shoot message 3 'sed -i "s/\"refuse\": \[\]/\"refuse\": [{\"unit\": \"*\", \"selector\": \"*\", \"request\": \"SET_CUR\"}]/" "$state"'
+ACTION='click 821 135' AFTER=1 shoot naming 3
+ACTION='xdotool windowsize "$(window)" 440 700' AFTER=1 shoot narrow 3 'printf "[General]\nshowPreview=false\n" > "$XDG_CONFIG_HOME/Pellworth/Vuxa Control.conf"'
