@@ -19,7 +19,6 @@ VuxaControlApp::VuxaControlApp() : window_(std::make_unique<QMainWindow>()) {
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     content_ = new ContentView(*camera_);
     window_->setCentralWidget(content_);
-    window_->resize(1180, 820);
 
     QMenu* view = window_->menuBar()->addMenu(QStringLiteral("&View"));
     QAction* refresh = view->addAction(QStringLiteral("Refresh"));
@@ -30,6 +29,8 @@ VuxaControlApp::VuxaControlApp() : window_(std::make_unique<QMainWindow>()) {
     QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = help->addAction(QStringLiteral("About Vuxa Control"));
     about->setMenuRole(QAction::AboutRole);
+    // The content area, not the window with its menu bar, is 1180 x 820.
+    window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
     connect(about, &QAction::triggered, this, [this] {
         QMessageBox::about(
             window_.get(), QStringLiteral("Vuxa Control"),

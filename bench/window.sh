@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Start-up to the first painted window and resident memory after polling,
+# headless, on a fresh simulated camera. Usage: bench/window.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/bootstrap
+dir=$(scripts/build normal)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VUXA_SIMULATOR=$work/camera.json VUXA_PRESETS=$work/presets XDG_CONFIG_HOME=$work/config
+export VUXA_VUXACTL=$PWD/$dir/tool/vuxactl QT_QPA_PLATFORM=offscreen
+"$VUXA_VUXACTL" >/dev/null  # the camera file exists before timing starts
+for run in 1 2 3; do
+  echo "run $run:"
+  VUXA_BENCH_START=$(date +%s%N) "$dir/bench/window_bench" "${1:-60}" 2>/dev/null
+done
