@@ -1,14 +1,234 @@
 #include "Preview.h"
 
+#include <QCamera>
+#include <QMediaDevices>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <QVideoSink>
 
 #include "Camera.h"
+#include "Rows.h"
 #include "platform/Spinner.h"
 
-PreviewPane::PreviewPane(Camera& camera, QWidget* parent) : QWidget(parent), camera_(camera) {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new platform::Spinner(16, Qt::white), 0, Qt::AlignCenter);
+constexpr int LOOKUPS = 6;
+constexpr int LOOKUP_WAIT_MS = 1000;
+
+Preview::Platform Preview::systemPlatform() {
+    return {[] { return QMediaDevices::videoInputs(); }, platform::cameraAccess,
+            platform::requestCameraAccess};
+}
+
+Preview::Preview(QObject* parent) : Preview(systemPlatform(), parent) {}
+
+Preview::Preview(Platform platform, QObject* parent)
+    : QObject(parent), platform_(std::move(platform)) {
+    session_.setVideoSink(new QVideoSink(this));
+    wait_.setSingleShot(true);
+    wait_.setTimerType(Qt::PreciseTimer);
+}
+
+Preview::~Preview() = default;
+
+QVideoSink* Preview::sink() const {
+    return session_.videoSink();
+}
+
+std::optional<QCameraDevice> Preview::findVuxa(const QList<QCameraDevice>& devices) {
+    for (const QCameraDevice& device : devices) {
+        // Built-in cameras say where they face; external ones do not.
+        if (device.position() != QCameraDevice::UnspecifiedPosition) continue;
+        if (device.description().contains(QLatin1String("vuxa"), Qt::CaseInsensitive))
+            return device;
+    }
+    return std::nullopt;
+}
+
+void Preview::start() {
+    quint64 token = ++token_;
+    cancelled_ = false;
+    lookups_ = 0;
+    lookup(token, LOOKUPS);
+}
+
+void Preview::cancelSearch() {
+    cancelled_ = true;
+    if (wait_.isActive()) wait_.start(0);
+}
+
+void Preview::lookup(quint64 token, int remaining) {
+    if (token != token_) return;
+    lookups_++;
+    std::optional<QCameraDevice> device = findVuxa(platform_.videoInputs());
+    if (device) return authorize(token, *device);
+    if (remaining <= 1) return publish(token, State::noVideo);
+    wait_.disconnect(this);
+    connect(
+        &wait_, &QTimer::timeout, this, [this, token, remaining] { lookup(token, remaining - 1); },
+        Qt::SingleShotConnection);
+    wait_.start(cancelled_ ? 0 : LOOKUP_WAIT_MS);
+}
+
+void Preview::authorize(quint64 token, const QCameraDevice& device) {
+    auto decide = [this, token, device] {
+        if (token != token_) return;
+        if (platform_.access(device) != platform::CameraAccess::authorized)
+            return publish(token, State::denied);
+        configure(token, device);
+    };
+    if (platform_.access(device) == platform::CameraAccess::notDetermined)
+        platform_.requestAccess(decide);
+    else
+        decide();
+}
+
+void Preview::configure(quint64 token, const QCameraDevice& device) {
+    // A new input replaces the old one, also while the session runs.
+    session_.setCamera(nullptr);
+    camera_ = std::make_unique<QCamera>(device);
+    if (camera_->error() != QCamera::NoError || !camera_->isAvailable()) {
+        camera_.reset();
+        return publish(token, State::noVideo);
+    }
+    session_.setCamera(camera_.get());
+    camera_->start();
+    publish(token, State::running);
+}
+
+void Preview::publish(quint64 token, State state) {
+    if (token != token_) return;
+    if (state_ != state) {
+        state_ = state;
+        emit stateChanged();
+    }
+    emit startFinished();
+}
+
+void Preview::stop() {
+    ++token_;  // whatever start is under way is dropped
+    wait_.stop();
+    if (camera_) camera_->stop();
+    if (state_ != State::idle) {
+        state_ = State::idle;
+        emit stateChanged();
+    }
+}
+
+// ---- VideoView
+
+VideoView::VideoView(QVideoSink* sink, QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        frame_ = frame;
+        update();
+    });
+}
+
+void VideoView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (!frame_.isValid()) return;
+    QImage image = frame_.toImage();
+    if (image.isNull()) return;
+    QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
+    QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    framesShown_++;
+}
+
+// ---- PreviewPane
+
+static QPalette darkPalette(QPalette p) {
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    p.setColor(QPalette::Button, QColor(60, 60, 62));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Mid, QColor(90, 90, 90));
+    return p;
+}
+
+PreviewPane::PreviewPane(Camera& camera, QWidget* parent)
+    : PreviewPane(camera, Preview::systemPlatform(), parent) {}
+
+PreviewPane::PreviewPane(Camera& camera, Preview::Platform platform, QWidget* parent)
+    : QWidget(parent), camera_(camera), platform_(std::move(platform)) {
+    setPalette(darkPalette(palette()));
+    setAutoFillBackground(true);
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    connect(&camera_, &Camera::statusChanged, this, &PreviewPane::follow);
+}
+
+PreviewPane::~PreviewPane() {
+    if (preview_) preview_->stop();
+}
+
+void PreviewPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!preview_) {
+        // One controller per appearance of the pane.
+        preview_ = std::make_unique<Preview>(platform_);
+        connect(preview_.get(), &Preview::stateChanged, this, &PreviewPane::showState);
+        showState();
+    }
+    follow();
+}
+
+void PreviewPane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (preview_) preview_->stop();
+    key_.reset();
+}
+
+void PreviewPane::follow() {
+    if (!preview_ || !isVisible()) return;
+    bool connected = camera_.status().kind == Camera::Status::connected;
+    if (key_ == connected) return;
+    key_ = connected;
+    preview_->cancelSearch();  // the previous run's remaining waits end now
+    if (connected)
+        preview_->start();
+    else
+        preview_->stop();
+}
+
+void PreviewPane::showState() {
+    if (shown_) shown_->deleteLater();
+    QWidget* content = nullptr;
+    switch (preview_->state()) {
+        case Preview::State::idle: {
+            content = new QWidget(this);
+            auto* center = new QVBoxLayout(content);
+            center->addWidget(new platform::Spinner(16, Qt::white), 0, Qt::AlignCenter);
+            break;
+        }
+        case Preview::State::running:
+            content = new VideoView(preview_->sink(), this);
+            break;
+        case Preview::State::noVideo:
+            content = new EmptyState(
+                QStringLiteral("No Video"), QStringLiteral("video.slash"),
+                QStringLiteral("The Vuxa\u2019s video feed isn\u2019t showing up as a "
+                               "camera on this Mac."),
+                nullptr, this);
+            break;
+        case Preview::State::denied: {
+            auto* open = new QPushButton(QStringLiteral("Open Settings"));
+            connect(open, &QPushButton::clicked, this,
+                    [] { platform::openCameraPrivacySettings(); });
+            content = new EmptyState(
+                QStringLiteral("Camera Access Off"), QStringLiteral("lock.fill"),
+                QStringLiteral("Allow Vuxa Control in System Settings \u203A Privacy "
+                               "& Security \u203A Camera."),
+                open, this);
+            break;
+        }
+    }
+    shown_ = content;
+    layout()->addWidget(content);
 }
 
 void PreviewPane::paintEvent(QPaintEvent*) {

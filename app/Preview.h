@@ -1,20 +1,117 @@
-// The live preview beside the settings form.
+// The live preview: a controller that finds the camera's video device,
+// checks camera access and runs a capture session, and the pane that shows
+// its picture or says why there is none.
 #pragma once
 
+#include <QCameraDevice>
+#include <QImage>
+#include <QMediaCaptureSession>
+#include <QPointer>
+#include <QTimer>
+#include <QVideoFrame>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/CameraAccess.h"
 
 class Camera;
+class QCamera;
+class QVideoSink;
 
-// Black pane; shows the camera's video once it runs, a small white progress
-// indicator until then.
-class PreviewPane : public QWidget {
+class Preview : public QObject {
     Q_OBJECT
   public:
-    explicit PreviewPane(Camera& camera, QWidget* parent = nullptr);
+    enum class State { idle, running, noVideo, denied };
+
+    // The platform underneath, replaceable where a test needs a fault.
+    struct Platform {
+        std::function<QList<QCameraDevice>()> videoInputs;
+        std::function<platform::CameraAccess(const QCameraDevice&)> access;
+        std::function<void(std::function<void()>)> requestAccess;
+    };
+    static Platform systemPlatform();
+
+    explicit Preview(QObject* parent = nullptr);
+    Preview(Platform platform, QObject* parent = nullptr);
+    ~Preview() override;
+
+    State state() const { return state_; }
+    QVideoSink* sink() const;
+
+    // Finds the device (up to six lookups a second apart), checks access and
+    // starts the session; `state` changes only when the outcome is known.
+    void start();
+    // Stops the session and goes `idle` at once; a start under way is dropped.
+    void stop();
+    // Ends the remaining waits of a search under way at once.
+    void cancelSearch();
+
+    int lookups() const { return lookups_; }  // of the last start
+
+    // The first external device whose name contains "vuxa", in any case.
+    static std::optional<QCameraDevice> findVuxa(const QList<QCameraDevice>& devices);
+
+  signals:
+    void stateChanged();
+    void startFinished();
+
+  private:
+    void lookup(quint64 token, int remaining);
+    void authorize(quint64 token, const QCameraDevice& device);
+    void configure(quint64 token, const QCameraDevice& device);
+    void publish(quint64 token, State state);
+
+    Platform platform_;
+    State state_ = State::idle;
+    QMediaCaptureSession session_;
+    std::unique_ptr<QCamera> camera_;
+    QTimer wait_;
+    quint64 token_ = 0;  // a start whose token is stale has been stopped
+    bool cancelled_ = false;
+    int lookups_ = 0;
+};
+
+// Paints the newest frame of a sink at its own aspect ratio, letterboxed.
+class VideoView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit VideoView(QVideoSink* sink, QWidget* parent = nullptr);
+    quint64 framesShown() const { return framesShown_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
 
   private:
+    QVideoFrame frame_;
+    quint64 framesShown_ = 0;
+};
+
+// Black pane beside the form: progress, the picture, or a placeholder. It
+// starts its controller while the camera is connected and stops it otherwise.
+class PreviewPane : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PreviewPane(Camera& camera, QWidget* parent = nullptr);
+    PreviewPane(Camera& camera, Preview::Platform platform, QWidget* parent = nullptr);
+    ~PreviewPane() override;
+
+    Preview* preview() const { return preview_.get(); }
+    QWidget* shown() const { return shown_; }
+
+  protected:
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    void follow();
+    void showState();
+
     Camera& camera_;
+    Preview::Platform platform_;
+    std::unique_ptr<Preview> preview_;
+    std::optional<bool> key_;  // connected, when last followed
+    QPointer<QWidget> shown_;
 };

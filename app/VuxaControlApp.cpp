@@ -50,6 +50,10 @@ void VuxaControlApp::launch() {
 }
 
 int VuxaControlApp::main(int argc, char** argv) {
+#if defined(Q_OS_LINUX)
+    // Video devices come through GStreamer here, the simulated camera's too.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+#endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellworth"));
     QApplication::setApplicationName(QStringLiteral("Vuxa Control"));

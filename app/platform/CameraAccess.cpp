@@ -1,0 +1,42 @@
+#include "CameraAccess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <cerrno>
+
+namespace platform {
+
+CameraAccess cameraAccess(const QCameraDevice& device) {
+    QByteArray node = device.id();
+    if (!node.startsWith("/dev/")) return CameraAccess::authorized;
+    int fd = ::open(node.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return CameraAccess::authorized;
+    }
+    return errno == EACCES || errno == EPERM ? CameraAccess::denied : CameraAccess::authorized;
+}
+
+void requestCameraAccess(std::function<void()> done) {
+    // No prompt on this platform: the answer is the device's permissions.
+    QTimer::singleShot(0, std::move(done));
+}
+
+void openCameraPrivacySettings() {
+#if defined(Q_OS_MACOS)
+    QDesktopServices::openUrl(QUrl(
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Camera")));
+#else
+    // GNOME's settings have a camera page; elsewhere there is none to open.
+    QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
+    if (!settings.isEmpty()) QProcess::startDetached(settings, {QStringLiteral("camera")});
+#endif
+}
+
+}  // namespace platform
