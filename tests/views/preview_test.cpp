@@ -1,0 +1,207 @@
+// The preview against the real Qt Multimedia stack and the simulated camera's
+// GStreamer device (loaded through GST_PLUGIN_PATH).
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QVideoSink>
+#include <QtTest>
+
+#include "Camera.h"
+#include "Preview.h"
+#include "Rows.h"
+#include "platform/Spinner.h"
+#include "sim_camera.h"
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void findVuxaPicksTheFirstExternalMatch();
+    void deviceFoundAtOnceRuns();
+    void deviceAppearingLaterIsFoundByTheThirdLookup();
+    void noDeviceAfterSixLookups();
+    void cancellationShortensTheWaits();
+    void deniedAccess();
+    void stopDuringStartStaysIdle();
+    void paneFollowsTheConnection();
+    void panePlaceholders();
+
+private:
+    void plug(bool connected);
+    std::unique_ptr<testing_support::SimCamera> camera_;
+};
+
+static bool vuxaListed() {
+    return Preview::findVuxa(QMediaDevices::videoInputs()).has_value();
+}
+
+void PreviewTest::initTestCase() {
+    // One simulated camera for the process: the device provider follows the
+    // state file it found when the device monitor started.
+    camera_ = std::make_unique<testing_support::SimCamera>();
+    qputenv("VUXA_SIMULATOR", QByteArray::fromStdString(camera_->state_path()));
+    qunsetenv("VUXA_SIMULATOR_TRACE");
+}
+
+void PreviewTest::init() { plug(true); }
+
+void PreviewTest::plug(bool connected) {
+    camera_->edit([&](sim::json& s) { s["connected"] = connected; });
+    QTRY_COMPARE_WITH_TIMEOUT(vuxaListed(), connected, 10000);
+}
+
+void PreviewTest::findVuxaPicksTheFirstExternalMatch() {
+    QList<QCameraDevice> devices = QMediaDevices::videoInputs();
+    QVERIFY(!devices.isEmpty());
+    std::optional<QCameraDevice> found = Preview::findVuxa(devices);
+    QVERIFY(found.has_value());
+    QCOMPARE(found->description(), QString("Vuxa Core (simulated)"));
+    QVERIFY(!Preview::findVuxa({}).has_value());
+}
+
+void PreviewTest::deviceFoundAtOnceRuns() {
+    Preview preview;
+    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QElapsedTimer clock;
+    clock.start();
+    preview.start();
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
+    QCOMPARE(preview.lookups(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 5000);
+    QCOMPARE(frames.last().first().value<QVideoFrame>().size(), QSize(1280, 720));
+    preview.stop();
+    QCOMPARE(preview.state(), Preview::State::idle);
+}
+
+void PreviewTest::deviceAppearingLaterIsFoundByTheThirdLookup() {
+    plug(false);
+    Preview preview;
+    QSignalSpy changes(&preview, &Preview::stateChanged);
+    preview.start();
+    QTest::qWait(1300);
+    QCOMPARE(preview.state(), Preview::State::idle);  // unchanged while searching
+    camera_->edit([](sim::json& s) { s["connected"] = true; });
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 8000);
+    QCOMPARE(preview.lookups(), 3);
+    QCOMPARE(changes.count(), 1);
+    preview.stop();
+}
+
+void PreviewTest::noDeviceAfterSixLookups() {
+    plug(false);
+    Preview preview;
+    QElapsedTimer clock;
+    clock.start();
+    preview.start();
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::noVideo, 15000);
+    QCOMPARE(preview.lookups(), 6);
+    QVERIFY(clock.elapsed() >= 5000);  // five waits of a second
+}
+
+void PreviewTest::cancellationShortensTheWaits() {
+    plug(false);
+    Preview preview;
+    QElapsedTimer clock;
+    clock.start();
+    preview.start();
+    QTest::qWait(100);
+    preview.cancelSearch();
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::noVideo, 15000);
+    QCOMPARE(preview.lookups(), 6);  // the lookups still run, without the waits
+    QVERIFY2(clock.elapsed() < 4000, "the remaining waits did not end");
+}
+
+void PreviewTest::deniedAccess() {
+    int asked = 0;
+    Preview::Platform denied = Preview::systemPlatform();
+    denied.access = [&](const QCameraDevice&) {
+        return asked ? platform::CameraAccess::denied : platform::CameraAccess::notDetermined;
+    };
+    denied.requestAccess = [&](std::function<void()> done) {
+        asked++;
+        QTimer::singleShot(10, done);
+    };
+    Preview preview(denied);
+    preview.start();
+    QTRY_COMPARE(preview.state(), Preview::State::denied);
+    QCOMPARE(asked, 1);
+    preview.start();  // asked before: no second prompt
+    QTRY_VERIFY(asked == 1 && preview.lookups() == 1);
+    QCOMPARE(preview.state(), Preview::State::denied);
+}
+
+void PreviewTest::stopDuringStartStaysIdle() {
+    plug(false);
+    Preview preview;
+    preview.start();
+    QTest::qWait(300);
+    preview.stop();
+    QCOMPARE(preview.state(), Preview::State::idle);
+    camera_->edit([](sim::json& s) { s["connected"] = true; });
+    QTest::qWait(2500);  // past the lookup that would have found it
+    QCOMPARE(preview.state(), Preview::State::idle);
+}
+
+static bool showsSpinner(PreviewPane& pane) {
+    return pane.shown() && pane.shown()->findChild<platform::Spinner*>() != nullptr;
+}
+
+void PreviewTest::paneFollowsTheConnection() {
+    Camera camera({VUXACTL_PATH, {}, QDir::tempPath()});
+    PreviewPane pane(camera);
+    pane.resize(640, 360);
+    pane.show();
+    QVERIFY(showsSpinner(pane));  // connecting: only stopped
+    QCOMPARE(pane.preview()->state(), Preview::State::idle);
+
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.preview()->state(), Preview::State::running, 10000);
+    auto* video = qobject_cast<VideoView*>(pane.shown());
+    QVERIFY(video);
+    QTRY_VERIFY_WITH_TIMEOUT(video->framesShown() > 0, 5000);
+
+    camera_->edit([](sim::json& s) { s["connected"] = false; });
+    camera.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(camera.status().kind == Camera::Status::unplugged, 10000);
+    QCOMPARE(pane.preview()->state(), Preview::State::idle);
+    QTRY_VERIFY(showsSpinner(pane));
+
+    pane.hide();
+    pane.show();  // a controller per appearance
+    QCOMPARE(pane.preview()->state(), Preview::State::idle);
+}
+
+void PreviewTest::panePlaceholders() {
+    Camera camera({VUXACTL_PATH, {}, QDir::tempPath()});
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY(done);
+
+    Preview::Platform none = Preview::systemPlatform();
+    none.videoInputs = [] { return QList<QCameraDevice>(); };
+    PreviewPane empty(camera, none);
+    empty.show();
+    empty.preview()->cancelSearch();
+    QTRY_COMPARE(empty.preview()->state(), Preview::State::noVideo);
+    QStringList texts;
+    for (QLabel* l : empty.shown()->findChildren<QLabel*>()) texts << l->text();
+    QVERIFY(texts.contains("No Video"));
+    QVERIFY(texts.contains("The Vuxa\u2019s video feed isn\u2019t showing up as a camera on this Mac."));
+    QVERIFY(empty.shown()->findChildren<QPushButton*>().isEmpty());
+
+    Preview::Platform locked = Preview::systemPlatform();
+    locked.access = [](const QCameraDevice&) { return platform::CameraAccess::denied; };
+    PreviewPane denied(camera, locked);
+    denied.show();
+    QTRY_COMPARE(denied.preview()->state(), Preview::State::denied);
+    texts.clear();
+    for (QLabel* l : denied.shown()->findChildren<QLabel*>()) texts << l->text();
+    QVERIFY(texts.contains("Camera Access Off"));
+    QVERIFY(texts.contains("Allow Vuxa Control in System Settings \u203A Privacy & Security \u203A Camera."));
+    QCOMPARE(denied.shown()->findChild<QPushButton*>()->text(), QString("Open Settings"));
+}
+
+QTEST_MAIN(PreviewTest)
+#include "preview_test.moc"
