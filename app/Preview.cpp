@@ -4,6 +4,7 @@
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QVideoSink>
 
@@ -163,7 +164,9 @@ PreviewPane::PreviewPane(Camera& camera, Preview::Platform platform, QWidget* pa
 }
 
 PreviewPane::~PreviewPane() {
-    if (preview_) preview_->stop();
+    if (!preview_) return;
+    preview_->disconnect(this);
+    preview_->stop();
 }
 
 void PreviewPane::showEvent(QShowEvent* event) {
@@ -172,15 +175,19 @@ void PreviewPane::showEvent(QShowEvent* event) {
         // One controller per appearance of the pane.
         preview_ = std::make_unique<Preview>(platform_);
         connect(preview_.get(), &Preview::stateChanged, this, &PreviewPane::showState);
-        showState();
     }
+    showState();
     follow();
 }
 
 void PreviewPane::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (preview_) preview_->stop();
     key_.reset();
+    if (!preview_) return;
+    // No widgets are built while hidden (the window may be closing); the
+    // next show draws the state.
+    QSignalBlocker quiet(preview_.get());
+    preview_->stop();
 }
 
 void PreviewPane::follow() {

@@ -11,12 +11,13 @@ dir=$(scripts/build normal)
 app="$PWD/$dir/VuxaControl.app/Contents/MacOS/VuxaControl"
 vuxactl="$PWD/$dir/tool/vuxactl"
 out=$(realpath -m "${1:-build/screens}")
+export GST_PLUGIN_PATH="$PWD/$dir/gst-plugins"
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 export DISPLAY=:87
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 
@@ -56,3 +57,14 @@ shoot shutter-priority 3 'sed -i "s/\"selector\":2,\"size\":1,\"cur\":8/\"select
 ACTION='click 1062 43' AFTER=2 shoot message 3 'sed -i "s/\"refuse\": \[\]/\"refuse\": [{\"unit\": \"*\", \"selector\": \"*\", \"request\": \"SET_CUR\"}]/" "$state"'
 ACTION='click 821 135' AFTER=1 shoot naming 3
 ACTION='xdotool windowsize "$(window)" 440 700' AFTER=1 shoot narrow 3 'printf "[General]\nshowPreview=false\n" > "$XDG_CONFIG_HOME/Pellworth/Vuxa Control.conf"'
+
+# The picture after changes made in the window: zoom, pan and white balance
+# through the keyboard (Tab to a slider, then arrows), the window made tall
+# enough to show the whole form.
+ACTION='xdotool windowsize "$(window)" 1180 1150; sleep 1; xdotool windowactivate --sync "$(window)" 2>/dev/null || true' AFTER=1 \
+  shoot picture 4
+ONLY_PANES=${ONLY:-panes}
+if [[ " $ONLY_PANES " == *" panes "* ]]; then
+  VUXA_SIMULATOR="$work/panes.json" "$PWD/$dir/tests/screens/preview_panes" "$out" && \
+    echo "$out/no-video.png" && echo "$out/camera-access-off.png"
+fi

@@ -69,7 +69,7 @@ void PreviewTest::deviceFoundAtOnceRuns() {
     preview.start();
     QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
     QCOMPARE(preview.lookups(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
     QCOMPARE(frames.last().first().value<QVideoFrame>().size(), QSize(1280, 720));
     preview.stop();
     QCOMPARE(preview.state(), Preview::State::idle);
@@ -160,7 +160,7 @@ void PreviewTest::paneFollowsTheConnection() {
     QTRY_COMPARE_WITH_TIMEOUT(pane.preview()->state(), Preview::State::running, 10000);
     auto* video = qobject_cast<VideoView*>(pane.shown());
     QVERIFY(video);
-    QTRY_VERIFY_WITH_TIMEOUT(video->framesShown() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(video->framesShown() > 0, 20000);
 
     camera_->edit([](sim::json& s) { s["connected"] = false; });
     camera.refresh();

@@ -1,0 +1,58 @@
+// The preview on the simulated camera's 1280x720, 30 fps device: time from
+// start to the first frame, frames painted per second in the pane, and the
+// process's CPU while it runs. Prints figures; asserts nothing.
+//
+//   GST_PLUGIN_PATH=... VUXA_SIMULATOR=... preview_bench [SECONDS]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QVideoSink>
+#include <cstdio>
+
+#include "Preview.h"
+
+static double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int seconds = argc > 1 ? atoi(argv[1]) : 10;
+    Preview preview;
+    VideoView view(preview.sink());
+    view.resize(720, 405);  // the pane's size beside the form
+    view.show();
+
+    QElapsedTimer clock;
+    double firstFrameMs = -1;
+    QObject::connect(preview.sink(), &QVideoSink::videoFrameChanged, &app, [&] {
+        if (firstFrameMs < 0) firstFrameMs = clock.nsecsElapsed() / 1e6;
+    });
+    double cpuStart = 0;
+    quint64 paintedStart = 0;
+    QElapsedTimer window;
+    clock.start();
+    preview.start();
+    // Measure once the picture flows.
+    QTimer::singleShot(2000, &app, [&] {
+        cpuStart = cpuSeconds();
+        paintedStart = view.framesShown();
+        window.start();
+    });
+    QTimer::singleShot(2000 + seconds * 1000, &app, &QApplication::quit);
+    app.exec();
+    double elapsed = window.elapsed() / 1000.0;
+    printf("state:                        %s\n",
+           preview.state() == Preview::State::running ? "running" : "not running");
+    printf("start to first frame:         %.0f ms\n", firstFrameMs);
+    printf("frames painted per second:    %.1f\n", (view.framesShown() - paintedStart) / elapsed);
+    printf("CPU while previewing:         %.0f%% of one core (whole process)\n",
+           100.0 * (cpuSeconds() - cpuStart) / elapsed);
+    preview.stop();
+    return 0;
+}
