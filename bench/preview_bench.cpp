@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMediaDevices>
 #include <QTimer>
 #include <QVideoSink>
 #include <cstdio>
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
     quint64 paintedStart = 0;
     QElapsedTimer window;
     clock.start();
+    // The first lookup starts GStreamer's device monitor: timed on its own.
+    QElapsedTimer lookup;
+    lookup.start();
+    bool found = Preview::findVuxa(QMediaDevices::videoInputs()).has_value();
+    double lookupMs = lookup.nsecsElapsed() / 1e6;
     preview.start();
     // Measure once the picture flows.
     QTimer::singleShot(2000, &app, [&] {
@@ -49,7 +55,8 @@ int main(int argc, char** argv) {
     double elapsed = window.elapsed() / 1000.0;
     printf("state:                        %s\n",
            preview.state() == Preview::State::running ? "running" : "not running");
-    printf("start to first frame:         %.0f ms\n", firstFrameMs);
+    printf("first device lookup:          %.0f ms (%s)\n", lookupMs, found ? "found" : "not found");
+    printf("start to first frame:         %.0f ms (the lookup included)\n", firstFrameMs);
     printf("frames painted per second:    %.1f\n", (view.framesShown() - paintedStart) / elapsed);
     printf("CPU while previewing:         %.0f%% of one core (whole process)\n",
            100.0 * (cpuSeconds() - cpuStart) / elapsed);

@@ -278,27 +278,33 @@ static GList* vuxa_sim_provider_probe(GstDeviceProvider*) {
     return g_list_append(nullptr, gst_object_ref_sink(make_device(path)));
 }
 
-// Follows the state file: the device comes and goes with "connected".
+// The device comes and goes with the state file's "connected".
+static void follow(VuxaSimProvider* self, const std::string& path) {
+    bool present = !path.empty() && connected(path);
+    if (present && !self->device) {
+        self->device = GST_DEVICE(gst_object_ref(make_device(path)));
+        gst_device_provider_device_add(GST_DEVICE_PROVIDER(self), self->device);
+    } else if (!present && self->device) {
+        gst_device_provider_device_remove(GST_DEVICE_PROVIDER(self), self->device);
+        gst_object_unref(self->device);
+        self->device = nullptr;
+    }
+}
+
 static gpointer watch(gpointer data) {
     auto* self = static_cast<VuxaSimProvider*>(data);
     std::string path = state_path();
     while (self->running->load()) {
-        bool present = !path.empty() && connected(path);
-        if (present && !self->device) {
-            self->device = GST_DEVICE(gst_object_ref(make_device(path)));
-            gst_device_provider_device_add(GST_DEVICE_PROVIDER(self), self->device);
-        } else if (!present && self->device) {
-            gst_device_provider_device_remove(GST_DEVICE_PROVIDER(self), self->device);
-            gst_object_unref(self->device);
-            self->device = nullptr;
-        }
         g_usleep(200 * 1000);
+        follow(self, path);
     }
     return nullptr;
 }
 
 static gboolean vuxa_sim_provider_start(GstDeviceProvider* provider) {
     VuxaSimProvider* self = VUXA_SIM_PROVIDER(provider);
+    // The device is there before start returns, so the first listing has it.
+    follow(self, state_path());
     self->running->store(true);
     self->watcher = g_thread_new("vuxa.sim.watch", watch, self);
     return TRUE;
