@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCameraDevice>
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTimer>
@@ -37,26 +38,30 @@ int main(int argc, char** argv) {
     double cpuStart = 0;
     quint64 paintedStart = 0;
     QElapsedTimer window;
-    clock.start();
-    // The first lookup starts GStreamer's device monitor: timed on its own.
+    // As in the app: the device monitor starts at launch, the preview once
+    // the camera has connected.
     QElapsedTimer lookup;
     lookup.start();
-    bool found = Preview::findVuxa(QMediaDevices::videoInputs()).has_value();
+    QMediaDevices::videoInputs();
     double lookupMs = lookup.nsecsElapsed() / 1e6;
-    preview.start();
+    QTimer::singleShot(100, &app, [&] {
+        clock.start();
+        preview.start();
+    });
     // Measure once the picture flows.
-    QTimer::singleShot(2000, &app, [&] {
+    QTimer::singleShot(2100, &app, [&] {
         cpuStart = cpuSeconds();
         paintedStart = view.framesShown();
         window.start();
     });
-    QTimer::singleShot(2000 + seconds * 1000, &app, &QApplication::quit);
+    QTimer::singleShot(2100 + seconds * 1000, &app, &QApplication::quit);
     app.exec();
     double elapsed = window.elapsed() / 1000.0;
     printf("state:                        %s\n",
            preview.state() == Preview::State::running ? "running" : "not running");
-    printf("first device lookup:          %.0f ms (%s)\n", lookupMs, found ? "found" : "not found");
-    printf("start to first frame:         %.0f ms (the lookup included)\n", firstFrameMs);
+    printf("device monitor start:         %.0f ms\n", lookupMs);
+    printf("start to first frame:         %.0f ms (lookups: %d)\n", firstFrameMs,
+           preview.lookups());
     printf("frames painted per second:    %.1f\n", (view.framesShown() - paintedStart) / elapsed);
     printf("CPU while previewing:         %.0f%% of one core (whole process)\n",
            100.0 * (cpuSeconds() - cpuStart) / elapsed);

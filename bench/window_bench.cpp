@@ -28,11 +28,11 @@ static long residentKb() {
 }
 
 class FirstPaint : public QObject {
-public:
+  public:
     FirstPaint(Camera& camera, double start) : camera_(camera), start_(start) {}
     double elapsedMs = -1;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (elapsedMs < 0 && event->type() == QEvent::Paint &&
             camera_.status().kind == Camera::Status::connected)
@@ -40,7 +40,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     Camera& camera_;
     double start_;
 };

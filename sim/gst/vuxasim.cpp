@@ -295,16 +295,16 @@ static gpointer watch(gpointer data) {
     auto* self = static_cast<VuxaSimProvider*>(data);
     std::string path = state_path();
     while (self->running->load()) {
-        g_usleep(200 * 1000);
         follow(self, path);
+        g_usleep(200 * 1000);
     }
     return nullptr;
 }
 
 static gboolean vuxa_sim_provider_start(GstDeviceProvider* provider) {
     VuxaSimProvider* self = VUXA_SIM_PROVIDER(provider);
-    // The device is there before start returns, so the first listing has it.
-    follow(self, state_path());
+    // Devices are added from the watcher only: one added during start would
+    // reach a monitor twice, in its first listing and as a message.
     self->running->store(true);
     self->watcher = g_thread_new("vuxa.sim.watch", watch, self);
     return TRUE;

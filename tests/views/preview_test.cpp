@@ -15,7 +15,7 @@
 
 class PreviewTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void findVuxaPicksTheFirstExternalMatch();
@@ -28,7 +28,7 @@ private slots:
     void paneFollowsTheConnection();
     void panePlaceholders();
 
-private:
+  private:
     void plug(bool connected);
     std::unique_ptr<testing_support::SimCamera> camera_;
 };
@@ -45,7 +45,9 @@ void PreviewTest::initTestCase() {
     qunsetenv("VUXA_SIMULATOR_TRACE");
 }
 
-void PreviewTest::init() { plug(true); }
+void PreviewTest::init() {
+    plug(true);
+}
 
 void PreviewTest::plug(bool connected) {
     camera_->edit([&](sim::json& s) { s["connected"] = connected; });
@@ -188,7 +190,8 @@ void PreviewTest::panePlaceholders() {
     QStringList texts;
     for (QLabel* l : empty.shown()->findChildren<QLabel*>()) texts << l->text();
     QVERIFY(texts.contains("No Video"));
-    QVERIFY(texts.contains("The Vuxa\u2019s video feed isn\u2019t showing up as a camera on this Mac."));
+    QVERIFY(texts.contains(
+        "The Vuxa\u2019s video feed isn\u2019t showing up as a camera on this Mac."));
     QVERIFY(empty.shown()->findChildren<QPushButton*>().isEmpty());
 
     Preview::Platform locked = Preview::systemPlatform();
@@ -199,7 +202,8 @@ void PreviewTest::panePlaceholders() {
     texts.clear();
     for (QLabel* l : denied.shown()->findChildren<QLabel*>()) texts << l->text();
     QVERIFY(texts.contains("Camera Access Off"));
-    QVERIFY(texts.contains("Allow Vuxa Control in System Settings \u203A Privacy & Security \u203A Camera."));
+    QVERIFY(texts.contains(
+        "Allow Vuxa Control in System Settings \u203A Privacy & Security \u203A Camera."));
     QCOMPARE(denied.shown()->findChild<QPushButton*>()->text(), QString("Open Settings"));
 }
 
