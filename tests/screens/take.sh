@@ -58,13 +58,20 @@ ACTION='click 1062 43' AFTER=2 shoot message 3 'sed -i "s/\"refuse\": \[\]/\"ref
 ACTION='click 821 135' AFTER=1 shoot naming 3
 ACTION='xdotool windowsize "$(window)" 440 700' AFTER=1 shoot narrow 3 'printf "[General]\nshowPreview=false\n" > "$XDG_CONFIG_HOME/Pellworth/Vuxa Control.conf"'
 
-# The picture after changes made in the window: zoom, pan and white balance
-# through the keyboard (Tab to a slider, then arrows), the window made tall
-# enough to show the whole form.
-ACTION='xdotool windowsize "$(window)" 1180 1150; sleep 1; xdotool windowactivate --sync "$(window)" 2>/dev/null || true' AFTER=1 \
-  shoot picture 4
+# The picture, then again after changes made in the window: auto white
+# balance off and a warmer setting, 2x digital zoom and 3 degrees of pan,
+# through the keyboard on each slider (the rows below move up once the
+# temperature hint goes). The window is made tall enough to show
+# the whole form; the positions are those of that layout.
+TALL='xdotool windowsize "$(window)" 1180 1150; sleep 1'
+ACTION="$TALL" AFTER=1 shoot picture 4
+ACTION="$TALL"'
+  click 775 362; sleep 0.5
+  click 980 398; xdotool key --repeat 3 --delay 100 Page_Down
+  click 895 827; xdotool key --repeat 10 --delay 100 Page_Up
+  click 983 853; xdotool key --repeat 3 --delay 100 Page_Up' AFTER=2 shoot picture-changed 4
 ONLY_PANES=${ONLY:-panes}
 if [[ " $ONLY_PANES " == *" panes "* ]]; then
-  VUXA_SIMULATOR="$work/panes.json" "$PWD/$dir/tests/screens/preview_panes" "$out" && \
+  VUXA_SIMULATOR="$work/panes.json" VUXA_VUXACTL="$vuxactl" "$PWD/$dir/tests/screens/preview_panes" "$out" && \
     echo "$out/no-video.png" && echo "$out/camera-access-off.png"
 fi
