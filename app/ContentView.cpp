@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,7 +100,8 @@ class MessageCapsule : public QWidget {
     QGraphicsOpacityEffect* opacity_;
 };
 
-ContentView::ContentView(Camera& camera, QWidget* parent) : QWidget(parent), camera_(camera) {
+ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
+    : QWidget(parent), camera_(camera), updater_(updater) {
     showPreview_ = QSettings().value(SHOW_PREVIEW_KEY, true).toBool();
     setMinimumSize(440, 480);
 
@@ -160,9 +162,18 @@ QWidget* ContentView::buildHeader() {
     row->addLayout(titles, 1);
     row->addStretch(0);
 
-    trailing_ = new QHBoxLayout;
-    trailing_->setSpacing(10);
-    row->addLayout(trailing_);
+    // The update button: prominent, only while a newer release is known.
+    updateButton_ = new QPushButton(platform::symbol(QStringLiteral("arrow.down.circle"), Qt::white), QString());
+    updateButton_->setObjectName(QStringLiteral("update"));
+    updateButton_->setStyleSheet(QStringLiteral(
+        "QPushButton#update { background: palette(highlight); color: palette(highlighted-text); "
+        "border-radius: 5px; padding: 4px 10px; }"
+        "QPushButton#update:disabled { background: palette(mid); }"));
+    updateButton_->hide();
+    connect(updateButton_, &QPushButton::clicked, this, [this] {
+        if (updater_) updater_->install();
+    });
+    row->addWidget(updateButton_);
 
     QColor ink = palette().color(QPalette::ButtonText);
     previewToggle_ = new QToolButton;
@@ -381,6 +392,7 @@ void ContentView::showEvent(QShowEvent* event) {
     if (!polling_) {
         polling_ = true;
         camera_.poll();
+        if (updater_) updater_->poll();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Camera.h"
+#include "Updater.h"
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -22,7 +23,7 @@ class StatusDot;
 class ContentView : public QWidget {
     Q_OBJECT
   public:
-    explicit ContentView(Camera& camera, QWidget* parent = nullptr);
+    explicit ContentView(Camera& camera, Updater* updater = nullptr, QWidget* parent = nullptr);
     ~ContentView() override;
 
     Camera& camera() { return camera_; }
@@ -46,8 +47,8 @@ class ContentView : public QWidget {
     bool naming() const { return naming_; }
     const QString& newName() const { return newName_; }
 
-    // The place in the header right after the flexible space (update controls).
-    QHBoxLayout* headerTrailing() const { return trailing_; }
+    // The header's update button, while a newer release is known.
+    QPushButton* updateButton() const { return updateButton_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -60,8 +61,12 @@ class ContentView : public QWidget {
     QWidget* buildConnected();
     QWidget* buildForm();
     void placeCapsule();
+    void updateUpdater();
 
     Camera& camera_;
+    Updater* updater_;
+    QPushButton* updateButton_ = nullptr;
+    bool latestShown_ = false;
     bool showPreview_ = true;
     bool naming_ = false;
     QString newName_;
@@ -70,7 +75,6 @@ class ContentView : public QWidget {
 
     StatusDot* dot_;
     QLabel* statusLabel_;
-    QHBoxLayout* trailing_;
     QToolButton* previewToggle_;
     QPushButton* autoButton_;
     QToolButton* refreshButton_;

@@ -12,14 +12,25 @@
 #include "ContentView.h"
 #include "Snapshot.h"
 
-VuxaControlApp::VuxaControlApp() : window_(std::make_unique<QMainWindow>()) {
+VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<QMainWindow>()) {
     window_->setWindowTitle(QStringLiteral("Vuxa Control"));
     window_->setObjectName(QStringLiteral("main"));
     // Building the content creates the camera model; it starts nothing yet.
     camera_ = std::make_unique<Camera>();
     camera_->setActiveProbe(
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
-    content_ = new ContentView(*camera_);
+    Updater::Host host;
+    host.bundle = Updater::runningBundle();
+    host.alert = [this](const QString& title, const QString& text, std::function<void()> dismissed) {
+        auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        connect(box, &QMessageBox::finished, this, [dismissed] { if (dismissed) dismissed(); });
+        box->open();
+    };
+    host.quit = [] { QCoreApplication::quit(); };
+    updater_ = std::make_unique<Updater>(std::move(trust), std::move(host));
+    content_ = new ContentView(*camera_, updater_.get());
     window_->setCentralWidget(content_);
 
     QMenu* view = window_->menuBar()->addMenu(QStringLiteral("&View"));
@@ -33,6 +44,8 @@ VuxaControlApp::VuxaControlApp() : window_(std::make_unique<QMainWindow>()) {
     about->setMenuRole(QAction::AboutRole);
     // The content area, not the window with its menu bar, is 1180 x 820.
     window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
+    QAction* checkUpdates = help->addAction(QStringLiteral("Check for Updates\u2026"));
+    connect(checkUpdates, &QAction::triggered, this, [this] { updater_->check(true); });
     connect(about, &QAction::triggered, this, [this] {
         QMessageBox::about(
             window_.get(), QStringLiteral("Vuxa Control"),
@@ -54,7 +67,7 @@ void VuxaControlApp::launch() {
     QTimer::singleShot(0, this, [] { Snapshot::scheduleIfRequested(); });
 }
 
-int VuxaControlApp::main(int argc, char** argv) {
+int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
 #if defined(Q_OS_LINUX)
     // Video devices come through GStreamer here, the simulated camera's too.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
@@ -64,7 +77,7 @@ int VuxaControlApp::main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vuxa Control"));
     QApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
-    VuxaControlApp shell;
+    VuxaControlApp shell(std::move(trust));
     shell.launch();
     app.exec();
     return 0;

@@ -5,26 +5,30 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "Updater.h"
+
 class Camera;
 class ContentView;
 
 class VuxaControlApp : public QObject {
     Q_OBJECT
   public:
-    VuxaControlApp();
+    explicit VuxaControlApp(Updater::Trust trust = {});
     ~VuxaControlApp() override;
 
     // Shows the window and schedules what follows launching.
     void launch();
 
     Camera& camera() { return *camera_; }
+    Updater& updater() { return *updater_; }
     QMainWindow& window() { return *window_; }
     ContentView& content() { return *content_; }
 
-    static int main(int argc, char** argv);
+    static int main(int argc, char** argv, Updater::Trust trust);
 
   private:
     std::unique_ptr<Camera> camera_;
+    std::unique_ptr<Updater> updater_;
     std::unique_ptr<QMainWindow> window_;
     ContentView* content_ = nullptr;
 };

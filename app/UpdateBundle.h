@@ -1,0 +1,51 @@
+// What stands in for ditto and codesign: unpacking a release archive
+// safely, checking a bundle's signed manifest, and swapping bundles.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace update {
+
+// Who must have signed a bundle, and what it must say it is.
+struct Anchor {
+    QByteArray keyId;      // 8 bytes
+    QByteArray publicKey;  // 32 bytes, Ed25519
+    QString identifier;
+    QString team;
+};
+
+// A minisign public key: the base64 line (or the whole key file).
+std::optional<Anchor> anchorFromPublicKey(const QString& key, const QString& identifier,
+                                          const QString& team);
+
+// Whether `signature` (a minisign signature file) signs `message` with the
+// anchor's key, the trusted comment included.
+bool minisignVerifies(const QByteArray& message, const QByteArray& signature, const Anchor& anchor);
+
+// Unpacks a ZIP archive into `directory`. Refuses entries that would land
+// outside it (absolute paths, "..", links leading out), hard links and
+// special files, and archives past a generous size or entry count.
+bool unpack(const QString& archive, const QString& directory, QString* error = nullptr);
+
+// Strict, deep check of a bundle: the manifest's signature, its identifier
+// and team, every listed file's digest and executable bit, and nothing
+// present that the manifest does not list.
+bool verifyBundle(const QString& bundle, const Anchor& anchor, QString* why = nullptr);
+
+// The text values of an Info.plist's top-level dictionary (other kinds of
+// value are left out); empty when the file is missing or not a property list.
+QHash<QString, QString> infoStrings(const QString& plist);
+
+// A build number: an optional sign, then decimal digits, nothing else, in range.
+std::optional<qint64> parseBuild(const QString& text);
+
+// The CFBundleVersion of a bundle's Info.plist, by that rule.
+std::optional<qint64> bundleBuild(const QString& bundle);
+
+// Puts `fresh` in place of `installed` atomically; the old bundle is removed.
+bool replaceBundle(const QString& installed, const QString& fresh, QString* error);
+
+}  // namespace update

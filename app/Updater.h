@@ -1,0 +1,91 @@
+// Keeps the application current from a release feed: checks for a newer
+// build, and installs one only when our release key signed it.
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "UpdateBundle.h"
+
+class QNetworkReply;
+
+class Updater : public QObject {
+    Q_OBJECT
+public:
+    struct Release {
+        QString version;
+        qint64 build = 0;
+        QString url;
+        QString sha256;
+        std::optional<QString> notes;
+        bool operator==(const Release&) const = default;
+    };
+
+    // Fixed when the application is built.
+    struct Trust {
+        QString team;
+        QString appIdentifier;
+        QString publicKey;  // minisign public key; empty: nothing can be installed
+    };
+
+    // What the updater needs from the application around it.
+    struct Host {
+        QString bundle;  // the installed bundle, empty when not running from one
+        std::function<void(const QString& title, const QString& text, std::function<void()> dismissed)> alert;
+        std::function<void()> quit;
+        QString relaunchShell = QStringLiteral("/bin/sh");
+    };
+
+    // Reads the bundle's Info.plist once; does no network work.
+    Updater(Trust trust, Host host, QObject* parent = nullptr);
+
+    const std::optional<Release>& available() const { return available_; }
+    bool installing() const { return installing_; }
+    bool upToDate() const { return upToDate_; }
+    void setUpToDate(bool on);
+    const std::optional<QUrl>& feed() const { return feed_; }
+    qint64 build() const { return build_; }
+    const QString& version() const { return version_; }
+
+    void check(bool manual, std::function<void()> done = {});
+    void poll();
+    void cancelPoll();
+    void install(std::function<void()> done = {});
+
+    // The feed document, or none when it is unusable.
+    static std::optional<Release> decodeFeed(const QByteArray& body);
+    // `base` with `path` appended after exactly one slash.
+    static QUrl appended(const QUrl& base, const QString& path);
+    // The running bundle, when the executable sits in one's Contents/MacOS.
+    static QString runningBundle();
+
+    void setPollInterval(int ms) { pollInterval_ = ms; }
+
+signals:
+    void changed();
+
+private:
+    void setAvailable(std::optional<Release> release);
+    void pollCycle(quint64 generation);
+    void finishInstall(const Release& release, const QString& archive, const QByteArray& digest,
+                       std::function<void()> done);
+    void failInstall(const QString& message, std::function<void()> done);
+
+    Trust trust_;
+    Host host_;
+    std::optional<Release> available_;
+    bool installing_ = false;
+    bool upToDate_ = false;
+    std::optional<QUrl> feed_;
+    qint64 build_ = 0;
+    QString version_;
+    QNetworkAccessManager network_;
+    QTimer pollTimer_;
+    quint64 pollGeneration_ = 0;
+    bool polling_ = false;
+    int pollInterval_ = 6 * 3600 * 1000;
+};
