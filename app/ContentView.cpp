@@ -126,12 +126,45 @@ ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
         updateContent();
     });
     connect(&camera_, &Camera::messageChanged, this, &ContentView::placeCapsule);
+    if (updater_) connect(updater_, &Updater::changed, this, &ContentView::updateUpdater);
     updateHeader();
     updateContent();
+    updateUpdater();
 }
 
 ContentView::~ContentView() {
     camera_.cancelPoll();
+    if (updater_) updater_->cancelPoll();
+}
+
+void ContentView::updateUpdater() {
+    if (!updater_) return;
+    const std::optional<Updater::Release>& release = updater_->available();
+    updateButton_->setVisible(release.has_value());
+    if (release) {
+        updateButton_->setText(updater_->installing()
+                                   ? QStringLiteral("Updating\u2026")
+                                   : QStringLiteral("Update to ") + release->version);
+        updateButton_->setEnabled(!updater_->installing());
+        updateButton_->setToolTip(
+            release->notes.value_or(QStringLiteral("A new version of Vuxa Control is available")));
+    }
+    if (updater_->upToDate() && !latestShown_) {
+        // Shown once per manual check that found nothing newer.
+        latestShown_ = true;
+        QString text = QStringLiteral("Vuxa Control ") + updater_->version() +
+                       QStringLiteral(" is the latest version.");
+        auto* box =
+            new QMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok, window());
+        box->setObjectName(QStringLiteral("latest"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        connect(box, &QMessageBox::finished, this, [this] {
+            latestShown_ = false;
+            updater_->setUpToDate(false);
+        });
+        box->open();
+    }
 }
 
 QWidget* ContentView::buildHeader() {
@@ -163,7 +196,8 @@ QWidget* ContentView::buildHeader() {
     row->addStretch(0);
 
     // The update button: prominent, only while a newer release is known.
-    updateButton_ = new QPushButton(platform::symbol(QStringLiteral("arrow.down.circle"), Qt::white), QString());
+    updateButton_ = new QPushButton(
+        platform::symbol(QStringLiteral("arrow.down.circle"), Qt::white), QString());
     updateButton_->setObjectName(QStringLiteral("update"));
     updateButton_->setStyleSheet(QStringLiteral(
         "QPushButton#update { background: palette(highlight); color: palette(highlighted-text); "

@@ -39,19 +39,23 @@ std::optional<Anchor> anchorFromPublicKey(const QString& key, const QString& ide
     QString line;
     for (const QString& l : key.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (!l.startsWith(QLatin1String("untrusted comment:"))) line = l.trimmed();
-    QByteArray raw = QByteArray::fromBase64(line.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray raw =
+        QByteArray::fromBase64(line.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (raw.size() != 42 || !raw.startsWith("Ed")) return std::nullopt;
     return Anchor{raw.mid(2, 8), raw.mid(10, 32), identifier, team};
 }
 
-bool minisignVerifies(const QByteArray& message, const QByteArray& signature, const Anchor& anchor) {
+bool minisignVerifies(const QByteArray& message, const QByteArray& signature,
+                      const Anchor& anchor) {
     if (sodium_init() < 0 || anchor.publicKey.size() != crypto_sign_PUBLICKEYBYTES) return false;
     QList<QByteArray> lines = signature.split('\n');
     if (lines.size() < 4 || !lines[0].startsWith("untrusted comment:") ||
         !lines[2].startsWith("trusted comment: "))
         return false;
-    QByteArray sig = QByteArray::fromBase64(lines[1].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    QByteArray global = QByteArray::fromBase64(lines[3].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray sig =
+        QByteArray::fromBase64(lines[1].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray global =
+        QByteArray::fromBase64(lines[3].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (sig.size() != 74 || global.size() != crypto_sign_BYTES || sig.mid(2, 8) != anchor.keyId)
         return false;
     QByteArray algorithm = sig.left(2), signed_;
@@ -112,30 +116,38 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
         if (error) *error = why;
         return false;
     };
-    std::unique_ptr<archive, decltype(&archive_read_free)> in(archive_read_new(), archive_read_free);
-    std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(), archive_write_free);
+    std::unique_ptr<archive, decltype(&archive_read_free)> in(archive_read_new(),
+                                                              archive_read_free);
+    std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(),
+                                                                archive_write_free);
     archive_read_support_format_zip(in.get());
-    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                  ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                  ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
-                                                  ARCHIVE_EXTRACT_NO_OVERWRITE);
-    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+    // Names are checked above and then placed under the folder's real path,
+    // so libarchive's own guards see absolute paths: no absolute-path flag.
+    archive_write_disk_set_options(
+        out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                       ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
+    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 1 << 16) !=
+        ARCHIVE_OK)
         return fail(QString::fromUtf8(archive_error_string(in.get())));
-    QByteArray top = QFile::encodeName(QDir(directory).absolutePath()) + '/';
+    QString real = QFileInfo(directory).canonicalFilePath();
+    if (real.isEmpty()) return fail(QStringLiteral("no folder ") + directory);
+    QByteArray top = QFile::encodeName(real) + '/';
     qint64 written = 0;
     int entries = 0;
     archive_entry* entry = nullptr;
     int rc;
     while ((rc = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
         if (++entries > MAX_ENTRIES) return fail(QStringLiteral("too many entries"));
-        QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
-                                                                            : archive_entry_pathname(entry));
+        QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry)
+                                             ? archive_entry_pathname_utf8(entry)
+                                             : archive_entry_pathname(entry));
         if (!confined(name)) return fail(QStringLiteral("entry outside the folder: ") + name);
         mode_t type = archive_entry_filetype(entry);
         if (archive_entry_hardlink(entry)) return fail(QStringLiteral("hard link: ") + name);
         if (type == AE_IFLNK) {
             QString target = QString::fromUtf8(archive_entry_symlink(entry));
-            if (!linkStaysInside(name, target)) return fail(QStringLiteral("link leading outside: ") + name);
+            if (!linkStaysInside(name, target))
+                return fail(QStringLiteral("link leading outside: ") + name);
         } else if (type != AE_IFREG && type != AE_IFDIR) {
             return fail(QStringLiteral("special file: ") + name);
         }
@@ -149,7 +161,8 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
         int r;
         while ((r = archive_read_data_block(in.get(), &block, &size, &offset)) == ARCHIVE_OK) {
             written += static_cast<qint64>(size);
-            if (written > MAX_UNPACKED_BYTES) return fail(QStringLiteral("the archive unpacks too large"));
+            if (written > MAX_UNPACKED_BYTES)
+                return fail(QStringLiteral("the archive unpacks too large"));
             if (archive_write_data_block(out.get(), block, size, offset) != ARCHIVE_OK)
                 return fail(QString::fromUtf8(archive_error_string(out.get())));
         }
@@ -196,15 +209,19 @@ bool verifyBundle(const QString& bundle, const Anchor& anchor, QString* why) {
         return fail(QStringLiteral("not a manifest"));
     if (lines[1] != QLatin1String("identifier ") + anchor.identifier)
         return fail(QStringLiteral("another identifier"));
-    if (lines[2] != QLatin1String("team ") + anchor.team) return fail(QStringLiteral("another team"));
+    if (lines[2] != QLatin1String("team ") + anchor.team)
+        return fail(QStringLiteral("another team"));
     static const QRegularExpression fileLine(QStringLiteral("^file ([0-9a-f]{64}) ([x-]) (.+)$"));
     QHash<QString, Listed> listed;
     QSet<QString> folders{QStringLiteral("Contents/_CodeSignature")};
     for (qsizetype i = 3; i < lines.size(); i++) {
         QRegularExpressionMatch m = fileLine.match(lines[i]);
-        if (!m.hasMatch() || !confined(m.captured(3))) return fail(QStringLiteral("bad manifest line"));
-        listed.insert(m.captured(3), {m.captured(1).toLatin1(), m.captured(2) == QLatin1String("x")});
-        for (QString dir = QFileInfo(m.captured(3)).path(); dir != QLatin1String("."); dir = QFileInfo(dir).path())
+        if (!m.hasMatch() || !confined(m.captured(3)))
+            return fail(QStringLiteral("bad manifest line"));
+        listed.insert(m.captured(3),
+                      {m.captured(1).toLatin1(), m.captured(2) == QLatin1String("x")});
+        for (QString dir = QFileInfo(m.captured(3)).path(); dir != QLatin1String(".");
+             dir = QFileInfo(dir).path())
             folders.insert(dir);
     }
 
@@ -251,7 +268,8 @@ QHash<QString, QString> infoStrings(const QString& plist) {
             } else if (depth == 1 && xml.name() == QLatin1String("key")) {
                 key = xml.readElementText();
             } else if (depth == 1 && !key.isEmpty()) {
-                if (xml.name() == QLatin1String("string")) values.insert(key, xml.readElementText());
+                if (xml.name() == QLatin1String("string"))
+                    values.insert(key, xml.readElementText());
                 key.clear();
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("dict")) {
@@ -282,11 +300,14 @@ static bool copyTree(const QString& from, const QString& to, QString* error) {
     QFileInfo source(from);
     if (source.isDir()) {
         if (!QDir().mkpath(to)) {
-            *error = QStringLiteral("Couldn't create ") + to + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+            *error = QStringLiteral("Couldn't create ") + to + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(strerror(errno));
             return false;
         }
-        for (const QString& name : QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (!copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, error)) return false;
+        for (const QString& name :
+             QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (!copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, error))
+                return false;
         return true;
     }
     QFile file(from);
@@ -300,7 +321,8 @@ static bool copyTree(const QString& from, const QString& to, QString* error) {
 bool replaceBundle(const QString& installed, const QString& fresh, QString* error) {
     QFileInfo target(installed);
     QString staged = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                     QStringLiteral(".update-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+                     QStringLiteral(".update-") +
+                     QUuid::createUuid().toString(QUuid::WithoutBraces);
     QByteArray stagedPath = QFile::encodeName(staged), installedPath = QFile::encodeName(installed);
     // Beside the installed bundle first, so the swap itself is one rename.
     if (::rename(QFile::encodeName(fresh).constData(), stagedPath.constData()) != 0) {
@@ -314,7 +336,8 @@ bool replaceBundle(const QString& installed, const QString& fresh, QString* erro
             return false;
         }
     }
-    if (::renameat2(AT_FDCWD, stagedPath.constData(), AT_FDCWD, installedPath.constData(), RENAME_EXCHANGE) != 0) {
+    if (::renameat2(AT_FDCWD, stagedPath.constData(), AT_FDCWD, installedPath.constData(),
+                    RENAME_EXCHANGE) != 0) {
         *error = QString::fromLocal8Bit(strerror(errno));
         QDir(staged).removeRecursively();
         return false;

@@ -17,7 +17,8 @@ static const char CHECK_TEXT[] = "The update server didn\u2019t answer. Try agai
 Updater::Updater(Trust trust, Host host, QObject* parent)
     : QObject(parent), trust_(std::move(trust)), host_(std::move(host)) {
     QHash<QString, QString> info;
-    if (!host_.bundle.isEmpty()) info = update::infoStrings(host_.bundle + QStringLiteral("/Contents/Info.plist"));
+    if (!host_.bundle.isEmpty())
+        info = update::infoStrings(host_.bundle + QStringLiteral("/Contents/Info.plist"));
     QUrl url(info.value(QStringLiteral("VuxaUpdateFeed")), QUrl::StrictMode);
     if (url.isValid() && !url.isRelative() && !url.host().isEmpty()) feed_ = url;
     build_ = update::parseBuild(info.value(QStringLiteral("CFBundleVersion"))).value_or(0);
@@ -61,7 +62,8 @@ std::optional<Updater::Release> Updater::decodeFeed(const QByteArray& body) {
     QJsonValue version = o.value(QLatin1String("version")), build = o.value(QLatin1String("build")),
                url = o.value(QLatin1String("url")), sha = o.value(QLatin1String("sha256")),
                notes = o.value(QLatin1String("notes"));
-    if (!version.isString() || !build.isDouble() || !url.isString() || !sha.isString()) return std::nullopt;
+    if (!version.isString() || !build.isDouble() || !url.isString() || !sha.isString())
+        return std::nullopt;
     // The build must be an integral number that fits 64 bits.
     qint64 number = 0;
     if (build.toVariant().typeId() == QMetaType::LongLong) {
@@ -84,7 +86,8 @@ void Updater::check(bool manual, std::function<void()> done) {
     }
     QNetworkRequest request(appended(*feed_, QStringLiteral("latest.json")));
     request.setTransferTimeout(60000);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply* reply = network_.get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, manual, done = std::move(done)] {
@@ -158,14 +161,15 @@ void Updater::install(std::function<void()> done) {
 
     // Streamed to a file and hashed on the way: memory stays flat however
     // large the release.
-    QString archive = QDir::temp().filePath(QStringLiteral("VuxaControlUpdate-") +
-                                            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                                            QStringLiteral(".zip"));
+    QString archive = QDir::temp().filePath(
+        QStringLiteral("VuxaControlUpdate-") +
+        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".zip"));
     auto file = std::make_shared<QFile>(archive);
     if (!file->open(QIODevice::WriteOnly)) return failInstall(file->errorString(), done);
     auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
     QNetworkRequest request(appended(*feed_, release.url));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply* reply = network_.get(request);
     auto sink = [reply, file, hash] {
@@ -185,19 +189,23 @@ void Updater::install(std::function<void()> done) {
     });
 }
 
-void Updater::finishInstall(const Release& release, const QString& archive, const QByteArray& digest,
-                            std::function<void()> done) {
+void Updater::finishInstall(const Release& release, const QString& archive,
+                            const QByteArray& digest, std::function<void()> done) {
     if (QString::fromLatin1(digest) != release.sha256)
         return failInstall(QStringLiteral("The download was damaged (checksum mismatch)."), done);
 
-    QString work = QDir::temp().filePath(QStringLiteral("VuxaControlUpdate-") +
-                                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    if (!QDir().mkpath(work)) return failInstall(QStringLiteral("Couldn\u2019t create ") + work, done);
-    if (!update::unpack(archive, work)) return failInstall(QStringLiteral("Couldn\u2019t unpack the update."), done);
+    QString work =
+        QDir::temp().filePath(QStringLiteral("VuxaControlUpdate-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!QDir().mkpath(work))
+        return failInstall(QStringLiteral("Couldn\u2019t create ") + work, done);
+    if (!update::unpack(archive, work))
+        return failInstall(QStringLiteral("Couldn\u2019t unpack the update."), done);
 
     QString bundle;
     for (const QString& entry :
-         QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+         QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                              QDir::Unsorted)) {
         qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
         if (dot > 0 && entry.mid(dot + 1) == QLatin1String("app")) {
             bundle = QDir(work).filePath(entry);
@@ -213,15 +221,20 @@ void Updater::finishInstall(const Release& release, const QString& archive, cons
 
     std::optional<qint64> build = update::bundleBuild(bundle);
     if (!build || *build != release.build || release.build <= build_)
-        return failInstall(QStringLiteral("The downloaded app has an unexpected build number."), done);
+        return failInstall(QStringLiteral("The downloaded app has an unexpected build number."),
+                           done);
 
-    if (host_.bundle.isEmpty()) return failInstall(QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."), done);
+    if (host_.bundle.isEmpty())
+        return failInstall(QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."),
+                           done);
     QString error;
     if (!update::replaceBundle(host_.bundle, bundle, &error)) return failInstall(error, done);
 
     // The path goes to the shell as $0, never inside the script text.
     QString executable = host_.bundle + QStringLiteral("/Contents/MacOS/VuxaControl");
-    if (!QProcess::startDetached(host_.relaunchShell, {QStringLiteral("-c"), QStringLiteral("sleep 1; exec \"$0\""), executable}))
+    if (!QProcess::startDetached(
+            host_.relaunchShell,
+            {QStringLiteral("-c"), QStringLiteral("sleep 1; exec \"$0\""), executable}))
         return failInstall(QStringLiteral("Couldn\u2019t start ") + host_.relaunchShell, done);
     if (host_.quit) host_.quit();
     installing_ = false;

@@ -15,7 +15,7 @@ class QNetworkReply;
 
 class Updater : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Release {
         QString version;
         qint64 build = 0;
@@ -35,7 +35,9 @@ public:
     // What the updater needs from the application around it.
     struct Host {
         QString bundle;  // the installed bundle, empty when not running from one
-        std::function<void(const QString& title, const QString& text, std::function<void()> dismissed)> alert;
+        std::function<void(const QString& title, const QString& text,
+                           std::function<void()> dismissed)>
+            alert;
         std::function<void()> quit;
         QString relaunchShell = QStringLiteral("/bin/sh");
     };
@@ -65,10 +67,10 @@ public:
 
     void setPollInterval(int ms) { pollInterval_ = ms; }
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     void setAvailable(std::optional<Release> release);
     void pollCycle(quint64 generation);
     void finishInstall(const Release& release, const QString& archive, const QByteArray& digest,

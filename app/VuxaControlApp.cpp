@@ -21,11 +21,15 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     Updater::Host host;
     host.bundle = Updater::runningBundle();
-    host.alert = [this](const QString& title, const QString& text, std::function<void()> dismissed) {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_.get());
+    host.alert = [this](const QString& title, const QString& text,
+                        std::function<void()> dismissed) {
+        auto* box =
+            new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_.get());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
-        connect(box, &QMessageBox::finished, this, [dismissed] { if (dismissed) dismissed(); });
+        connect(box, &QMessageBox::finished, this, [dismissed] {
+            if (dismissed) dismissed();
+        });
         box->open();
     };
     host.quit = [] { QCoreApplication::quit(); };

@@ -1,0 +1,717 @@
+// The updater against a real HTTP server on 127.0.0.1 serving real archives
+// made by the release tooling and signed with a throwaway key.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <signal.h>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+#include <tuple>
+
+#include "ContentView.h"
+#include "HttpServer.h"
+#include "Updater.h"
+
+const QString TEAM = "TEAMTEST01";
+const QString IDENTIFIER = "com.pellworth.vuxa-control";
+
+struct Alert {
+    QString title, text;
+};
+
+class UpdaterTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void feedDecoding_data();
+    void feedDecoding();
+    void buildNumbers_data();
+    void buildNumbers();
+    void urlAppending();
+    void settingsFromInfoPlist();
+    void checks();
+    void failingChecks();
+    void noFeedMakesNoRequest();
+    void installRefusesHostileReleases_data();
+    void installRefusesHostileReleases();
+    void archivesEscapingTheFolderAreRefused();
+    void installReplacesTheBundleAndRelaunches();
+    void unwritableInstallLeavesTheOldApp();
+    void installGuards();
+    void unattendedInstallOnlyWhenNewer();
+    void updateControls();
+    void runningAppUpdatesItselfAndComesBack();
+
+  private:
+    QString makeBundle(const QString& where, const QString& build, const QString& version = "2.0",
+                       const QString& identifier = IDENTIFIER);
+    QString release(const QString& bundle, const QString& key = {}, const QString& team = TEAM);
+    std::unique_ptr<Updater> updater(const QString& installed, QString publicKey = {});
+    void publishFeed(const QString& sha256Override = {}, const QString& urlOverride = {},
+                     qint64 build = 2);
+
+    QTemporaryDir dir_;
+    QString publicKey_, secretKey_, otherSecret_;
+    std::unique_ptr<HttpServer> server_;
+    QString serverRoot_, installed_;
+    QList<Alert> alerts_;
+    int quits_ = 0;
+    QString relaunchLog_;
+};
+
+static void setPlist(const QString& bundle, const QString& key, const QString& value) {
+    QFile file(bundle + "/Contents/Info.plist");
+    file.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression("(<key>" + QRegularExpression::escape(key) +
+                                    "</key>\\s*<string>)[^<]*(</string>)"),
+                 "\\1" + value.toHtmlEscaped() + "\\2");
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text.toUtf8());
+}
+
+static QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+static void run(const QString& program, const QStringList& args, const QString& cwd = {}) {
+    QProcess p;
+    p.setWorkingDirectory(cwd);
+    p.start(program, args);
+    QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0,
+             qPrintable(program + " " + args.join(' ') + ": " + p.readAllStandardError()));
+}
+
+void UpdaterTest::initTestCase() {
+    // A throwaway key pair for this run, and another one nobody trusts.
+    QString pub = dir_.filePath("release.pub");
+    secretKey_ = dir_.filePath("release.key");
+    otherSecret_ = dir_.filePath("other.key");
+    run("minisign", {"-G", "-W", "-p", pub, "-s", secretKey_});
+    run("minisign", {"-G", "-W", "-p", dir_.filePath("other.pub"), "-s", otherSecret_});
+    publicKey_ = QString::fromUtf8(fileBytes(pub));
+    relaunchLog_ = dir_.filePath("relaunch.log");
+    QFile shell(dir_.filePath("shell"));
+    shell.open(QIODevice::WriteOnly);
+    shell.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(relaunchLog_).toUtf8());
+    shell.close();
+    shell.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void UpdaterTest::init() {
+    alerts_.clear();
+    quits_ = 0;
+    QFile::remove(relaunchLog_);
+    static int round = 0;
+    QString here = dir_.filePath(QString("round%1").arg(++round));
+    serverRoot_ = here + "/www";
+    QDir().mkpath(serverRoot_);
+    server_ = std::make_unique<HttpServer>(serverRoot_);
+    installed_ = makeBundle(here + "/installed", "1", "1.0");
+    QDir().mkpath(serverRoot_ + "/feed");
+}
+
+QString UpdaterTest::makeBundle(const QString& where, const QString& build, const QString& version,
+                                const QString& identifier) {
+    // A small bundle of the real layout: the built Info.plist and preset
+    // script, and a stand-in executable (the real one is large to zip).
+    QString bundle = where + "/VuxaControl.app";
+    QDir().mkpath(bundle + "/Contents/MacOS");
+    QDir().mkpath(bundle + "/Contents/Resources");
+    QFile::copy(BUNDLE_DIR "/Contents/Info.plist", bundle + "/Contents/Info.plist");
+    QFile::copy(BUNDLE_DIR "/Contents/Resources/camera-presets.sh",
+                bundle + "/Contents/Resources/camera-presets.sh");
+    QFile exe(bundle + "/Contents/MacOS/VuxaControl");
+    exe.open(QIODevice::WriteOnly);
+    exe.write("#!/bin/sh\nexit 0\n");
+    exe.close();
+    exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+    QFile::setPermissions(bundle + "/Contents/Info.plist",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    setPlist(bundle, "CFBundleVersion", build);
+    setPlist(bundle, "CFBundleShortVersionString", version);
+    setPlist(bundle, "CFBundleIdentifier", identifier);
+    setPlist(bundle, "VuxaUpdateFeed", server_->base() + "feed");  // as a real release carries it
+    return bundle;
+}
+
+// Signs and zips `bundle` into the feed folder; returns the archive's name.
+QString UpdaterTest::release(const QString& bundle, const QString& key, const QString& team) {
+    QString out = serverRoot_ + "/feed";
+    run(RELEASE_TOOL, {"--bundle", bundle, "--key", key.isEmpty() ? secretKey_ : key, "--team",
+                       team, "--out", out, "--notes", "Sharper focus"});
+    QJsonObject feed = QJsonDocument::fromJson(fileBytes(out + "/latest.json")).object();
+    return feed["url"].toString();
+}
+
+void UpdaterTest::publishFeed(const QString& sha256Override, const QString& urlOverride,
+                              qint64 build) {
+    QString path = serverRoot_ + "/feed/latest.json";
+    QJsonObject feed = QJsonDocument::fromJson(fileBytes(path)).object();
+    if (!sha256Override.isEmpty()) feed["sha256"] = sha256Override;
+    if (!urlOverride.isEmpty()) feed["url"] = urlOverride;
+    feed["build"] = build;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QJsonDocument(feed).toJson());
+}
+
+std::unique_ptr<Updater> UpdaterTest::updater(const QString& installed, QString publicKey) {
+    Updater::Host host;
+    host.bundle = installed;
+    host.alert = [this](const QString& title, const QString& text,
+                        std::function<void()> dismissed) {
+        alerts_.append({title, text});
+        QTimer::singleShot(0, dismissed);
+    };
+    host.quit = [this] { quits_++; };
+    host.relaunchShell = dir_.filePath("shell");
+    return std::make_unique<Updater>(
+        Updater::Trust{TEAM, IDENTIFIER, publicKey.isEmpty() ? publicKey_ : publicKey}, host);
+}
+
+static void waitFor(Updater&, std::function<void(std::function<void()>)> op) {
+    bool done = false;
+    op([&] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+}
+
+// ---- feed and settings
+
+using Rel = std::optional<Updater::Release>;
+
+void UpdaterTest::feedDecoding_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Rel>("release");
+    QTest::newRow("with notes")
+        << QByteArray(
+               R"({"version":"2.1","build":7,"url":"a/b.zip","sha256":"ab","notes":"N","x":1})")
+        << Rel(Updater::Release{"2.1", 7, "a/b.zip", "ab", "N"});
+    QTest::newRow("notes null")
+        << QByteArray(R"({"version":"2","build":7,"url":"u","sha256":"s","notes":null})")
+        << Rel(Updater::Release{"2", 7, "u", "s", std::nullopt});
+    QTest::newRow("notes absent") << QByteArray(
+                                         R"({"version":"2","build":7,"url":"u","sha256":"s"})")
+                                  << Rel(Updater::Release{"2", 7, "u", "s", std::nullopt});
+    QTest::newRow("build as a string")
+        << QByteArray(R"({"version":"2","build":"7","url":"u","sha256":"s"})") << Rel();
+    QTest::newRow("build with a fraction")
+        << QByteArray(R"({"version":"2","build":7.5,"url":"u","sha256":"s"})") << Rel();
+    QTest::newRow("no url") << QByteArray(R"({"version":"2","build":7,"sha256":"s"})") << Rel();
+    QTest::newRow("notes a number")
+        << QByteArray(R"({"version":"2","build":7,"url":"u","sha256":"s","notes":3})") << Rel();
+    QTest::newRow("an array") << QByteArray("[]") << Rel();
+    QTest::newRow("an HTML page") << QByteArray("<html>404</html>") << Rel();
+}
+
+void UpdaterTest::feedDecoding() {
+    QFETCH(QByteArray, body);
+    QFETCH(Rel, release);
+    QCOMPARE(Updater::decodeFeed(body), release);
+}
+
+void UpdaterTest::buildNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("build");
+    using B = std::optional<qint64>;
+    QTest::newRow("plain") << "42" << B(42);
+    QTest::newRow("plus") << "+42" << B(42);
+    QTest::newRow("minus") << "-3" << B(-3);
+    QTest::newRow("dotted") << "1.2.3" << B();
+    QTest::newRow("blank around") << " 42" << B();
+    QTest::newRow("empty") << "" << B();
+    QTest::newRow("overflow") << "99999999999999999999" << B();
+}
+
+void UpdaterTest::buildNumbers() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, build);
+    QCOMPARE(update::parseBuild(text), build);
+}
+
+void UpdaterTest::urlAppending() {
+    QCOMPARE(Updater::appended(QUrl("http://h/feed"), "latest.json"),
+             QUrl("http://h/feed/latest.json"));
+    QCOMPARE(Updater::appended(QUrl("http://h/feed/"), "latest.json"),
+             QUrl("http://h/feed/latest.json"));
+    QCOMPARE(Updater::appended(QUrl("http://h"), "a/b.zip"), QUrl("http://h/a/b.zip"));
+}
+
+void UpdaterTest::settingsFromInfoPlist() {
+    auto u = updater(installed_);
+    QCOMPARE(u->build(), 1);
+    QCOMPARE(u->version(), QString("1.0"));
+    QCOMPARE(u->feed(), std::optional(QUrl(server_->base() + "feed")));
+    setPlist(installed_, "CFBundleVersion", "1.2");
+    setPlist(installed_, "VuxaUpdateFeed", "not a url");
+    auto odd = updater(installed_);
+    QCOMPARE(odd->build(), 0);
+    QVERIFY(!odd->feed().has_value());
+    auto outside = updater(QString());  // not running from a bundle
+    QCOMPARE(outside->version(), QString("?"));
+    QVERIFY(!outside->feed().has_value());
+}
+
+// ---- checks
+
+void UpdaterTest::checks() {
+    QString bundle = makeBundle(dir_.filePath("rel-checks"), "2");
+    release(bundle);
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QVERIFY(u->available().has_value());
+    QCOMPARE(u->available()->build, 2);
+    QCOMPARE(u->available()->notes, std::optional<QString>("Sharper focus"));
+    QVERIFY(!u->upToDate());
+
+    publishFeed({}, {}, 1);  // rolled back to the running build
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QVERIFY(!u->available().has_value());
+    QVERIFY(u->upToDate());
+    QVERIFY(alerts_.isEmpty());
+
+    // With and without the trailing slash, the same document is asked for.
+    setPlist(installed_, "VuxaUpdateFeed", server_->base() + "feed/");
+    auto slash = updater(installed_);
+    waitFor(*slash, [&](auto done) { slash->check(false, done); });
+    QCOMPARE(server_->requests().last(), QString("/feed/latest.json"));
+    QCOMPARE(server_->requests().first(), QString("/feed/latest.json"));
+}
+
+void UpdaterTest::failingChecks() {
+    QString bundle = makeBundle(dir_.filePath("rel-failing"), "3");
+    release(bundle);
+    publishFeed({}, {}, 3);
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QVERIFY(u->available().has_value());
+
+    QFile::remove(serverRoot_ + "/feed/latest.json");  // 404 with an HTML page
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QVERIFY(alerts_.isEmpty());           // automatic: silent
+    QVERIFY(u->available().has_value());  // and the earlier release stays
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QCOMPARE(alerts_.size(), 1);
+    QCOMPARE(alerts_[0].title, QString("Couldn\u2019t check for updates"));
+    QCOMPARE(alerts_[0].text, QString("The update server didn\u2019t answer. Try again later."));
+    QVERIFY(!u->upToDate());
+}
+
+void UpdaterTest::noFeedMakesNoRequest() {
+    setPlist(installed_, "VuxaUpdateFeed", "");
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QTest::qWait(100);
+    QVERIFY(server_->requests().isEmpty());
+    QVERIFY(alerts_.isEmpty());
+    QVERIFY(!u->upToDate());
+}
+
+// ---- installation
+
+enum class Tamper {
+    uppercaseDigest,
+    missingArchive,
+    inFolder,
+    upperCaseApp,
+    otherKey,
+    otherTeam,
+    otherIdentifier,
+    fileAdded,
+    fileRemoved,
+    fileChanged,
+    modeFlipped,
+    linkOutside,
+    dottedBuild,
+    otherBuild
+};
+
+void UpdaterTest::installRefusesHostileReleases_data() {
+    QTest::addColumn<Tamper>("tamper");
+    QTest::addColumn<QString>("message");
+    const QString checksum = "The download was damaged (checksum mismatch).";
+    const QString noApp = "The update had no app in it.";
+    const QString unsigned_ = "The update isn\u2019t signed by Pellworth.";
+    const QString badBuild = "The downloaded app has an unexpected build number.";
+    QTest::newRow("uppercase digest") << Tamper::uppercaseDigest << checksum;
+    QTest::newRow("HTML error page") << Tamper::missingArchive << checksum;
+    QTest::newRow("bundle inside a folder") << Tamper::inFolder << noApp;
+    QTest::newRow(".APP") << Tamper::upperCaseApp << noApp;
+    QTest::newRow("another key") << Tamper::otherKey << unsigned_;
+    QTest::newRow("another team") << Tamper::otherTeam << unsigned_;
+    QTest::newRow("another identifier") << Tamper::otherIdentifier << unsigned_;
+    QTest::newRow("file added") << Tamper::fileAdded << unsigned_;
+    QTest::newRow("file removed") << Tamper::fileRemoved << unsigned_;
+    QTest::newRow("file changed") << Tamper::fileChanged << unsigned_;
+    QTest::newRow("executable bit flipped") << Tamper::modeFlipped << unsigned_;
+    QTest::newRow("link pointing outside")
+        << Tamper::linkOutside << QString("Couldn\u2019t unpack the update.");
+    QTest::newRow("dotted build") << Tamper::dottedBuild << badBuild;
+    QTest::newRow("build other than the feed's") << Tamper::otherBuild << badBuild;
+}
+
+// Rewrites a signed bundle's manifest line for one file and signs it again,
+// so that the bundle verifies and only what the test changed is wrong.
+static void resign(const QString& bundle, const QString& file, const QString& key) {
+    QString manifest = bundle + "/Contents/_CodeSignature/manifest";
+    QString text = QString::fromUtf8(fileBytes(manifest));
+    QString sum =
+        QCryptographicHash::hash(fileBytes(bundle + "/" + file), QCryptographicHash::Sha256)
+            .toHex();
+    text.replace(
+        QRegularExpression("file [0-9a-f]{64} (.) " + QRegularExpression::escape(file) + "\n"),
+        "file " + sum + " \\1 " + file + "\n");
+    QFile m(manifest);
+    m.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m.write(text.toUtf8());
+    m.close();
+    run("minisign", {"-S", "-s", key, "-m", manifest, "-x", manifest + ".minisig"});
+}
+
+void UpdaterTest::installRefusesHostileReleases() {
+    QFETCH(Tamper, tamper);
+    QFETCH(QString, message);
+    QString where =
+        dir_.filePath(QString("rel-%1").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
+    QString bundle = makeBundle(
+        where, "2", "2.0", tamper == Tamper::otherIdentifier ? "com.example.other" : IDENTIFIER);
+    QString archive = release(bundle, tamper == Tamper::otherKey ? otherSecret_ : QString(),
+                              tamper == Tamper::otherTeam ? "OTHERTEAM1" : TEAM);
+    QString zipPath = serverRoot_ + "/feed/" + archive;
+    auto rezip = [&](const QString& top, const QString& name) {
+        QFile::remove(zipPath);
+        run("zip", {"-qry", zipPath, name}, top);
+        publishFeed(
+            QCryptographicHash::hash(fileBytes(zipPath), QCryptographicHash::Sha256).toHex());
+    };
+    QString resources = bundle + "/Contents/Resources/";
+    switch (tamper) {
+        case Tamper::uppercaseDigest:
+            publishFeed(
+                QJsonDocument::fromJson(fileBytes(serverRoot_ + "/feed/latest.json"))["sha256"]
+                    .toString()
+                    .toUpper());
+            break;
+        case Tamper::missingArchive:
+            publishFeed({}, "missing.zip");
+            break;
+        case Tamper::inFolder:
+            QDir().mkpath(where + "/folder");
+            run("mv", {bundle, where + "/folder/"});
+            rezip(where, "folder");
+            break;
+        case Tamper::upperCaseApp:
+            run("mv", {bundle, where + "/VuxaControl.APP"});
+            rezip(where, "VuxaControl.APP");
+            break;
+        case Tamper::fileAdded:
+            QFile(resources + "extra.sh").open(QIODevice::WriteOnly);
+            rezip(where, "VuxaControl.app");
+            break;
+        case Tamper::fileRemoved:
+            QFile::remove(resources + "camera-presets.sh");
+            rezip(where, "VuxaControl.app");
+            break;
+        case Tamper::fileChanged: {
+            QFile f(resources + "camera-presets.sh");
+            f.open(QIODevice::Append);
+            f.write("echo changed\n");
+            f.close();
+            rezip(where, "VuxaControl.app");
+            break;
+        }
+        case Tamper::modeFlipped:
+            QFile::setPermissions(resources + "camera-presets.sh",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            rezip(where, "VuxaControl.app");
+            break;
+        case Tamper::linkOutside:
+            QFile::link("/etc/passwd", resources + "passwd");
+            rezip(where, "VuxaControl.app");
+            break;
+        case Tamper::dottedBuild:
+            setPlist(bundle, "CFBundleVersion", "2.0.1");
+            resign(bundle, "Contents/Info.plist", secretKey_);
+            rezip(where, "VuxaControl.app");
+            break;
+        case Tamper::otherBuild:
+            publishFeed({}, {}, 5);
+            break;
+        case Tamper::otherKey:
+        case Tamper::otherTeam:
+        case Tamper::otherIdentifier:
+            break;  // signed that way by the tool itself
+    }
+    QByteArray before = fileBytes(installed_ + "/Contents/Info.plist");
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QVERIFY2(u->available().has_value(), "no release offered");
+    waitFor(*u, [&](auto done) { u->install(done); });
+    QCOMPARE(alerts_.size(), 1);
+    QCOMPARE(alerts_[0].title, QString("Update failed"));
+    QCOMPARE(alerts_[0].text, message);
+    QVERIFY(!u->installing());
+    QVERIFY(u->available().has_value());  // the button stays for another try
+    QCOMPARE(fileBytes(installed_ + "/Contents/Info.plist"), before);  // untouched
+    QCOMPARE(quits_, 0);
+    QVERIFY(!QFileInfo::exists(relaunchLog_));
+}
+
+// An archive written entry by entry, as no release tool would.
+static void writeZip(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& files,
+                     const QList<std::pair<QByteArray, QByteArray>>& links = {}) {
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open_filename(a, QFile::encodeName(path).constData());
+    for (const auto& [name, data] : files) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, data.size());
+        archive_write_header(a, e);
+        archive_write_data(a, data.constData(), static_cast<size_t>(data.size()));
+        archive_entry_free(e);
+    }
+    for (const auto& [name, target] : links) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.constData());
+        archive_entry_set_filetype(e, AE_IFLNK);
+        archive_entry_set_perm(e, 0777);
+        archive_entry_set_symlink(e, target.constData());
+        archive_write_header(a, e);
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+void UpdaterTest::archivesEscapingTheFolderAreRefused() {
+    using Entries = QList<std::pair<QByteArray, QByteArray>>;
+    struct Case {
+        const char* what;
+        Entries files, links;
+        QString escapee;  // what must not exist afterwards
+    };
+    QString outside = dir_.filePath("escaped");
+    QList<Case> cases = {
+        {"dot dot", Entries{{"VuxaControl.app/Contents/Info.plist", "x"}, {"../escaped", "evil"}},
+         Entries{}, outside},
+        {"deep dot dot", Entries{{"a/../../escaped", "evil"}}, Entries{}, outside},
+        {"absolute", Entries{{(outside + "-abs").toUtf8(), "evil"}}, Entries{}, outside + "-abs"},
+        {"link out", Entries{}, Entries{{"VuxaControl.app", "/tmp"}}, QString()},
+        {"link up", Entries{}, Entries{{"x", "../../.."}}, QString()},
+        {"through a link", Entries{{"l/escaped-through", "evil"}},
+         Entries{{"l", dir_.path().toUtf8()}}, dir_.filePath("escaped-through")},
+    };
+    int refused = 0;
+    for (const Case& c : cases) {
+        QString zip = dir_.filePath(QString("hostile-%1.zip").arg(refused));
+        writeZip(zip, c.files, c.links);
+        QTemporaryDir work;
+        QString error;
+        QVERIFY2(!update::unpack(zip, work.path(), &error), c.what);
+        if (!c.escapee.isEmpty()) QVERIFY2(!QFileInfo::exists(c.escapee), c.what);
+        refused++;
+    }
+    qInfo("hostile archives refused: %d of %d", refused, int(cases.size()));
+    // A plain one unpacks.
+    QString good = dir_.filePath("good.zip");
+    writeZip(good, {{"A.app/Contents/Info.plist", "<plist/>"}},
+             {{"A.app/Contents/link", "Info.plist"}});
+    QTemporaryDir work;
+    QVERIFY(update::unpack(good, work.path()));
+    QVERIFY(QFileInfo(work.filePath("A.app/Contents/link")).isSymLink());
+}
+
+void UpdaterTest::installReplacesTheBundleAndRelaunches() {
+    QString bundle = makeBundle(dir_.filePath("rel-good"), "2", "2.0");
+    release(bundle);
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QVERIFY(u->available().has_value());
+    QSignalSpy changes(u.get(), &Updater::changed);
+    waitFor(*u, [&](auto done) { u->install(done); });
+    QVERIFY(alerts_.isEmpty());
+    QCOMPARE(update::bundleBuild(installed_), std::optional<qint64>(2));
+    QString why;
+    QVERIFY2(update::verifyBundle(installed_,
+                                  *update::anchorFromPublicKey(publicKey_, IDENTIFIER, TEAM), &why),
+             qPrintable(why));
+    QCOMPARE(quits_, 1);
+    QTRY_VERIFY(QFileInfo::exists(relaunchLog_));
+    QCOMPARE(
+        QString::fromUtf8(fileBytes(relaunchLog_)).split('\n', Qt::SkipEmptyParts),
+        (QStringList{"-c", "sleep 1; exec \"$0\"", installed_ + "/Contents/MacOS/VuxaControl"}));
+    // Nothing of the old bundle is left beside the new one.
+    QCOMPARE(QDir(QFileInfo(installed_).path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"VuxaControl.app"});
+    QVERIFY(!u->installing());
+}
+
+void UpdaterTest::unwritableInstallLeavesTheOldApp() {
+    // A folder that takes no new entries, even from root: the swap fails
+    // with the system's reason, and the release is not lost on the way.
+    QString fresh = makeBundle(dir_.filePath("rel-readonly"), "2", "2.0");
+    QString error;
+    QVERIFY(!update::replaceBundle("/proc/self/VuxaControl.app", fresh, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo::exists(fresh + "/Contents/Info.plist"));
+}
+
+void UpdaterTest::installGuards() {
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->install(done); });  // nothing available
+    QVERIFY(alerts_.isEmpty());
+    QVERIFY(!u->installing());
+
+    QString bundle = makeBundle(dir_.filePath("rel-guard"), "2", "2.0");
+    release(bundle);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    int requests = server_->requests().size();
+    bool first = false, second = false;
+    u->install([&] { first = true; });
+    QVERIFY(u->installing());
+    u->install([&] { second = true; });  // returns at once, no effect
+    QVERIFY(second);
+    QTRY_VERIFY_WITH_TIMEOUT(first, 60000);
+    QCOMPARE(server_->requests().size(), requests + 1);  // one download
+}
+
+void UpdaterTest::unattendedInstallOnlyWhenNewer() {
+    qputenv("VUXA_UPDATE_NOW", "");
+    QString bundle = makeBundle(dir_.filePath("rel-now"), "1", "1.0");  // not newer
+    release(bundle);
+    auto u = updater(installed_);
+    u->poll();
+    QTRY_VERIFY(!server_->requests().isEmpty());
+    QTest::qWait(500);
+    QCOMPARE(server_->requests(), QStringList{"/feed/latest.json"});  // no download
+    u->cancelPoll();
+
+    QString newer = makeBundle(dir_.filePath("rel-now2"), "2", "2.0");
+    release(newer);
+    auto v = updater(installed_);
+    v->poll();
+    QTRY_COMPARE_WITH_TIMEOUT(quits_, 1, 60000);
+    QCOMPARE(update::bundleBuild(installed_), std::optional<qint64>(2));
+    v->cancelPoll();
+    qunsetenv("VUXA_UPDATE_NOW");
+}
+
+void UpdaterTest::updateControls() {
+    QString bundle = makeBundle(dir_.filePath("rel-ui"), "2", "2.5");
+    release(bundle);
+    auto u = updater(installed_);
+    Camera camera({"/nonexistent", {}, dir_.path()});
+    ContentView view(camera, u.get());
+    view.resize(800, 600);
+    view.show();
+    QPushButton* button = view.updateButton();
+    QTRY_VERIFY_WITH_TIMEOUT(u->available().has_value(), 20000);  // the window's poll checked
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), QString("Update to 2.5"));
+    QCOMPARE(button->toolTip(), QString("Sharper focus"));
+    QVERIFY(button->isEnabled());
+
+    QJsonObject feed =
+        QJsonDocument::fromJson(fileBytes(serverRoot_ + "/feed/latest.json")).object();
+    feed["notes"] = QJsonValue::Null;
+    QFile f(serverRoot_ + "/feed/latest.json");
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QJsonDocument(feed).toJson());
+    f.close();
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QCOMPARE(button->toolTip(), QString("A new version of Vuxa Control is available"));
+
+    button->click();
+    QCOMPARE(button->text(), QString("Updating\u2026"));
+    QVERIFY(!button->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!u->installing(), 60000);
+    QVERIFY2(alerts_.isEmpty(), alerts_.isEmpty() ? "" : qPrintable(alerts_[0].text));
+    QCOMPARE(update::bundleBuild(installed_), std::optional<qint64>(2));
+
+    // Nothing newer (the installed app is build 2 now): the latest-version alert.
+    auto again = updater(installed_);
+    ContentView second(camera, again.get());
+    second.show();
+    waitFor(*again, [&](auto done) { again->check(true, done); });
+    QVERIFY(!second.updateButton()->isVisible());
+    QVERIFY(again->upToDate());
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = second.findChild<QMessageBox*>("latest")) != nullptr ||
+                (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+    QCOMPARE(box->text(), QString("Vuxa Control 2.5 is the latest version."));
+    box->button(QMessageBox::Ok)->click();
+    QVERIFY(!again->upToDate());
+}
+
+// The pids of processes whose executable is `path`.
+static QList<qint64> runningFrom(const QString& path) {
+    QList<qint64> pids;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        qint64 pid = entry.toLongLong(&number);
+        if (number && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == path) pids << pid;
+    }
+    return pids;
+}
+
+void UpdaterTest::runningAppUpdatesItselfAndComesBack() {
+    // The installed app and the release: the real app built to trust the
+    // build tree's throwaway key, as build 1 and build 2.
+    QString root = dir_.filePath("e2e");
+    QString installed = root + "/Applications/VuxaControl.app";
+    QString next = root + "/release/VuxaControl.app";
+    for (const auto& [bundle, build, version] :
+         {std::tuple{installed, "1", "1.0"}, std::tuple{next, "2", "2.0"}}) {
+        QDir().mkpath(QFileInfo(bundle).path());
+        run("cp", {"-r", TESTKEY_BUNDLE, bundle});
+        setPlist(bundle, "CFBundleVersion", build);
+        setPlist(bundle, "CFBundleShortVersionString", version);
+        setPlist(bundle, "VuxaUpdateFeed", server_->base() + "feed");
+    }
+    run(RELEASE_TOOL, {"--bundle", next, "--key", TESTKEY_SECRET, "--team", "TEAMTEST01", "--out",
+                       serverRoot_ + "/feed"});
+
+    QString snapshot = root + "/after.png";
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VUXA_UPDATE_NOW", "1");
+    env.insert("VUXA_SIMULATOR", root + "/camera.json");
+    env.insert("VUXA_PRESETS", root + "/presets");
+    env.insert("XDG_CONFIG_HOME", root + "/config");
+    // Late enough that only the relaunched app takes it.
+    env.insert("VUXA_SNAPSHOT", snapshot);
+    env.insert("VUXA_SNAPSHOT_DELAY", "4");
+    app.setProcessEnvironment(env);
+    // To files, not pipes: the relaunched app inherits them and outlives this one.
+    app.setStandardOutputFile(root + "/app.out");
+    app.setStandardErrorFile(root + "/app.err");
+    QString exe = installed + "/Contents/MacOS/VuxaControl";
+    app.start(exe);
+    QVERIFY(app.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 30000);  // it quit to update
+    QVERIFY(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0);
+    QCOMPARE(update::bundleBuild(installed), std::optional<qint64>(2));
+    QVERIFY(server_->requests().contains(
+        "/feed/" + QFileInfo(QDir(serverRoot_ + "/feed").entryList({"*.zip"}).first()).fileName()));
+    // And came back as the new version: the relaunched app writes its snapshot.
+    QTRY_VERIFY_WITH_TIMEOUT(QImage(snapshot).width() > 0, 30000);
+    QList<qint64> relaunched = runningFrom(exe);
+    QCOMPARE(relaunched.size(), 1);
+    for (qint64 pid : relaunched) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QTRY_VERIFY(runningFrom(exe).isEmpty());
+}
+
+QTEST_MAIN(UpdaterTest)
+#include "updater_test.moc"
