@@ -172,6 +172,8 @@ void Updater::install(std::function<void()> done) {
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply* reply = network_.get(request);
+    // A bounded buffer: the network waits for the disk instead of piling up.
+    reply->setReadBufferSize(256 * 1024);
     auto sink = [reply, file, hash] {
         QByteArray chunk = reply->readAll();
         hash->addData(chunk);
