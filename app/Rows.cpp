@@ -221,10 +221,23 @@ QString PresetButton::caption() const {
     return preset_.lens ? Format::lens(*preset_.lens) : QStringLiteral(" ");
 }
 
-QSize PresetButton::sizeHint() const {
-    int h = QFontMetrics(headlineFont(font())).height() + 2 +
-            QFontMetrics(captionFont(font())).height() + 12;
+// Two lines (name and caption) with 6 above and below, at least 40 high:
+// every tile, the "Save…" one included, has the same height.
+static QSize tileSize(const QFont& font) {
+    int h = QFontMetrics(headlineFont(font)).height() + 2 +
+            QFontMetrics(captionFont(font)).height() + 12;
     return {96, std::max(40, h)};
+}
+
+static void paintFocus(QPainter& painter, const QWidget& tile) {
+    if (!tile.hasFocus()) return;
+    painter.setOpacity(1);
+    painter.setPen(QPen(tile.palette().color(QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(tile.rect()).adjusted(1, 1, -1, -1), 8, 8);
+}
+
+QSize PresetButton::sizeHint() const {
+    return tileSize(font());
 }
 
 void PresetButton::paintEvent(QPaintEvent*) {
@@ -242,11 +255,7 @@ void PresetButton::paintEvent(QPaintEvent*) {
     painter.setPen(secondaryColor(palette()));
     painter.drawText(QRect(4, y + top.height() + 2, width() - 8, bottom.height()), Qt::AlignCenter,
                      caption());
-    if (hasFocus()) {
-        painter.setOpacity(1);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    paintFocus(painter, *this);
 }
 
 SaveTile::SaveTile(QWidget* parent) : QAbstractButton(parent) {
@@ -257,9 +266,7 @@ SaveTile::SaveTile(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QSize SaveTile::sizeHint() const {
-    int h = QFontMetrics(headlineFont(font())).height() + 2 +
-            QFontMetrics(captionFont(font())).height() + 12;
-    return {96, std::max(40, h)};
+    return tileSize(font());
 }
 
 void SaveTile::paintEvent(QPaintEvent*) {
@@ -275,11 +282,7 @@ void SaveTile::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.drawText(QRect(x + iconSize + 6, 0, textWidth + 2, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus()) {
-        painter.setOpacity(1);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    paintFocus(painter, *this);
 }
 
 // ---- EmptyState
