@@ -139,7 +139,9 @@ QWidget* ContentView::buildForm() {
     auto* sections = new QVBoxLayout(form);
     sections->setContentsMargins(0, 4, 0, 12);
     sections->setSpacing(0);
-    auto row = [this](SliderRow::Spec spec) { return new SliderRow(camera_, std::move(spec)); };
+    auto row = [this](SliderRow::Config config) {
+        return new SliderRow(camera_, std::move(config));
+    };
     auto afOn = [this] { return camera_.boolean(QStringLiteral("focus-auto")).value_or(true); };
 
     // Shots.

@@ -44,10 +44,10 @@ QColor secondaryColor(const QPalette& palette) {
 
 // ---- SliderRow
 
-SliderRow::SliderRow(Camera& camera, Spec spec, QWidget* parent)
-    : QWidget(parent), camera_(camera), spec_(std::move(spec)) {
-    title_ = new QLabel(spec_.title);
-    hint_ = new QLabel(spec_.hint);
+SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
+    : QWidget(parent), camera_(camera), config_(std::move(config)) {
+    title_ = new QLabel(config_.title);
+    hint_ = new QLabel(config_.hint);
     QFont small = hint_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     hint_->setFont(small);
@@ -56,9 +56,9 @@ SliderRow::SliderRow(Camera& camera, Spec spec, QWidget* parent)
     hint_->setPalette(dim);
 
     slider_ = new QSlider(Qt::Horizontal);
-    slider_->setAccessibleName(spec_.title);
-    slider_->setSingleStep(std::max(1, static_cast<int>(spec_.step)));
-    slider_->setPageStep(std::max(1, static_cast<int>(spec_.step * 10)));
+    slider_->setAccessibleName(config_.title);
+    slider_->setSingleStep(std::max(1, static_cast<int>(config_.step)));
+    slider_->setPageStep(std::max(1, static_cast<int>(config_.step * 10)));
     value_ = new QLabel;
     value_->setFixedWidth(64);
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -78,8 +78,8 @@ SliderRow::SliderRow(Camera& camera, Spec spec, QWidget* parent)
     title_->setMinimumWidth(110);
 
     auto* reset =
-        new QAction(QStringLiteral("Reset ") + spec_.title + QStringLiteral(" to Default"), this);
-    connect(reset, &QAction::triggered, this, [this] { camera_.reset({spec_.name}); });
+        new QAction(QStringLiteral("Reset ") + config_.title + QStringLiteral(" to Default"), this);
+    connect(reset, &QAction::triggered, this, [this] { camera_.reset({config_.name}); });
     addAction(reset);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -87,7 +87,7 @@ SliderRow::SliderRow(Camera& camera, Spec spec, QWidget* parent)
         if (updating_) return;
         drag_ = v;
         value_->setText(valueText());
-        if (spec_.live) write(v);
+        if (config_.live) write(v);
     });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
         if (!drag_) return;  // released without moving: nothing to write
@@ -114,10 +114,10 @@ qint64 SliderRow::snap(double value, double step) {
 }
 
 QString SliderRow::valueText() const {
-    std::optional<qint64> number = camera_.number(spec_.name, spec_.index);
+    std::optional<qint64> number = camera_.number(config_.name, config_.index);
     if (!drag_ && !number) return {};
     double current = drag_ ? *drag_ : static_cast<double>(*number);
-    return spec_.format(snap(current, spec_.step));
+    return config_.format(snap(current, config_.step));
 }
 
 bool SliderRow::hintShown() const {
@@ -125,16 +125,16 @@ bool SliderRow::hintShown() const {
 }
 
 void SliderRow::sync() {
-    std::optional<std::pair<double, double>> range = camera_.range(spec_.name, spec_.index);
-    std::optional<qint64> number = camera_.number(spec_.name, spec_.index);
+    std::optional<std::pair<double, double>> range = camera_.range(config_.name, config_.index);
+    std::optional<qint64> number = camera_.number(config_.name, config_.index);
     present_ = range && number;
     setVisible(present_);
     if (!present_) return;
-    auto it = camera_.controls().constFind(spec_.name);
+    auto it = camera_.controls().constFind(config_.name);
     bool locked = it != camera_.controls().constEnd() && it->locked;
     bool connected = camera_.status().kind == Camera::Status::connected;
     setEnabled(!locked && connected);
-    hint_->setVisible(locked && !spec_.hint.isEmpty());
+    hint_->setVisible(locked && !config_.hint.isEmpty());
 
     auto clampInt = [](double v) {
         return static_cast<int>(std::clamp<double>(v, INT_MIN, INT_MAX));
@@ -147,11 +147,11 @@ void SliderRow::sync() {
 }
 
 void SliderRow::write(double value) {
-    qint64 n = snap(value, spec_.step);
-    if (spec_.commit)
-        spec_.commit(n);
+    qint64 n = snap(value, config_.step);
+    if (config_.commit)
+        config_.commit(n);
     else
-        camera_.set(spec_.name, spec_.index, n);
+        camera_.set(config_.name, config_.index, n);
 }
 
 // ---- Tiles

@@ -27,7 +27,7 @@ QString plain(qint64 v);
 class SliderRow : public QWidget {
     Q_OBJECT
   public:
-    struct Spec {
+    struct Config {
         QString title;
         QString name;
         int index = 0;
@@ -38,12 +38,12 @@ class SliderRow : public QWidget {
         std::function<void(qint64)> commit;  // replaces the default write
     };
 
-    SliderRow(Camera& camera, Spec spec, QWidget* parent = nullptr);
+    SliderRow(Camera& camera, Config config, QWidget* parent = nullptr);
 
     // Nearest whole multiple of `step`, halves away from zero.
     static qint64 snap(double value, double step);
 
-    const Spec& spec() const { return spec_; }
+    const Config& config() const { return config_; }
     QSlider* slider() const { return slider_; }
     QString valueText() const;
     bool hintShown() const;
@@ -55,7 +55,7 @@ class SliderRow : public QWidget {
     void write(double value);
 
     Camera& camera_;
-    Spec spec_;
+    Config config_;
     std::optional<double> drag_;
     bool present_ = false;
     bool updating_ = false;  // the slider is being set from the model, not the user

@@ -71,7 +71,7 @@ struct WindowTest::Window {
     }
     SliderRow* row(const QString& title) const {
         for (SliderRow* r : view->findChildren<SliderRow*>())
-            if (r->spec().title == title) return r;
+            if (r->config().title == title) return r;
         return nullptr;
     }
     template <typename T>
