@@ -91,19 +91,19 @@ static GstStaticPadTemplate src_template =
     GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS(CAPS));
 
 static void vuxa_sim_src_set_property(GObject* object, guint id, const GValue* value,
-                                      GParamSpec* spec) {
+                                      GParamSpec* pspec) {
     VuxaSimSrc* self = VUXA_SIM_SRC(object);
     if (id != PROP_STATE) {
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
         return;
     }
     g_free(self->state);
     self->state = g_value_dup_string(value);
 }
 
-static void vuxa_sim_src_get_property(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+static void vuxa_sim_src_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
     if (id != PROP_STATE) {
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
         return;
     }
     g_value_set_string(value, VUXA_SIM_SRC(object)->state);
