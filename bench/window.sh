@@ -9,6 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VUXA_SIMULATOR=$work/camera.json VUXA_PRESETS=$work/presets XDG_CONFIG_HOME=$work/config
 export VUXA_VUXACTL=$PWD/$dir/tool/vuxactl QT_QPA_PLATFORM=offscreen
+export GST_PLUGIN_PATH=$PWD/$dir/gst-plugins  # the preview runs, as in the app
 "$VUXA_VUXACTL" >/dev/null  # the camera file exists before timing starts
 for run in 1 2 3; do
   echo "run $run:"
