@@ -25,6 +25,7 @@
 #include "Rows.h"
 #include "platform/Icons.h"
 #include "platform/Spinner.h"
+#include "platform/Windows.h"
 
 static const char SHOW_PREVIEW_KEY[] = "showPreview";
 
@@ -363,13 +364,7 @@ std::optional<QRect> ContentView::fittedFrame(const QRect& frame,
 
 void ContentView::fitWindow() {
     if (!showPreview_ || camera_.status().kind != Camera::Status::connected) return;
-    QWidget* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
-            window = w;
-            break;
-        }
-    }
+    QWidget* window = platform::firstVisibleWindow();
     if (!window) return;
     QRect frame = window->frameGeometry();
     std::optional<QRect> visible;

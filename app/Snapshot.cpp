@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include "platform/Windows.h"
 
 namespace Snapshot {
 
@@ -26,14 +28,10 @@ std::optional<double> parseDelay(const char* text) {
 }
 
 void capture(const QString& path) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible() ||
-            (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog))
-            continue;
-        QPixmap picture = window->grab();
-        if (!picture.isNull()) picture.save(path, "PNG");
-        return;
-    }
+    QWidget* window = platform::firstVisibleWindow();
+    if (!window) return;
+    QPixmap picture = window->grab();
+    if (!picture.isNull()) picture.save(path, "PNG");
 }
 
 void scheduleIfRequested() {
