@@ -294,9 +294,6 @@ void ContentView::setShowPreview(bool on) {
 void ContentView::updateContent() {
     Camera::Status::Kind kind = camera_.status().kind;
     if (shownKind_ == kind) return;
-    bool connectionChanged =
-        shownKind_.has_value() &&
-        ((*shownKind_ == Camera::Status::connected) != (kind == Camera::Status::connected));
     shownKind_ = kind;
     if (content_) content_->deleteLater();
     switch (kind) {
@@ -324,7 +321,7 @@ void ContentView::updateContent() {
     }
     contentLayout_->addWidget(content_);
     capsule_->raise();
-    if (connectionChanged || kind == Camera::Status::connected) fitWindow();
+    fitWindow();  // does nothing unless connected
 }
 
 QWidget* ContentView::buildConnected() {

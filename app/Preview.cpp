@@ -237,7 +237,3 @@ void PreviewPane::showState() {
     shown_ = content;
     layout()->addWidget(content);
 }
-
-void PreviewPane::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Qt::black);
-}

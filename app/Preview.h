@@ -103,7 +103,6 @@ class PreviewPane : public QWidget {
   protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
-    void paintEvent(QPaintEvent*) override;
 
   private:
     void follow();

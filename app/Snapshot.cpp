@@ -39,8 +39,8 @@ void scheduleIfRequested() {
     QString path = qEnvironmentVariable("VUXA_SNAPSHOT");
     double delay = DEFAULT_DELAY;
     QByteArray raw = qgetenv("VUXA_SNAPSHOT_DELAY");
-    if (std::optional<double> asked = parseDelay(
-            qEnvironmentVariableIsSet("VUXA_SNAPSHOT_DELAY") ? raw.constData() : nullptr);
+    // An unset variable reads as empty text, which is no number either.
+    if (std::optional<double> asked = parseDelay(raw.constData());
         asked && std::isfinite(*asked) && std::fabs(*asked) <= LONGEST_DELAY)
         delay = std::max(0.0, *asked);
     QTimer::singleShot(static_cast<int>(std::lround(delay * 1000)), Qt::PreciseTimer, qApp,

@@ -79,24 +79,40 @@ std::optional<Updater::Release> Updater::decodeFeed(const QByteArray& body) {
     return release;
 }
 
+// Every request reaches the server: nothing is served from or kept in a cache.
+static QNetworkRequest uncached(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return request;
+}
+
+// No answer at all; an HTTP error status still brings a body to look at.
+static bool transportFailed(QNetworkReply* reply) {
+    return reply->error() != QNetworkReply::NoError &&
+           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
+}
+
+static QString freshTempPath(const QString& suffix = {}) {
+    return QDir::temp().filePath(QStringLiteral("VuxaControlUpdate-") +
+                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                                 suffix);
+}
+
 void Updater::check(bool manual, std::function<void()> done) {
     if (!feed_) {
         if (done) done();
         return;
     }
-    QNetworkRequest request(appended(*feed_, QStringLiteral("latest.json")));
+    QNetworkRequest request = uncached(appended(*feed_, QStringLiteral("latest.json")));
     request.setTransferTimeout(60000);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply* reply = network_.get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, manual, done = std::move(done)] {
         reply->deleteLater();
         // The HTTP status is not examined: whatever arrived is decoded.
         std::optional<Release> release;
-        bool transportFailed = reply->error() != QNetworkReply::NoError &&
-                               reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
-        if (!transportFailed) release = decodeFeed(reply->readAll());
+        if (!transportFailed(reply)) release = decodeFeed(reply->readAll());
         if (!release) {
             if (manual && host_.alert) {
                 host_.alert(QString::fromUtf8(CHECK_TITLE), QString::fromUtf8(CHECK_TEXT), [done] {
@@ -161,17 +177,11 @@ void Updater::install(std::function<void()> done) {
 
     // Streamed to a file and hashed on the way: memory stays flat however
     // large the release.
-    QString archive = QDir::temp().filePath(
-        QStringLiteral("VuxaControlUpdate-") +
-        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".zip"));
+    QString archive = freshTempPath(QStringLiteral(".zip"));
     auto file = std::make_shared<QFile>(archive);
     if (!file->open(QIODevice::WriteOnly)) return failInstall(file->errorString(), done);
     auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
-    QNetworkRequest request(appended(*feed_, release.url));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply* reply = network_.get(request);
+    QNetworkReply* reply = network_.get(uncached(appended(*feed_, release.url)));
     // A bounded buffer: the network waits for the disk instead of piling up.
     reply->setReadBufferSize(256 * 1024);
     auto sink = [reply, file, hash] {
@@ -184,9 +194,7 @@ void Updater::install(std::function<void()> done) {
         reply->deleteLater();
         sink();
         file->close();
-        bool transportFailed = reply->error() != QNetworkReply::NoError &&
-                               reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
-        if (transportFailed) return failInstall(reply->errorString(), done);
+        if (transportFailed(reply)) return failInstall(reply->errorString(), done);
         finishInstall(release, archive, hash->result().toHex(), done);
     });
 }
@@ -196,9 +204,7 @@ void Updater::finishInstall(const Release& release, const QString& archive,
     if (QString::fromLatin1(digest) != release.sha256)
         return failInstall(QStringLiteral("The download was damaged (checksum mismatch)."), done);
 
-    QString work =
-        QDir::temp().filePath(QStringLiteral("VuxaControlUpdate-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    QString work = freshTempPath();
     if (!QDir().mkpath(work))
         return failInstall(QStringLiteral("Couldn\u2019t create ") + work, done);
     if (!update::unpack(archive, work))

@@ -8,10 +8,6 @@ static const char USAGE[] =
     "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | adjust NAME DELTA [DELTA] | "
     "reset NAME";
 
-constexpr uint16_t VENDOR_ID = 1133;  // 0x046D
-constexpr uint8_t CLASS_VIDEO = 14;
-constexpr uint8_t SUBCLASS_VIDEO_CONTROL = 1;
-
 bool discover(UsbPort& port) {
     std::vector<UsbInterface> found;
     std::string error;
@@ -19,8 +15,8 @@ bool discover(UsbPort& port) {
     if (listed) {
         for (size_t i = 0; i < found.size(); i++) {
             const UsbInterface& it = found[i];
-            if (it.vendor != VENDOR_ID || it.klass != CLASS_VIDEO ||
-                it.subclass != SUBCLASS_VIDEO_CONTROL)
+            if (it.vendor != VUXA_VENDOR_ID || it.klass != USB_CLASS_VIDEO ||
+                it.subclass != USB_SUBCLASS_VIDEO_CONTROL)
                 continue;
             if (strncasecmp(it.name.c_str(), "Vuxa", 4) != 0) continue;
             if (!port.open(i)) break;  // the first match is the one; no fallback

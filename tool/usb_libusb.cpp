@@ -2,10 +2,6 @@
 
 #include <libusb.h>
 
-constexpr uint16_t VENDOR_ID = 0x046D;
-constexpr uint8_t CLASS_VIDEO = 14;
-constexpr uint8_t SUBCLASS_VIDEO_CONTROL = 1;
-
 struct ContextDeleter {
     void operator()(libusb_context* ctx) const { libusb_exit(ctx); }
 };
@@ -57,7 +53,8 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*
     for (ssize_t d = 0; d < count; d++) {
         libusb_device* dev = list[d];
         libusb_device_descriptor desc;
-        if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.idVendor != VENDOR_ID) continue;
+        if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.idVendor != VUXA_VENDOR_ID)
+            continue;
         libusb_config_descriptor* raw_config = nullptr;
         if (libusb_get_active_config_descriptor(dev, &raw_config) != 0) continue;
         std::unique_ptr<libusb_config_descriptor, ConfigDeleter> config(raw_config);
@@ -72,8 +69,8 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*
             const libusb_interface& iface = config->interface[i];
             if (iface.num_altsetting < 1) continue;
             const libusb_interface_descriptor& alt = iface.altsetting[0];
-            if (alt.bInterfaceClass != CLASS_VIDEO ||
-                alt.bInterfaceSubClass != SUBCLASS_VIDEO_CONTROL)
+            if (alt.bInterfaceClass != USB_CLASS_VIDEO ||
+                alt.bInterfaceSubClass != USB_SUBCLASS_VIDEO_CONTROL)
                 continue;
             std::string name = string_descriptor(handle.get(), alt.iInterface);
             out.push_back({name.empty() ? product : name, desc.idVendor, alt.bInterfaceClass,

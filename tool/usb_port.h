@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// The camera's video control interface: the vendor id the camera carries,
+// the video class and its control subclass.
+constexpr uint16_t VUXA_VENDOR_ID = 0x046D;  // 1133
+constexpr uint8_t USB_CLASS_VIDEO = 14;
+constexpr uint8_t USB_SUBCLASS_VIDEO_CONTROL = 1;
+
 struct UsbInterface {
     std::string name;  // interface string, or the device's product string
     uint16_t vendor = 0;

@@ -15,6 +15,7 @@
 
 #include "scene.h"
 #include "sim_state.h"
+#include "usb_port.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ bool connected(const std::string& path) {
     if (!state->contains("interfaces")) return false;
     for (const auto& it : (*state)["interfaces"]) {
         std::string name = it["name"].get<std::string>();
-        if (it["vendor"] == 1133 && it["class"] == 14 && it["subclass"] == 1 &&
+        // The discovery rule vuxactl applies.
+        if (it["vendor"] == VUXA_VENDOR_ID && it["class"] == USB_CLASS_VIDEO &&
+            it["subclass"] == USB_SUBCLASS_VIDEO_CONTROL &&
             g_ascii_strncasecmp(name.c_str(), "vuxa", 4) == 0)
             return true;
     }
