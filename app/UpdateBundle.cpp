@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sodium.h>
 #include <stdio.h>
@@ -24,9 +25,15 @@
 namespace update {
 
 // Nothing is authenticated while unpacking, so a hostile archive must not be
-// able to fill the disk: releases are a few tens of megabytes.
-constexpr qint64 MAX_UNPACKED_BYTES = qint64(2) << 30;
-constexpr int MAX_ENTRIES = 100000;
+// able to fill the disk. Build settings; a bundle with its libraries takes a
+// fraction of either.
+#ifndef VUXA_UPDATE_MAX_BYTES
+#define VUXA_UPDATE_MAX_BYTES (400LL << 20)
+#endif
+#ifndef VUXA_UPDATE_MAX_ENTRIES
+#define VUXA_UPDATE_MAX_ENTRIES 10000
+#endif
+const Limits Limits::DEFAULT{VUXA_UPDATE_MAX_BYTES, VUXA_UPDATE_MAX_ENTRIES};
 
 const char MANIFEST[] = "Contents/_CodeSignature/manifest";
 const char SIGNATURE[] = "Contents/_CodeSignature/manifest.minisig";
@@ -111,7 +118,8 @@ static bool linkStaysInside(const QString& path, const QString& target) {
     return true;
 }
 
-bool unpack(const QString& archivePath, const QString& directory, QString* error) {
+bool unpack(const QString& archivePath, const QString& directory, QString* error,
+            const Limits& limits) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
@@ -137,7 +145,7 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
     archive_entry* entry = nullptr;
     int rc;
     while ((rc = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
-        if (++entries > MAX_ENTRIES) return fail(QStringLiteral("too many entries"));
+        if (++entries > limits.entries) return fail(QStringLiteral("too many entries"));
         QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry)
                                              ? archive_entry_pathname_utf8(entry)
                                              : archive_entry_pathname(entry));
@@ -151,7 +159,16 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
         } else if (type != AE_IFREG && type != AE_IFDIR) {
             return fail(QStringLiteral("special file: ") + name);
         }
-        archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);  // no set-id bits
+        // The archive's own modes are not signed: a release re-zipped with
+        // 0700 or 0600 would install and break the app for other users.
+        if (type == AE_IFREG) {
+            if (archive_entry_size_is_set(entry) &&
+                archive_entry_size(entry) > limits.bytes - written)
+                return fail(QStringLiteral("the archive unpacks too large"));
+            archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0100) ? 0755 : 0644);
+        } else if (type == AE_IFDIR) {
+            archive_entry_set_perm(entry, 0755);
+        }
         archive_entry_set_pathname(entry, (top + QFile::encodeName(name)).constData());
         if (archive_write_header(out.get(), entry) != ARCHIVE_OK)
             return fail(QString::fromUtf8(archive_error_string(out.get())));
@@ -161,7 +178,7 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
         int r;
         while ((r = archive_read_data_block(in.get(), &block, &size, &offset)) == ARCHIVE_OK) {
             written += static_cast<qint64>(size);
-            if (written > MAX_UNPACKED_BYTES)
+            if (written > limits.bytes)
                 return fail(QStringLiteral("the archive unpacks too large"));
             if (archive_write_data_block(out.get(), block, size, offset) != ARCHIVE_OK)
                 return fail(QString::fromUtf8(archive_error_string(out.get())));
@@ -172,10 +189,39 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
     }
     if (rc != ARCHIVE_EOF) return fail(QString::fromUtf8(archive_error_string(in.get())));
     if (entries == 0) return fail(QStringLiteral("empty archive"));
-    return archive_write_close(out.get()) == ARCHIVE_OK;
+    if (archive_write_close(out.get()) != ARCHIVE_OK)
+        return fail(QString::fromUtf8(archive_error_string(out.get())));
+    // Folders the archive only implied were made under the user's umask.
+    QDirIterator dirs(real, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (dirs.hasNext())
+        if (::chmod(QFile::encodeName(dirs.next()).constData(), 0755) != 0)
+            return fail(QString::fromLocal8Bit(strerror(errno)));
+    return true;
 }
 
 // ---- the signed manifest
+
+bool realDirectory(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString findBundle(const QString& work) {
+    DIR* dir = ::opendir(QFile::encodeName(work).constData());
+    if (!dir) return {};
+    QString found;
+    while (dirent* entry = ::readdir(dir)) {
+        QString name = QFile::decodeName(entry->d_name);
+        qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0 && name.mid(dot + 1) == QLatin1String("app")) {
+            found = work + QLatin1Char('/') + name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
 
 struct Listed {
     QByteArray sha256;
@@ -195,6 +241,9 @@ bool verifyBundle(const QString& bundle, const Anchor& anchor, QString* why) {
         if (why) *why = reason;
         return false;
     };
+    // What is verified must be what gets moved into place: a link would be
+    // followed here and then moved itself.
+    if (!realDirectory(bundle)) return fail(QStringLiteral("not a folder"));
     QDir root(bundle);
     QFile manifestFile(root.filePath(QLatin1String(MANIFEST)));
     QFile signatureFile(root.filePath(QLatin1String(SIGNATURE)));
@@ -318,10 +367,31 @@ static bool copyTree(const QString& from, const QString& to, QString* error) {
     return QFile::setPermissions(to, source.permissions());
 }
 
-bool replaceBundle(const QString& installed, const QString& fresh, QString* error) {
+static QString stagedPrefix(const QString& installed) {
     QFileInfo target(installed);
-    QString staged = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                     QStringLiteral(".update-") +
+    return QStringLiteral(".") + target.fileName() + QStringLiteral(".update-");
+}
+
+int removeStaged(const QString& installed) {
+    QDir beside = QFileInfo(installed).absoluteDir();
+    int removed = 0;
+    for (const QString& name :
+         beside.entryList({stagedPrefix(installed) + QLatin1Char('*')},
+                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QString path = beside.filePath(name);
+        bool gone = realDirectory(path) ? QDir(path).removeRecursively() : QFile::remove(path);
+        if (gone) removed++;
+    }
+    return removed;
+}
+
+bool replaceBundle(const QString& installed, const QString& fresh, QString* error) {
+    if (!realDirectory(fresh)) {
+        *error = fresh + QStringLiteral(" is not a folder");
+        return false;
+    }
+    QFileInfo target(installed);
+    QString staged = target.absolutePath() + QLatin1Char('/') + stagedPrefix(installed) +
                      QUuid::createUuid().toString(QUuid::WithoutBraces);
     QByteArray stagedPath = QFile::encodeName(staged), installedPath = QFile::encodeName(installed);
     // Beside the installed bundle first, so the swap itself is one rename.

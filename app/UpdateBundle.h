@@ -25,10 +25,27 @@ std::optional<Anchor> anchorFromPublicKey(const QString& key, const QString& ide
 // anchor's key, the trusted comment included.
 bool minisignVerifies(const QByteArray& message, const QByteArray& signature, const Anchor& anchor);
 
+// How much an archive may unpack to, in bytes and entries.
+struct Limits {
+    qint64 bytes;
+    int entries;
+    static const Limits DEFAULT;  // the build's settings
+};
+
 // Unpacks a ZIP archive into `directory`. Refuses entries that would land
-// outside it (absolute paths, "..", links leading out), hard links and
-// special files, and archives past a generous size or entry count.
-bool unpack(const QString& archive, const QString& directory, QString* error = nullptr);
+// outside it (absolute paths, "..", links leading out), hard links, special
+// files, and anything past the limits, declared or written. Directories and
+// executables get mode 0755, other files 0644. Leaves what it wrote behind on
+// failure: the caller owns the folder.
+bool unpack(const QString& archive, const QString& directory, QString* error = nullptr,
+            const Limits& limits = Limits::DEFAULT);
+
+// Whether `path` is a directory itself, not a link to one.
+bool realDirectory(const QString& path);
+
+// The first entry of `work`, in the order the folder lists them, whose
+// extension is exactly "app"; empty when there is none.
+QString findBundle(const QString& work);
 
 // Strict, deep check of a bundle: the manifest's signature, its identifier
 // and team, every listed file's digest and executable bit, and nothing
@@ -45,7 +62,11 @@ std::optional<qint64> parseBuild(const QString& text);
 // The CFBundleVersion of a bundle's Info.plist, by that rule.
 std::optional<qint64> bundleBuild(const QString& bundle);
 
-// Puts `fresh` in place of `installed` atomically; the old bundle is removed.
+// Puts `fresh` (a real folder, never a link) in place of `installed`
+// atomically; the old bundle is removed.
 bool replaceBundle(const QString& installed, const QString& fresh, QString* error);
+
+// Removes what an interrupted swap left beside `installed`; returns how many.
+int removeStaged(const QString& installed);
 
 }  // namespace update

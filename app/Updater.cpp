@@ -4,15 +4,30 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QUuid>
+#include <QtConcurrent>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcUpdate, "vuxa.update")
 
 static const char CHECK_TITLE[] = "Couldn\u2019t check for updates";
 static const char CHECK_TEXT[] = "The update server didn\u2019t answer. Try again later.";
+
+// A feed document is a few hundred bytes; anything near this is hostile.
+constexpr qint64 MAX_FEED_BYTES = 256 * 1024;
+constexpr int TRANSFER_TIMEOUT_MS = 60000;
 
 Updater::Updater(Trust trust, Host host, QObject* parent)
     : QObject(parent), trust_(std::move(trust)), host_(std::move(host)) {
@@ -23,6 +38,8 @@ Updater::Updater(Trust trust, Host host, QObject* parent)
     if (url.isValid() && !url.isRelative() && !url.host().isEmpty()) feed_ = url;
     build_ = update::parseBuild(info.value(QStringLiteral("CFBundleVersion"))).value_or(0);
     version_ = info.value(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("?"));
+    // A swap that was killed half-way leaves the old bundle staged beside it.
+    if (!host_.bundle.isEmpty()) update::removeStaged(host_.bundle);
     pollTimer_.setSingleShot(true);
     pollTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { pollCycle(pollGeneration_); });
@@ -69,9 +86,13 @@ std::optional<Updater::Release> Updater::decodeFeed(const QByteArray& body) {
     if (build.toVariant().typeId() == QMetaType::LongLong) {
         number = build.toInteger();
     } else {
+        // Range first: converting a double outside it is undefined. 2^63 is
+        // exact as a double and is the first value that does not fit.
         double d = build.toDouble();
-        if (d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
+        constexpr double LIMIT = 9223372036854775808.0;
+        if (!(d >= -LIMIT && d < LIMIT)) return std::nullopt;
         number = static_cast<qint64>(d);
+        if (static_cast<double>(number) != d) return std::nullopt;
     }
     if (!notes.isUndefined() && !notes.isNull() && !notes.isString()) return std::nullopt;
     Release release{version.toString(), number, url.toString(), sha.toString(), std::nullopt};
@@ -88,16 +109,23 @@ static QNetworkRequest uncached(const QUrl& url) {
     return request;
 }
 
-// No answer at all; an HTTP error status still brings a body to look at.
+// No usable answer: no connection, a time-out, a refused redirect. An HTTP
+// error status still brings a body to look at.
 static bool transportFailed(QNetworkReply* reply) {
-    return reply->error() != QNetworkReply::NoError &&
-           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
+    QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError) return false;
+    bool httpAnswer =
+        (error >= QNetworkReply::ContentAccessDenied &&
+         error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return !httpAnswer || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
 }
 
-static QString freshTempPath(const QString& suffix = {}) {
-    return QDir::temp().filePath(QStringLiteral("VuxaControlUpdate-") +
-                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                                 suffix);
+QString Updater::freshTempPath(const QString& suffix) const {
+    QString dir = host_.temporary.isEmpty() ? QDir::tempPath() : host_.temporary;
+    return QDir(dir).filePath(QStringLiteral("VuxaControlUpdate-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                              suffix);
 }
 
 void Updater::check(bool manual, std::function<void()> done) {
@@ -105,28 +133,53 @@ void Updater::check(bool manual, std::function<void()> done) {
         if (done) done();
         return;
     }
-    QNetworkRequest request = uncached(appended(*feed_, QStringLiteral("latest.json")));
-    request.setTransferTimeout(60000);
+    QUrl url = appended(*feed_, QStringLiteral("latest.json"));
+    QNetworkRequest request = uncached(url);
+    request.setTransferTimeout(TRANSFER_TIMEOUT_MS);
     QNetworkReply* reply = network_.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, manual, done = std::move(done)] {
-        reply->deleteLater();
-        // The HTTP status is not examined: whatever arrived is decoded.
-        std::optional<Release> release;
-        if (!transportFailed(reply)) release = decodeFeed(reply->readAll());
-        if (!release) {
-            if (manual && host_.alert) {
-                host_.alert(QString::fromUtf8(CHECK_TITLE), QString::fromUtf8(CHECK_TEXT), [done] {
+    // Read as it comes, into a bounded buffer: a document that never ends
+    // is dropped at the cap instead of growing the app.
+    reply->setReadBufferSize(64 * 1024);
+    auto body = std::make_shared<QByteArray>();
+    auto oversized = std::make_shared<bool>(false);
+    auto take = [reply, body, oversized] {
+        if (*oversized) return;
+        *body += reply->readAll();
+        if (body->size() <= MAX_FEED_BYTES) return;
+        *oversized = true;
+        body->clear();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, url, manual, body, oversized, take, done = std::move(done)] {
+                reply->deleteLater();
+                take();
+                // The HTTP status is not examined: whatever arrived is decoded.
+                std::optional<Release> release;
+                if (*oversized)
+                    qCWarning(lcUpdate, "check: %s is larger than %lld bytes",
+                              qPrintable(url.toString()), MAX_FEED_BYTES);
+                else if (transportFailed(reply))
+                    qCWarning(lcUpdate, "check: %s", qPrintable(reply->errorString()));
+                else if (!(release = decodeFeed(*body)))
+                    qCWarning(lcUpdate, "check: %s is not a feed document",
+                              qPrintable(url.toString()));
+                if (!release) {
+                    if (manual && host_.alert) {
+                        host_.alert(QString::fromUtf8(CHECK_TITLE), QString::fromUtf8(CHECK_TEXT),
+                                    [done] {
+                                        if (done) done();
+                                    });
+                        return;
+                    }
                     if (done) done();
-                });
-                return;
-            }
-            if (done) done();
-            return;
-        }
-        setAvailable(release->build > build_ ? release : std::nullopt);
-        if (manual && !available_) setUpToDate(true);
-        if (done) done();
-    });
+                    return;
+                }
+                setAvailable(release->build > build_ ? release : std::nullopt);
+                if (manual && !available_) setUpToDate(true);
+                if (done) done();
+            });
 }
 
 void Updater::poll() {
@@ -166,6 +219,108 @@ void Updater::failInstall(const QString& message, std::function<void()> done) {
         finish();
 }
 
+namespace {
+
+const char DISK_FULL[] = "There isn\u2019t enough disk space for the update.";
+const char STALLED[] = "The download stalled: the update server stopped sending. Try again later.";
+const char TOO_LARGE[] = "The download is larger than any update can be.";
+
+// The archive on disk, written through a descriptor so that every failure,
+// a full disk above all, is seen with its reason.
+struct Download {
+    QString path;
+    int fd = -1;
+    qint64 received = 0;
+    QString fault;  // set once; the download stops at the first one
+
+    ~Download() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool create() {
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) failWith(errno);
+        return fd >= 0;
+    }
+    void failWith(int error) {
+        if (!fault.isEmpty()) return;
+        fault = error == ENOSPC || error == EDQUOT
+                    ? QString::fromUtf8(DISK_FULL)
+                    : QStringLiteral("Couldn\u2019t save the update: ") +
+                          QString::fromLocal8Bit(strerror(error));
+    }
+    void write(const QByteArray& chunk) {
+        const char* data = chunk.constData();
+        qsizetype left = chunk.size();
+        while (left > 0 && fault.isEmpty()) {
+            ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return failWith(n < 0 ? errno : ENOSPC);
+            data += n;
+            left -= n;
+        }
+    }
+    void finish() {
+        if (fd >= 0 && ::close(fd) != 0) failWith(errno);
+        fd = -1;
+    }
+};
+
+// What the work off the GUI thread found.
+struct Staged {
+    QString failure;  // the sentence for the user; empty on success
+    QString detail;   // the reason, for the log
+    QString work, bundle;
+};
+
+QByteArray fileSha256(const QString& path, QString* error) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        *error = file.errorString();
+        return {};
+    }
+    return hash.result().toHex();
+}
+
+// Digest, unpacking, signature and build: everything that reads the archive.
+Staged stage(const QString& archive, const QString& work, const Updater::Release& release,
+             qint64 running, const std::optional<update::Anchor>& anchor,
+             const update::Limits& limits) {
+    Staged out{{}, {}, work, {}};
+    auto fail = [&](const char* message, const QString& detail) {
+        out.failure = QString::fromUtf8(message);
+        out.detail = detail;
+        QDir(work).removeRecursively();
+        return out;
+    };
+    QString error;
+    QByteArray digest = fileSha256(archive, &error);
+    // The digest covers the bytes on disk, which is what gets unpacked.
+    if (QString::fromLatin1(digest) != release.sha256)
+        return fail(
+            "The download was damaged (checksum mismatch).",
+            error.isEmpty() ? QStringLiteral("digest ") + QString::fromLatin1(digest) : error);
+    // Only this user may change what is about to be verified and moved.
+    if (::mkdir(QFile::encodeName(work).constData(), 0700) != 0)
+        return fail("Couldn\u2019t unpack the update.", QString::fromLocal8Bit(strerror(errno)));
+    if (!update::unpack(archive, work, &error, limits))
+        return fail("Couldn\u2019t unpack the update.", error);
+    out.bundle = update::findBundle(work);
+    if (out.bundle.isEmpty()) return fail("The update had no app in it.", work);
+    if (!anchor)
+        return fail("The update isn\u2019t signed by Pellworth.", "no release key built in");
+    if (!update::verifyBundle(out.bundle, *anchor, &error))
+        return fail("The update isn\u2019t signed by Pellworth.", error);
+    std::optional<qint64> build = update::bundleBuild(out.bundle);
+    if (!build || *build != release.build || release.build <= running)
+        return fail("The downloaded app has an unexpected build number.",
+                    build ? QString::number(*build) : QStringLiteral("none"));
+    return out;
+}
+
+}  // namespace
+
 void Updater::install(std::function<void()> done) {
     if (!available_ || !feed_ || installing_) {
         if (done) done();
@@ -175,69 +330,92 @@ void Updater::install(std::function<void()> done) {
     installing_ = true;
     emit changed();
 
-    // Streamed to a file and hashed on the way: memory stays flat however
-    // large the release.
-    QString archive = freshTempPath(QStringLiteral(".zip"));
-    auto file = std::make_shared<QFile>(archive);
-    if (!file->open(QIODevice::WriteOnly)) return failInstall(file->errorString(), done);
-    auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
-    QNetworkReply* reply = network_.get(uncached(appended(*feed_, release.url)));
+    // Streamed to a file: memory stays flat however large the release.
+    auto download = std::make_shared<Download>();
+    download->path = freshTempPath(QStringLiteral(".zip"));
+    if (!download->create()) return failInstall(download->fault, done);
+    // Nothing useful is larger than what unpacking would accept.
+    const qint64 maxBytes = limits_.bytes + qint64(limits_.entries) * 1024;
+    QUrl url = appended(*feed_, release.url);
+    QNetworkReply* reply = network_.get(uncached(url));
     // A bounded buffer: the network waits for the disk instead of piling up.
     reply->setReadBufferSize(256 * 1024);
-    auto sink = [reply, file, hash] {
+    auto stop = [reply, download](const QString& fault) {
+        if (download->fault.isEmpty()) download->fault = fault;
+        reply->abort();
+    };
+    // Silence after the headers (or before them) ends the download.
+    auto idle = new QTimer(reply);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, reply, [stop] { stop(QString::fromUtf8(STALLED)); });
+    idle->start(transferTimeout_);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, maxBytes] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            stop(QString::fromUtf8(TOO_LARGE));
+    });
+    auto sink = [this, reply, download, idle, stop, maxBytes] {
+        if (!download->fault.isEmpty()) return;
+        idle->start(transferTimeout_);
         QByteArray chunk = reply->readAll();
-        hash->addData(chunk);
-        file->write(chunk);
+        download->received += chunk.size();
+        if (download->received > maxBytes) return stop(QString::fromUtf8(TOO_LARGE));
+        download->write(chunk);
+        if (!download->fault.isEmpty()) reply->abort();
     };
     connect(reply, &QNetworkReply::readyRead, this, sink);
     connect(reply, &QNetworkReply::finished, this, [=, this] {
         reply->deleteLater();
+        idle->stop();
         sink();
-        file->close();
-        if (transportFailed(reply)) return failInstall(reply->errorString(), done);
-        finishInstall(release, archive, hash->result().toHex(), done);
+        download->finish();
+        QString fault = download->fault;
+        if (fault.isEmpty() && transportFailed(reply)) fault = reply->errorString();
+        if (!fault.isEmpty()) {
+            qCWarning(lcUpdate, "download of %s: %s (%s)", qPrintable(url.toString()),
+                      qPrintable(fault), qPrintable(reply->errorString()));
+            QFile::remove(download->path);
+            return failInstall(fault, done);
+        }
+        stageInstall(release, download->path, done);
     });
 }
 
-void Updater::finishInstall(const Release& release, const QString& archive,
-                            const QByteArray& digest, std::function<void()> done) {
-    if (QString::fromLatin1(digest) != release.sha256)
-        return failInstall(QStringLiteral("The download was damaged (checksum mismatch)."), done);
-
-    QString work = freshTempPath();
-    if (!QDir().mkpath(work))
-        return failInstall(QStringLiteral("Couldn\u2019t create ") + work, done);
-    if (!update::unpack(archive, work))
-        return failInstall(QStringLiteral("Couldn\u2019t unpack the update."), done);
-
-    QString bundle;
-    for (const QString& entry :
-         QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                              QDir::Unsorted)) {
-        qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && entry.mid(dot + 1) == QLatin1String("app")) {
-            bundle = QDir(work).filePath(entry);
-            break;
-        }
-    }
-    if (bundle.isEmpty()) return failInstall(QStringLiteral("The update had no app in it."), done);
-
+void Updater::stageInstall(const Release& release, const QString& archive,
+                           std::function<void()> done) {
+    // Hashing, unpacking and verifying take seconds for a large release:
+    // off the GUI thread, so the window keeps painting "Updating…".
     std::optional<update::Anchor> anchor =
         update::anchorFromPublicKey(trust_.publicKey, trust_.appIdentifier, trust_.team);
-    if (!anchor || !update::verifyBundle(bundle, *anchor))
-        return failInstall(QStringLiteral("The update isn\u2019t signed by Pellworth."), done);
+    auto watcher = new QFutureWatcher<Staged>(this);
+    connect(watcher, &QFutureWatcher<Staged>::finished, this, [=, this] {
+        watcher->deleteLater();
+        Staged staged = watcher->result();
+        auto cleanUp = [&] {
+            QFile::remove(archive);
+            QDir(staged.work).removeRecursively();
+        };
+        if (!staged.failure.isEmpty()) {
+            qCWarning(lcUpdate, "install: %s (%s)", qPrintable(staged.failure),
+                      qPrintable(staged.detail));
+            cleanUp();
+            return failInstall(staged.failure, done);
+        }
+        if (host_.bundle.isEmpty()) {
+            cleanUp();
+            return failInstall(
+                QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."), done);
+        }
+        QString error;
+        bool replaced = update::replaceBundle(host_.bundle, staged.bundle, &error);
+        cleanUp();
+        if (!replaced) return failInstall(error, done);
+        relaunch(done);
+    });
+    watcher->setFuture(
+        QtConcurrent::run(stage, archive, freshTempPath(), release, build_, anchor, limits_));
+}
 
-    std::optional<qint64> build = update::bundleBuild(bundle);
-    if (!build || *build != release.build || release.build <= build_)
-        return failInstall(QStringLiteral("The downloaded app has an unexpected build number."),
-                           done);
-
-    if (host_.bundle.isEmpty())
-        return failInstall(QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."),
-                           done);
-    QString error;
-    if (!update::replaceBundle(host_.bundle, bundle, &error)) return failInstall(error, done);
-
+void Updater::relaunch(std::function<void()> done) {
     // The path goes to the shell as $0, never inside the script text.
     QString executable = host_.bundle + QStringLiteral("/Contents/MacOS/VuxaControl");
     if (!QProcess::startDetached(

@@ -40,6 +40,7 @@ class Updater : public QObject {
             alert;
         std::function<void()> quit;
         QString relaunchShell = QStringLiteral("/bin/sh");
+        QString temporary;  // where downloads and work folders go; empty: the system's
     };
 
     // Reads the bundle's Info.plist once; does no network work.
@@ -66,6 +67,9 @@ class Updater : public QObject {
     static QString runningBundle();
 
     void setPollInterval(int ms) { pollInterval_ = ms; }
+    // How long a download may stay silent, and what a release may unpack to.
+    void setTransferTimeout(int ms) { transferTimeout_ = ms; }
+    void setLimits(const update::Limits& limits) { limits_ = limits; }
 
   signals:
     void changed();
@@ -73,8 +77,9 @@ class Updater : public QObject {
   private:
     void setAvailable(std::optional<Release> release);
     void pollCycle(quint64 generation);
-    void finishInstall(const Release& release, const QString& archive, const QByteArray& digest,
-                       std::function<void()> done);
+    void stageInstall(const Release& release, const QString& archive, std::function<void()> done);
+    void relaunch(std::function<void()> done);
+    QString freshTempPath(const QString& suffix = {}) const;
     void failInstall(const QString& message, std::function<void()> done);
 
     Trust trust_;
@@ -90,4 +95,6 @@ class Updater : public QObject {
     quint64 pollGeneration_ = 0;
     bool polling_ = false;
     int pollInterval_ = 6 * 3600 * 1000;
+    int transferTimeout_ = 60000;
+    update::Limits limits_ = update::Limits::DEFAULT;
 };

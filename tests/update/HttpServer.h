@@ -1,5 +1,6 @@
 // A small real HTTP/1.0 server on 127.0.0.1 serving a folder, for the
-// updater's tests. Missing files get 404 with an HTML page.
+// updater's tests. Missing files get 404 with an HTML page. A path can be
+// made to misbehave the way hostile or broken servers do.
 #pragma once
 
 #include <QDir>
@@ -9,6 +10,12 @@
 
 class HttpServer : public QObject {
   public:
+    enum class Fault {
+        stall,    // headers, then silence
+        endless,  // a body that never ends
+        redirect  // 302 to the location given
+    };
+
     explicit HttpServer(QString root) : root_(std::move(root)) {
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -22,6 +29,10 @@ class HttpServer : public QObject {
         return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
     }
     const QStringList& requests() const { return requests_; }
+    void misbehave(const QString& path, Fault fault, const QByteArray& location = {}) {
+        faults_.insert(path, {fault, location});
+    }
+    qint64 endlessBytesSent() const { return endlessSent_; }
 
   private:
     void serve(QTcpSocket* socket) {
@@ -32,6 +43,7 @@ class HttpServer : public QObject {
         buffers_.remove(socket);
         QString path = first.size() > 1 ? QString::fromUtf8(first[1]) : QString();
         requests_ << path;
+        if (faults_.contains(path)) return serveFault(socket, faults_.value(path));
         QFile file(root_ + path);
         if (path.contains(QLatin1String("..")) || !file.open(QIODevice::ReadOnly)) {
             QByteArray page = "<html><body><h1>404 Not Found</h1></body></html>";
@@ -44,8 +56,37 @@ class HttpServer : public QObject {
         }
         socket->disconnectFromHost();
     }
+
+    void serveFault(QTcpSocket* socket, const std::pair<Fault, QByteArray>& fault) {
+        switch (fault.first) {
+            case Fault::stall:
+                socket->write("HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+                break;  // and never another byte
+            case Fault::endless: {
+                socket->write("HTTP/1.0 200 OK\r\n\r\n");
+                // Refilled as the client reads, for as long as it reads.
+                auto more = [this, socket] {
+                    if (socket->bytesToWrite() > (1 << 20)) return;
+                    static const QByteArray block(1 << 16, ' ');
+                    socket->write(block);
+                    endlessSent_ += block.size();
+                };
+                connect(socket, &QTcpSocket::bytesWritten, socket, more);
+                more();
+                break;
+            }
+            case Fault::redirect:
+                socket->write("HTTP/1.0 302 Found\r\nLocation: " + fault.second +
+                              "\r\nContent-Length: 0\r\n\r\n");
+                socket->disconnectFromHost();
+                break;
+        }
+    }
+
     QString root_;
     QTcpServer server_;
     QStringList requests_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    QHash<QString, std::pair<Fault, QByteArray>> faults_;
+    qint64 endlessSent_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -39,6 +40,17 @@ class UpdaterTest : public QObject {
     void installRefusesHostileReleases_data();
     void installRefusesHostileReleases();
     void archivesEscapingTheFolderAreRefused();
+    void linkedBundlesAreOnlyDenied_data();
+    void linkedBundlesAreOnlyDenied();
+    void brokenDownloadsEndWithTheirReason_data();
+    void brokenDownloadsEndWithTheirReason();
+    void oversizedFeedIsAbandoned();
+    void fullDiskIsReported();
+    void bombsAreRefusedAndCleanedUp_data();
+    void bombsAreRefusedAndCleanedUp();
+    void windowKeepsRunningWhileUnpacking();
+    void archiveModesAreNormalised();
+    void interruptedSwapIsCleanedAtStart();
     void installReplacesTheBundleAndRelaunches();
     void unwritableInstallLeavesTheOldApp();
     void installGuards();
@@ -51,13 +63,15 @@ class UpdaterTest : public QObject {
                        const QString& identifier = IDENTIFIER);
     QString release(const QString& bundle, const QString& key = {}, const QString& team = TEAM);
     std::unique_ptr<Updater> updater(const QString& installed, QString publicKey = {});
+    void expectRefused(const QString& message, Updater* u = nullptr);
+    QString rezip(const QString& top, const QStringList& names);
     void publishFeed(const QString& sha256Override = {}, const QString& urlOverride = {},
                      qint64 build = 2);
 
     QTemporaryDir dir_;
     QString publicKey_, secretKey_, otherSecret_;
     std::unique_ptr<HttpServer> server_;
-    QString serverRoot_, installed_;
+    QString serverRoot_, installed_, temporary_;
     QList<Alert> alerts_;
     int quits_ = 0;
     QString relaunchLog_;
@@ -115,6 +129,8 @@ void UpdaterTest::init() {
     QDir().mkpath(serverRoot_);
     server_ = std::make_unique<HttpServer>(serverRoot_);
     installed_ = makeBundle(here + "/installed", "1", "1.0");
+    temporary_ = here + "/tmp";
+    QDir().mkpath(temporary_);
     QDir().mkpath(serverRoot_ + "/feed");
 }
 
@@ -173,6 +189,7 @@ std::unique_ptr<Updater> UpdaterTest::updater(const QString& installed, QString 
     };
     host.quit = [this] { quits_++; };
     host.relaunchShell = dir_.filePath("shell");
+    host.temporary = temporary_;
     return std::make_unique<Updater>(
         Updater::Trust{TEAM, IDENTIFIER, publicKey.isEmpty() ? publicKey_ : publicKey}, host);
 }
@@ -209,6 +226,18 @@ void UpdaterTest::feedDecoding_data() {
         << QByteArray(R"({"version":"2","build":7,"url":"u","sha256":"s","notes":3})") << Rel();
     QTest::newRow("an array") << QByteArray("[]") << Rel();
     QTest::newRow("an HTML page") << QByteArray("<html>404</html>") << Rel();
+    QTest::newRow("largest build")
+        << QByteArray(R"({"version":"2","build":9223372036854775807,"url":"u","sha256":"s"})")
+        << Rel(Updater::Release{"2", std::numeric_limits<qint64>::max(), "u", "s", std::nullopt});
+    QTest::newRow("build just past 64 bits")
+        << QByteArray(R"({"version":"2","build":9223372036854775808,"url":"u","sha256":"s"})")
+        << Rel();
+    QTest::newRow("build 1e300") << QByteArray(
+                                        R"({"version":"2","build":1e300,"url":"u","sha256":"s"})")
+                                 << Rel();
+    QTest::newRow("build -1e300") << QByteArray(
+                                         R"({"version":"2","build":-1e300,"url":"u","sha256":"s"})")
+                                  << Rel();
 }
 
 void UpdaterTest::feedDecoding() {
@@ -449,8 +478,17 @@ void UpdaterTest::installRefusesHostileReleases() {
         case Tamper::otherIdentifier:
             break;  // signed that way by the tool itself
     }
+    expectRefused(message);
+}
+
+void UpdaterTest::expectRefused(const QString& message, Updater* given) {
     QByteArray before = fileBytes(installed_ + "/Contents/Info.plist");
-    auto u = updater(installed_);
+    std::unique_ptr<Updater> own;
+    Updater* u = given;
+    if (!u) {
+        own = updater(installed_);
+        u = own.get();
+    }
     waitFor(*u, [&](auto done) { u->check(false, done); });
     QVERIFY2(u->available().has_value(), "no release offered");
     waitFor(*u, [&](auto done) { u->install(done); });
@@ -459,9 +497,15 @@ void UpdaterTest::installRefusesHostileReleases() {
     QCOMPARE(alerts_[0].text, message);
     QVERIFY(!u->installing());
     QVERIFY(u->available().has_value());  // the button stays for another try
+    QVERIFY(update::realDirectory(installed_));
     QCOMPARE(fileBytes(installed_ + "/Contents/Info.plist"), before);  // untouched
     QCOMPARE(quits_, 0);
     QVERIFY(!QFileInfo::exists(relaunchLog_));
+    QCOMPARE(QDir(temporary_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());  // neither the download nor the work folder stays
+    QCOMPARE(QDir(QFileInfo(installed_).path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"VuxaControl.app"});
 }
 
 // An archive written entry by entry, as no release tool would.
@@ -529,6 +573,215 @@ void UpdaterTest::archivesEscapingTheFolderAreRefused() {
     QTemporaryDir work;
     QVERIFY(update::unpack(good, work.path()));
     QVERIFY(QFileInfo(work.filePath("A.app/Contents/link")).isSymLink());
+}
+
+// Re-packs what lies in `top` as the feed's archive and matches the feed's
+// digest to it, as an attacker who controls the server would.
+QString UpdaterTest::rezip(const QString& top, const QStringList& names) {
+    QString name =
+        QJsonDocument::fromJson(fileBytes(serverRoot_ + "/feed/latest.json"))["url"].toString();
+    QString zipPath = serverRoot_ + "/feed/" + name;
+    QFile::remove(zipPath);
+    run("zip", QStringList{"-qry", zipPath} + names, top);
+    publishFeed(QCryptographicHash::hash(fileBytes(zipPath), QCryptographicHash::Sha256).toHex());
+    return zipPath;
+}
+
+void UpdaterTest::linkedBundlesAreOnlyDenied_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("message");
+    const QString unsigned_ = "The update isn\u2019t signed by Pellworth.";
+    QTest::newRow("the bundle is a link") << "bundle" << unsigned_;
+    QTest::newRow("its Contents is a link") << "contents" << unsigned_;
+}
+
+void UpdaterTest::linkedBundlesAreOnlyDenied() {
+    // A genuinely signed newer release, re-packed so that what is verified
+    // is reached through a link. The signature leaves the attacker able only
+    // to deny the update.
+    QFETCH(QString, layout);
+    QFETCH(QString, message);
+    QString where = dir_.filePath("rel-linked-" + layout);
+    QString real = makeBundle(where + "/real", "2", "2.0");
+    release(real);
+    if (layout == "bundle") {
+        QVERIFY(QFile::link("real/VuxaControl.app", where + "/A.app"));
+        rezip(where, {"real", "A.app"});
+    } else {
+        QDir().mkpath(where + "/VuxaControl.app");
+        QVERIFY(
+            QFile::link("../real/VuxaControl.app/Contents", where + "/VuxaControl.app/Contents"));
+        rezip(where, {"real", "VuxaControl.app"});
+    }
+    expectRefused(message);
+
+    // The swap itself refuses a link, whatever verified before it.
+    QString error;
+    QVERIFY(!update::replaceBundle(installed_, where + "/A.app", &error));
+    QVERIFY(update::realDirectory(installed_));
+}
+
+void UpdaterTest::brokenDownloadsEndWithTheirReason_data() {
+    QTest::addColumn<HttpServer::Fault>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stalled after the headers")
+        << HttpServer::Fault::stall
+        << QString("The download stalled: the update server stopped sending. Try again later.");
+    QTest::newRow("endless") << HttpServer::Fault::endless
+                             << QString("The download is larger than any update can be.");
+    QTest::newRow("redirect to a local file") << HttpServer::Fault::redirect << QString();
+}
+
+void UpdaterTest::brokenDownloadsEndWithTheirReason() {
+    QFETCH(HttpServer::Fault, fault);
+    QFETCH(QString, message);
+    QString name = release(makeBundle(dir_.filePath("rel-broken"), "2", "2.0"));
+    server_->misbehave("/feed/" + name, fault, "file:///etc/passwd");
+    auto u = updater(installed_);
+    u->setTransferTimeout(1500);
+    u->setLimits({1 << 20, 100});
+    if (fault == HttpServer::Fault::redirect) {
+        // Refused, and said so rather than blamed on the checksum.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("download of .*: .*(redirect|[Pp]rotocol).*"));
+        waitFor(*u, [&](auto done) { u->check(false, done); });
+        waitFor(*u, [&](auto done) { u->install(done); });
+        QCOMPARE(alerts_.size(), 1);
+        QVERIFY(alerts_[0].text != "The download was damaged (checksum mismatch).");
+        QVERIFY(!alerts_[0].text.isEmpty());
+        QCOMPARE(QDir(temporary_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        return;
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("download of .*"));
+    expectRefused(message, u.get());
+    if (fault == HttpServer::Fault::endless)
+        QVERIFY(server_->endlessBytesSent() < 64 << 20);  // stopped near the cap
+}
+
+void UpdaterTest::oversizedFeedIsAbandoned() {
+    // A feed document that never ends: the check gives up past a few
+    // hundred kilobytes, as any failed check, instead of growing without end.
+    server_->misbehave("/feed/latest.json", HttpServer::Fault::endless);
+    auto u = updater(installed_);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("check: .* is larger than .*"));
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QCOMPARE(alerts_.size(), 1);
+    QCOMPARE(alerts_[0].title, QString("Couldn\u2019t check for updates"));
+    QVERIFY(server_->endlessBytesSent() < 32 << 20);  // the rest sat in socket buffers
+}
+
+void UpdaterTest::fullDiskIsReported() {
+    // Needs a small filesystem of its own: CTest runs this case alone with
+    // VUXA_SMALL_DISK naming a 1 MiB tmpfs.
+    QString small = qEnvironmentVariable("VUXA_SMALL_DISK");
+    if (small.isEmpty()) QSKIP("run by the update.full_disk test with a small filesystem");
+    QString bundle = makeBundle(dir_.filePath("rel-full"), "2", "2.0");
+    QFile big(bundle + "/Contents/Resources/payload.bin");
+    big.open(QIODevice::WriteOnly);
+    QByteArray noise(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); i++)
+        noise[i] = char(QRandomGenerator::global()->generate());
+    big.write(noise);
+    big.close();
+    release(bundle);
+    temporary_ = small;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("download of .*"));
+    expectRefused("There isn\u2019t enough disk space for the update.");
+}
+
+void UpdaterTest::bombsAreRefusedAndCleanedUp_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("declares more than the cap") << "declared";
+    QTest::newRow("too many entries") << "entries";
+}
+
+void UpdaterTest::bombsAreRefusedAndCleanedUp() {
+    QFETCH(QString, kind);
+    QString name = release(makeBundle(dir_.filePath("rel-bomb-" + kind), "2", "2.0"));
+    QString zipPath = serverRoot_ + "/feed/" + name;
+    QFile::remove(zipPath);
+    if (kind == "declared") {
+        // 8 MiB of zeros compress to a few kB; the cap here is 1 MiB.
+        writeZip(zipPath, {{"VuxaControl.app/Contents/zeros", QByteArray(8 << 20, '\0')}});
+    } else {
+        QList<std::pair<QByteArray, QByteArray>> files;
+        for (int i = 0; i < 300; i++)
+            files.append({"VuxaControl.app/Contents/f" + QByteArray::number(i), "x"});
+        writeZip(zipPath, files);
+    }
+    QVERIFY(QFileInfo(zipPath).size() < 1 << 20);
+    publishFeed(QCryptographicHash::hash(fileBytes(zipPath), QCryptographicHash::Sha256).toHex());
+    auto u = updater(installed_);
+    u->setLimits({1 << 20, 100});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("install: .*"));
+    expectRefused("Couldn\u2019t unpack the update.", u.get());
+}
+
+void UpdaterTest::windowKeepsRunningWhileUnpacking() {
+    // Thousands of entries take a while to unpack: the event loop must keep
+    // turning meanwhile, with the Updating state showing.
+    QString name = release(makeBundle(dir_.filePath("rel-many"), "2", "2.0"));
+    QString zipPath = serverRoot_ + "/feed/" + name;
+    QFile::remove(zipPath);
+    QList<std::pair<QByteArray, QByteArray>> files;
+    for (int i = 0; i < 4000; i++)
+        files.append({"VuxaControl.app/Contents/f" + QByteArray::number(i), "x"});
+    writeZip(zipPath, files);
+    publishFeed(QCryptographicHash::hash(fileBytes(zipPath), QCryptographicHash::Sha256).toHex());
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    int turnsWhileUnpacking = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] {
+        // The work folder exists only while the archive is being unpacked.
+        if (u->installing() &&
+            !QDir(temporary_).entryList({"VuxaControlUpdate-*"}, QDir::Dirs).isEmpty())
+            turnsWhileUnpacking++;
+    });
+    tick.start(0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("install: .*"));
+    waitFor(*u, [&](auto done) { u->install(done); });
+    QVERIFY2(turnsWhileUnpacking > 0, "the event loop stood still while unpacking");
+    QCOMPARE(alerts_.size(), 1);  // unsigned files: refused after all
+    QCOMPARE(QDir(temporary_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void UpdaterTest::archiveModesAreNormalised() {
+    // A genuine release re-zipped with owner-only modes still installs, and
+    // installs usable by everyone.
+    QString where = dir_.filePath("rel-modes");
+    QString bundle = makeBundle(where, "2", "2.0");
+    release(bundle);
+    run("chmod", {"-R", "go-rwx", bundle});
+    rezip(where, {"VuxaControl.app"});
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    waitFor(*u, [&](auto done) { u->install(done); });
+    QVERIFY2(alerts_.isEmpty(), alerts_.isEmpty() ? "" : qPrintable(alerts_[0].text));
+    QCOMPARE(update::bundleBuild(installed_), std::optional<qint64>(2));
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    QCOMPARE(mode(installed_), 0755u);
+    QCOMPARE(mode(installed_ + "/Contents/MacOS"), 0755u);
+    QCOMPARE(mode(installed_ + "/Contents/MacOS/VuxaControl"), 0755u);
+    QCOMPARE(mode(installed_ + "/Contents/Info.plist"), 0644u);
+}
+
+void UpdaterTest::interruptedSwapIsCleanedAtStart() {
+    // What a kill during the swap leaves: the staged bundle beside the
+    // installed one. The next start removes it, and nothing else.
+    QString beside = QFileInfo(installed_).path();
+    QDir().mkpath(beside + "/.VuxaControl.app.update-1234/Contents");
+    QFile(beside + "/.VuxaControl.app.update-5678").open(QIODevice::WriteOnly);
+    QFile(beside + "/Other.app").open(QIODevice::WriteOnly);
+    auto u = updater(installed_);
+    QCOMPARE(QDir(beside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Other.app", "VuxaControl.app"}));
+    QVERIFY(QFileInfo::exists(installed_ + "/Contents/Info.plist"));
 }
 
 void UpdaterTest::installReplacesTheBundleAndRelaunches() {
