@@ -1,4 +1,3 @@
-#include <strings.h>
 #include <cstdio>
 #include <cstring>
 
@@ -15,10 +14,7 @@ bool discover(UsbPort& port) {
     if (listed) {
         for (size_t i = 0; i < found.size(); i++) {
             const UsbInterface& it = found[i];
-            if (it.vendor != VUXA_VENDOR_ID || it.klass != USB_CLASS_VIDEO ||
-                it.subclass != USB_SUBCLASS_VIDEO_CONTROL)
-                continue;
-            if (strncasecmp(it.name.c_str(), "Vuxa", 4) != 0) continue;
+            if (!is_vuxa_interface(it)) continue;
             if (!port.open(i)) break;  // the first match is the one; no fallback
             intf = &port;
             ifnum = it.number;

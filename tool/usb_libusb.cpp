@@ -2,6 +2,8 @@
 
 #include <libusb.h>
 
+#include <string>
+
 struct ContextDeleter {
     void operator()(libusb_context* ctx) const { libusb_exit(ctx); }
 };
@@ -40,7 +42,8 @@ static std::string string_descriptor(libusb_device_handle* h, uint8_t index) {
                  : std::string();
 }
 
-bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*/) {
+bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
+    std::string unreachable;
     libusb_context* raw = nullptr;
     if (libusb_init(&raw) != 0) return false;
     state_->ctx.reset(raw);
@@ -60,9 +63,14 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*
         std::unique_ptr<libusb_config_descriptor, ConfigDeleter> config(raw_config);
 
         // Names need an open device; one that cannot be opened keeps no name
-        // and so is never chosen.
+        // and so is never chosen, but says why when nothing else is found.
         libusb_device_handle* raw_handle = nullptr;
-        Handle handle(libusb_open(dev, &raw_handle) == 0 ? raw_handle : nullptr);
+        int opened = libusb_open(dev, &raw_handle);
+        Handle handle(opened == 0 ? raw_handle : nullptr);
+        if (opened != 0 && unreachable.empty())
+            unreachable = "cannot open USB device " + std::to_string(libusb_get_bus_number(dev)) +
+                          "/" + std::to_string(libusb_get_device_address(dev)) + ": " +
+                          libusb_strerror(opened);
         std::string product = string_descriptor(handle.get(), desc.iProduct);
 
         for (int i = 0; i < config->bNumInterfaces; i++) {
@@ -73,10 +81,28 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& /*error*
                 alt.bInterfaceSubClass != USB_SUBCLASS_VIDEO_CONTROL)
                 continue;
             std::string name = string_descriptor(handle.get(), alt.iInterface);
-            out.push_back({name.empty() ? product : name, desc.idVendor, alt.bInterfaceClass,
-                           alt.bInterfaceSubClass, alt.bInterfaceNumber});
+            UsbInterface found{name.empty() ? product : name, desc.idVendor, alt.bInterfaceClass,
+                               alt.bInterfaceSubClass, alt.bInterfaceNumber};
+            // usbfs refuses class requests to an interface a kernel driver
+            // holds (as uvcvideo does whenever video works): say so, rather
+            // than fail every request.
+            if (is_vuxa_interface(found) &&
+                libusb_kernel_driver_active(handle.get(), alt.bInterfaceNumber) == 1) {
+                if (unreachable.empty())
+                    unreachable =
+                        "the kernel's video driver owns the camera's interface; "
+                        "reach it through V4L2 (unset VUXA_BACKEND)";
+                continue;
+            }
+            out.push_back(found);
             state_->devices.push_back(libusb_ref_device(dev));
         }
+    }
+    bool usable = false;
+    for (const UsbInterface& it : out) usable = usable || is_vuxa_interface(it);
+    if (!usable && !unreachable.empty()) {
+        error = unreachable;
+        return false;
     }
     return true;
 }
@@ -95,6 +121,6 @@ uint32_t LibusbPort::control_request(uint8_t bmRequestType, uint8_t bRequest, ui
                                     data, wLength, /*timeout=*/0);
     if (n < 0) return static_cast<uint32_t>(n);
     bool host_to_device = (bmRequestType & 0x80) == 0;
-    if (host_to_device && n < wLength) return 0xffffffffu;
+    if (host_to_device && n < wLength) return SHORT_WRITE;
     return 0;
 }

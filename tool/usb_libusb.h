@@ -1,8 +1,9 @@
 // Real hardware through libusb: class requests on the default pipe, no claim.
 //
 // Status reported for a refused request: the negative libusb error code as a
-// 32-bit value (a stall, LIBUSB_ERROR_PIPE = -9, prints as 0xfffffff7), or
-// 0xffffffff when the camera answered a SET with fewer bytes than sent.
+// 32-bit value (a stall, LIBUSB_ERROR_PIPE = -9, prints as 0xfffffff7; an I/O
+// error, -1, as 0xffffffff), or SHORT_WRITE when the camera took fewer bytes
+// of a SET than were sent.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,8 @@
 
 class LibusbPort final : public UsbPort {
   public:
+    static constexpr uint32_t SHORT_WRITE = 0xffffff00;
+
     LibusbPort();
     ~LibusbPort() override;
 

@@ -4,6 +4,8 @@
 // backend shares them.
 #pragma once
 
+#include <strings.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,14 @@ struct UsbInterface {
     uint8_t subclass = 0;
     uint8_t number = 0;  // bInterfaceNumber
 };
+
+// The rule every backend and the tool share: the camera's video control
+// interface, named "Vuxa..." in any case.
+inline bool is_vuxa_interface(const UsbInterface& it) {
+    return it.vendor == VUXA_VENDOR_ID && it.klass == USB_CLASS_VIDEO &&
+           it.subclass == USB_SUBCLASS_VIDEO_CONTROL &&
+           strncasecmp(it.name.c_str(), "Vuxa", 4) == 0;
+}
 
 class UsbPort {
   public:

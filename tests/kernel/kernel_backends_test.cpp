@@ -1,0 +1,223 @@
+// vuxactl's real backends against a camera emulated at the kernel's
+// interfaces: V4L2 while usbfs refuses class requests (the UVC driver owns
+// the camera, as whenever video works), and libusb while usbfs answers.
+// Both must say exactly what the simulated camera says for the same state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "sim_camera.h"
+
+using testing_support::Result;
+using testing_support::run;
+using testing_support::SimCamera;
+
+namespace {
+
+using Command = std::vector<std::string>;
+
+enum class Way { simulator, v4l2, libusb };
+
+// A run of vuxactl on `cam`, the chosen way.
+Result vuxactl(const SimCamera& cam, Way way, const Command& args) {
+    if (way == Way::simulator) return cam.vuxactl(args);
+    Command wrapped{cam.state_path()};
+    if (way == Way::v4l2) wrapped.push_back("--usbfs-busy");
+    wrapped.push_back("--");
+    wrapped.push_back(testing_support::vuxactl_path());
+    wrapped.insert(wrapped.end(), args.begin(), args.end());
+    return run(KERNEL_CAMERA, wrapped,
+               {{"VUXA_BACKEND", way == Way::libusb ? "libusb" : ""}, {"VUXA_SIMULATOR", ""}});
+}
+
+// Refusal statuses are each backend's own; everything else must match.
+std::string withoutStatus(const std::string& err) {
+    static const std::regex status("\\(0x[0-9a-f]+\\)");
+    return std::regex_replace(err, status, "(STATUS)");
+}
+
+struct Scenario {
+    const char* name;
+    std::function<void(SimCamera&)> setup;
+    std::vector<Command> commands;
+};
+
+const Scenario SCENARIOS[] = {
+    {"listings", nullptr, {{}, {"--json"}}},
+    {"locks",
+     nullptr,
+     {{"set", "wb", "5000"},
+      {"set", "focus", "300"},
+      {"set", "exposure", "100"},
+      {"set", "iris", "400"},
+      {"--json"}}},
+    {"clamping",
+     nullptr,
+     {{"set", "focus-auto", "off"},
+      {"set", "focus", "99999"},
+      {"set", "focus", "-5"},
+      {"adjust", "zoom", "50"},
+      {"set", "zoom", "1"},
+      {"set", "brightness", "-100"},
+      {"get", "brightness"},
+      {"reset", "focus"}}},
+    {"exposure modes",
+     nullptr,
+     {{"set", "exposure-mode", "manual"},
+      {"set", "exposure", "500"},
+      {"set", "exposure-mode", "shutter"},
+      {"set", "exposure", "600"},
+      {"set", "iris", "300"},
+      {"get", "exposure-mode"},
+      {"reset", "exposure-mode"},
+      {"get", "exposure"}}},
+    {"pan and tilt",
+     nullptr,
+     {{"set", "pantilt", "3600", "-7200"},
+      {"get", "pantilt"},
+      {"adjust", "pantilt", "3600", "3600"},
+      {"set", "pantilt", "99999", "-99999"},
+      {"reset", "pantilt"},
+      {"get", "pantilt"}}},
+    {"lens",
+     nullptr,
+     {{"get", "lens"},
+      {"set", "lens", "300"},
+      {"set", "lens", "9999"},
+      {"adjust", "lens", "-100"},
+      {"reset", "lens"},
+      {"get", "lens"}}},
+    {"toggles and menus",
+     nullptr,
+     {{"set", "wb-auto", "off"},
+      {"set", "wb", "5000"},
+      {"set", "powerline", "1"},
+      {"get", "powerline"},
+      {"set", "focus-auto", "false"},
+      {}}},
+    {"refused requests",
+     [](SimCamera& c) {
+         c.refuse(1, 0x0B, "SET_CUR");
+         c.refuse(10, 0x02, "SET_CUR");
+         c.refuse(5, 0x04, "GET_CUR");
+     },
+     {{"set", "zoom", "200"}, {"set", "lens", "300"}, {"get", "zoom"}, {"get", "gain"}, {}}},
+    {"not a Vuxa",
+     [](SimCamera& c) { c.edit([](auto& s) { s["interfaces"][0]["name"] = "Other Camera"; }); },
+     {{}, {"get", "zoom"}}},
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class SameAsSimulator : public ::testing::TestWithParam<std::tuple<Scenario, Way>> {};
+
+TEST_P(SameAsSimulator, EveryCommand) {
+    const auto& [scenario, way] = GetParam();
+    SimCamera simulated, emulated;
+    if (scenario.setup) {
+        scenario.setup(simulated);
+        scenario.setup(emulated);
+    }
+    for (const Command& command : scenario.commands) {
+        std::string shown = "vuxactl";
+        for (const std::string& a : command) shown += " " + a;
+        SCOPED_TRACE(shown);
+        Result expected = vuxactl(simulated, Way::simulator, command);
+        Result got = vuxactl(emulated, way, command);
+        EXPECT_EQ(got.out, expected.out);
+        EXPECT_EQ(withoutStatus(got.err), withoutStatus(expected.err));
+        EXPECT_EQ(got.status, expected.status);
+    }
+}
+
+std::string scenarioName(const ::testing::TestParamInfo<std::tuple<Scenario, Way>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + (std::get<1>(info.param) == Way::v4l2 ? "_v4l2" : "_libusb");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SameAsSimulator,
+                         ::testing::Combine(::testing::ValuesIn(SCENARIOS),
+                                            ::testing::Values(Way::v4l2, Way::libusb)),
+                         scenarioName);
+
+// What the kernel's driver does that the camera alone does not.
+TEST(V4l2, DriverRoundsToTheStepAndTheStatusIsTheErrno) {
+    SimCamera cam;
+    EXPECT_EQ(vuxactl(cam, Way::v4l2, {"set", "iris", "285"}).out, "iris = 290\n");
+    cam.refuse(1, 0x0B, "SET_CUR");
+    Result refused = vuxactl(cam, Way::v4l2, {"set", "zoom", "200"});
+    EXPECT_EQ(refused.err, "vuxactl: camera rejected zoom (0xfffffffb)\n");  // EIO
+    EXPECT_EQ(refused.status, 1);
+    // The driver fails a control's whole range when one part of it fails.
+    cam.refuse(1, 0x0B, "GET_MAX");
+    Result listing = vuxactl(cam, Way::v4l2, {"--json"});
+    EXPECT_NE(
+        listing.out.find(R"("zoom": {"value": 100, "min": null, "max": null, "default": null)"),
+        std::string::npos)
+        << listing.out;
+}
+
+TEST(Libusb, DriverOwningTheInterfaceIsNamed) {
+    SimCamera cam;
+    Result r = run(KERNEL_CAMERA,
+                   {cam.state_path(), "--usbfs-busy", "--", testing_support::vuxactl_path()},
+                   {{"VUXA_BACKEND", "libusb"}, {"VUXA_SIMULATOR", ""}});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "vuxactl: the kernel's video driver owns the camera's interface; reach it "
+              "through V4L2 (unset VUXA_BACKEND)\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Backend, ChoiceIsCheckedAndNoCameraMeansTheSameEverywhere) {
+    Result bogus = run(testing_support::vuxactl_path(), {"get", "zoom"},
+                       {{"VUXA_BACKEND", "usb"}, {"VUXA_SIMULATOR", ""}});
+    EXPECT_EQ(bogus.err, "vuxactl: VUXA_BACKEND must be v4l2 or libusb, not 'usb'\n");
+    EXPECT_EQ(bogus.status, 2);
+}
+
+// v4l2-ctl, a client we did not write, and vuxactl see each other's writes.
+TEST(V4l2Ctl, SeesWhatVuxactlWroteAndTheOtherWayRound) {
+    SimCamera cam;
+    auto inside = [&](const Command& command) {
+        Command wrapped{cam.state_path(), "--usbfs-busy", "--"};
+        wrapped.insert(wrapped.end(), command.begin(), command.end());
+        return run(KERNEL_CAMERA, wrapped, {{"VUXA_BACKEND", ""}, {"VUXA_SIMULATOR", ""}});
+    };
+    const std::string v = testing_support::vuxactl_path();
+    for (const Command& c : std::vector<Command>{{v, "set", "zoom", "200"},
+                                                 {v, "set", "focus-auto", "off"},
+                                                 {v, "set", "focus", "300"},
+                                                 {v, "set", "pantilt", "3600", "-3600"},
+                                                 {v, "set", "exposure-mode", "manual"}})
+        ASSERT_EQ(inside(c).status, 0) << c[1] << " " << c[2];
+    Result seen = inside({"v4l2-ctl", "-d", "/dev/video0",
+                          "--get-ctrl=zoom_absolute,focus_automatic_continuous,focus_absolute,"
+                          "pan_absolute,tilt_absolute,auto_exposure"});
+    EXPECT_EQ(seen.status, 0) << seen.err;
+    EXPECT_EQ(seen.out,
+              "zoom_absolute: 200\nfocus_automatic_continuous: 0\nfocus_absolute: 300\n"
+              "pan_absolute: 3600\ntilt_absolute: -3600\nauto_exposure: 1 (Manual Mode)\n");
+
+    Result set = inside({"v4l2-ctl", "-d", "/dev/video0",
+                         "--set-ctrl=zoom_absolute=250,brightness=-10,auto_exposure=3,"
+                         "white_balance_automatic=0"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(inside({v, "get", "zoom"}).out, "250\n");
+    EXPECT_EQ(inside({v, "get", "brightness"}).out, "-10\n");
+    EXPECT_EQ(inside({v, "get", "exposure-mode"}).out, "aperture\n");
+    EXPECT_EQ(inside({v, "get", "wb-auto"}).out, "off\n");
+
+    // A control its automatic mode owns is refused to v4l2-ctl too.
+    ASSERT_EQ(inside({v, "set", "focus-auto", "on"}).status, 0);
+    Result locked = inside({"v4l2-ctl", "-d", "/dev/video0", "--set-ctrl=focus_absolute=10"});
+    EXPECT_NE(locked.err.find("Permission denied"), std::string::npos) << locked.err;
+    EXPECT_EQ(inside({v, "get", "focus"}).out, "300\n");
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Runs a command beside one emulated Vuxa camera, at the kernel's
+// interfaces (umockdev): its USB device with sysfs record and usbfs node,
+// and /dev/video0 as the UVC driver shows it, both answering from one
+// simulated camera state file.
+//
+//   kernel_camera STATE [--usbfs-busy] [--trace FILE] -- COMMAND [ARG...]
+//
+// Exits with the command's status.
+#include <glib.h>
+#include <linux/usbdevice_fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <umockdev.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "simulated_port.h"
+#include "usb_descriptors.h"
+#include "uvc_driver.h"
+
+namespace {
+
+struct Camera {
+    SimulatedPort* port;
+    kernel::UvcDriver* driver;
+    UsbInterface interface;
+    bool usbfsBusy;           // the UVC driver holds the interface, as when video works
+    std::deque<gulong> done;  // submitted URBs, answered, waiting to be reaped
+};
+Camera camera;
+
+// A string descriptor: UTF-16LE of an ASCII text, or the language list.
+std::vector<uint8_t> stringDescriptor(int index) {
+    if (index == 0) return {4, 3, 0x09, 0x04};
+    const char* texts[] = {"", "Pellworth", "Vuxa", "VX0001", camera.interface.name.c_str()};
+    if (index >= 5) return {};
+    std::vector<uint8_t> d{0, 3};
+    for (const char* c = texts[index]; *c; c++) d.insert(d.end(), {uint8_t(*c), 0});
+    d[0] = static_cast<uint8_t>(d.size());
+    return d;
+}
+
+// One control transfer as the camera answers it: standard requests for
+// string descriptors, class requests to the simulated camera. Returns 0 or
+// the negative errno usbfs puts in the URB's status; `length` is what moved.
+int controlTransfer(uint8_t* setup, int* length) {
+    uint8_t type = setup[0], request = setup[1];
+    uint16_t value = setup[2] | setup[3] << 8, index = setup[4] | setup[5] << 8,
+             wanted = setup[6] | setup[7] << 8;
+    uint8_t* data = setup + 8;
+    if (type == 0x80 && request == 6 && value >> 8 == 3) {
+        std::vector<uint8_t> d = stringDescriptor(value & 0xFF);
+        if (d.empty()) return -EPIPE;
+        *length = std::min<int>(wanted, static_cast<int>(d.size()));
+        memcpy(data, d.data(), static_cast<size_t>(*length));
+        return 0;
+    }
+    if ((type & 0x60) != 0x20) return -EPIPE;
+    if (camera.port->control_request(type, request, value, index, wanted, data) != 0) return -EPIPE;
+    *length = wanted;
+    return 0;
+}
+
+// usbfs, as much of it as libusb uses for control transfers: URBs on
+// endpoint 0 are answered at once and reaped on the next call.
+gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
+    unsigned long request = umockdev_ioctl_client_get_request(client);
+    UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+    GError* error = nullptr;
+    auto fail = [&](int err) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, err);
+        return TRUE;
+    };
+    switch (request) {
+        case USBDEVFS_GET_CAPABILITIES: {
+            UMockdevIoctlData* caps = umockdev_ioctl_data_resolve(arg, 0, sizeof(uint32_t), &error);
+            if (!caps) return fail(EFAULT);
+            *reinterpret_cast<uint32_t*>(caps->data) = 0;
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        case USBDEVFS_GETDRIVER: {
+            auto* d = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_getdriver), &error);
+            if (!d) return fail(EFAULT);
+            auto* driver = reinterpret_cast<usbdevfs_getdriver*>(d->data);
+            if (!camera.usbfsBusy || driver->interface != camera.interface.number)
+                return fail(ENODATA);
+            snprintf(driver->driver, sizeof driver->driver, "uvcvideo");
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        case USBDEVFS_SUBMITURB: {
+            auto* u = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), &error);
+            if (!u) return fail(EFAULT);
+            auto* urb = reinterpret_cast<usbdevfs_urb*>(u->data);
+            if (urb->type != USBDEVFS_URB_TYPE_CONTROL || urb->endpoint != 0 ||
+                urb->buffer_length < 8 || urb->buffer_length > 4096)
+                return fail(EINVAL);
+            if (!umockdev_ioctl_data_resolve(u, offsetof(usbdevfs_urb, buffer),
+                                             static_cast<size_t>(urb->buffer_length), &error))
+                return fail(EFAULT);
+            auto* setup = static_cast<uint8_t*>(urb->buffer);
+            // Class requests to an interface a kernel driver holds.
+            if (camera.usbfsBusy && (setup[0] & 0x60) == 0x20) return fail(EBUSY);
+            int length = 0;
+            urb->status = controlTransfer(setup, &length);
+            urb->actual_length = urb->status == 0 ? length : 0;
+            camera.done.push_back(u->client_addr);
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        case USBDEVFS_REAPURB:
+        case USBDEVFS_REAPURBNDELAY: {
+            if (camera.done.empty()) return fail(EAGAIN);
+            auto* slot = umockdev_ioctl_data_resolve(arg, 0, sizeof(void*), &error);
+            if (!slot) return fail(EFAULT);
+            gulong urb = camera.done.front();
+            camera.done.pop_front();
+            memcpy(slot->data, &urb, sizeof urb);
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        case USBDEVFS_DISCARDURB:
+            return fail(EINVAL);  // every URB is already done
+        default:
+            return fail(ENOTTY);
+    }
+}
+
+G_DECLARE_FINAL_TYPE(UsbfsNode, usbfs_node, VUXA, USBFS_NODE, UMockdevIoctlBase)
+struct _UsbfsNode {
+    UMockdevIoctlBase parent;
+};
+G_DEFINE_TYPE(UsbfsNode, usbfs_node, UMOCKDEV_TYPE_IOCTL_BASE)
+void usbfs_node_class_init(UsbfsNodeClass* klass) {
+    UMOCKDEV_IOCTL_BASE_CLASS(klass)->handle_ioctl = usbfsIoctl;
+}
+void usbfs_node_init(UsbfsNode*) {}
+
+// Resolves the caller's structure (and any buffer hanging off it), lets the
+// driver answer, and completes the call; umockdev copies the changes back.
+gboolean videoIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
+    unsigned long request = umockdev_ioctl_client_get_request(client);
+    size_t size = kernel::UvcDriver::argumentSize(request);
+    if (size == 0) {
+        umockdev_ioctl_client_complete(client, -1, ENOTTY);
+        return TRUE;
+    }
+    GError* error = nullptr;
+    UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, size, &error);
+    if (!data) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return TRUE;
+    }
+    kernel::UvcDriver::Pointer inner = kernel::UvcDriver::embedded(request, data->data);
+    if (inner.length && !umockdev_ioctl_data_resolve(data, inner.offset, inner.length, &error)) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return TRUE;
+    }
+    int err = camera.driver->ioctl(request, data->data);
+    umockdev_ioctl_client_complete(client, err ? -1 : 0, err);
+    return TRUE;
+}
+
+G_DECLARE_FINAL_TYPE(VideoNode, video_node, VUXA, VIDEO_NODE, UMockdevIoctlBase)
+struct _VideoNode {
+    UMockdevIoctlBase parent;
+};
+G_DEFINE_TYPE(VideoNode, video_node, UMOCKDEV_TYPE_IOCTL_BASE)
+void video_node_class_init(VideoNodeClass* klass) {
+    UMOCKDEV_IOCTL_BASE_CLASS(klass)->handle_ioctl = videoIoctl;
+}
+void video_node_init(VideoNode*) {}
+
+bool preloaded() {
+    const char* preload = getenv("LD_PRELOAD");
+    return preload && strstr(preload, "libumockdev-preload");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The testbed works only inside the preload library: start again under it.
+    if (!preloaded()) {
+        std::vector<char*> again{const_cast<char*>("umockdev-wrapper")};
+        for (int i = 0; i < argc; i++) again.push_back(argv[i]);
+        again.push_back(nullptr);
+        execvp(again[0], again.data());
+        fprintf(stderr, "kernel_camera: cannot run umockdev-wrapper: %s\n", strerror(errno));
+        return 125;
+    }
+    std::string state, trace;
+    bool busy = false;
+    int i = 1;
+    for (; i < argc && strcmp(argv[i], "--") != 0; i++) {
+        if (!strcmp(argv[i], "--usbfs-busy"))
+            busy = true;
+        else if (!strcmp(argv[i], "--trace") && i + 1 < argc)
+            trace = argv[++i];
+        else
+            state = argv[i];
+    }
+    if (state.empty() || i + 1 >= argc) {
+        fprintf(stderr, "usage: kernel_camera STATE [--usbfs-busy] [--trace FILE] -- COMMAND...\n");
+        return 125;
+    }
+
+    SimulatedPort port(state, trace.empty() ? nullptr : trace.c_str());
+    std::vector<UsbInterface> interfaces;
+    std::string why;
+    if (!port.enumerate(interfaces, why) || interfaces.empty() || !port.open(0)) {
+        fprintf(stderr, "kernel_camera: no camera in %s %s\n", state.c_str(), why.c_str());
+        return 125;
+    }
+    kernel::UvcDriver driver(port, interfaces[0].number);
+    camera.port = &port;
+    camera.driver = &driver;
+    camera.interface = interfaces[0];
+    camera.usbfsBusy = busy;
+
+    UMockdevTestbed* testbed = umockdev_testbed_new();
+    GError* error = nullptr;
+    std::string records = kernel::records(interfaces[0]);
+    if (!umockdev_testbed_add_from_string(testbed, records.c_str(), &error) ||
+        !umockdev_testbed_attach_ioctl(
+            testbed, "/dev/video0",
+            UMOCKDEV_IOCTL_BASE(g_object_new(video_node_get_type(), nullptr)), &error) ||
+        !umockdev_testbed_attach_ioctl(
+            testbed, "/dev/bus/usb/001/002",
+            UMOCKDEV_IOCTL_BASE(g_object_new(usbfs_node_get_type(), nullptr)), &error)) {
+        fprintf(stderr, "kernel_camera: %s\n", error->message);
+        return 125;
+    }
+
+    pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[i + 1], argv + i + 1);
+        fprintf(stderr, "kernel_camera: cannot run %s: %s\n", argv[i + 1], strerror(errno));
+        _exit(127);
+    }
+    // The testbed answers ioctls on its own thread while this one waits.
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    g_object_unref(testbed);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

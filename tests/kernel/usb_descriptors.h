@@ -1,0 +1,128 @@
+// The emulated camera as the kernel shows it in sysfs: the USB device with
+// its descriptors (camera terminal, processing unit and the power-zoom
+// extension unit 10 on the video control interface), that interface, and
+// the video node the UVC driver made for it; as umockdev records.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "usb_port.h"
+
+namespace kernel {
+
+inline std::string hex(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    char two[3];
+    for (uint8_t b : bytes) {
+        snprintf(two, sizeof two, "%02X", b);
+        out += two;
+    }
+    return out;
+}
+
+inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
+    auto lo = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
+    auto hi = [](int v) { return static_cast<uint8_t>(v >> 8 & 0xFF); };
+    std::vector<uint8_t> device = {
+        18,   1,    0x00, 0x02, 0xEF, 0x02, 0x01, 64, lo(vc.vendor), hi(vc.vendor),
+        0x93, 0x08, 0x00, 0x01, 1,    2,    3,    1};
+    std::vector<uint8_t> units = {
+        // camera terminal 1: auto-exposure, exposure, focus, iris, zoom, pan/tilt, autofocus
+        18, 0x24, 0x02, 1, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x2A, 0x2A, 0x02,
+        // processing unit 5
+        11, 0x24, 0x05, 5, 1, 0, 0, 2, 0x5F, 0x17, 0,
+        // extension unit 10: the power zoom, one control
+        26, 0x24, 0x06, 10, 0x56, 0x55, 0x58, 0x41, 0x50, 0x5A, 0x4F, 0x4F, 0x4D, 0x00, 0x01, 0x02,
+        0x03, 0x04, 0x05, 0x06, 1, 1, 5, 1, 0x02, 0,
+        // output terminal 2, streaming
+        9, 0x24, 0x03, 2, 0x01, 0x01, 0, 10, 0};
+    int vcTotal = 13 + static_cast<int>(units.size());
+    std::vector<uint8_t> header = {13,   0x24, 0x01, 0x00, 0x01, lo(vcTotal), hi(vcTotal), 0x00,
+                                   0x6C, 0xDC, 0x02, 1,    1};
+    std::vector<uint8_t> body = {
+        8, 0x0B, vc.number, 2, vc.klass, 3,        0,           4,  // association
+        9, 4,    vc.number, 0, 0,        vc.klass, vc.subclass, 0, 4};
+    body.insert(body.end(), header.begin(), header.end());
+    body.insert(body.end(), units.begin(), units.end());
+    std::vector<uint8_t> streaming = {9, 4, static_cast<uint8_t>(vc.number + 1), 0, 0, 14, 2, 0, 0};
+    body.insert(body.end(), streaming.begin(), streaming.end());
+    int total = 9 + static_cast<int>(body.size());
+    std::vector<uint8_t> all = device;
+    std::vector<uint8_t> config = {9, 2, lo(total), hi(total), 2, 1, 0, 0x80, 250};
+    all.insert(all.end(), config.begin(), config.end());
+    all.insert(all.end(), body.begin(), body.end());
+    return all;
+}
+
+inline std::string records(const UsbInterface& vc) {
+    const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-1";
+    const std::string iface = usb + "/1-1:1." + std::to_string(vc.number);
+    char vendor[8], number[8], klass[8], subclass[8];
+    snprintf(vendor, sizeof vendor, "%04x", vc.vendor);
+    snprintf(number, sizeof number, "%02x", vc.number);
+    snprintf(klass, sizeof klass, "%02x", vc.klass);
+    snprintf(subclass, sizeof subclass, "%02x", vc.subclass);
+    return "P: " + iface +
+           "/video4linux/video0\n"
+           "N: video0=00\n"
+           "E: DEVNAME=/dev/video0\n"
+           "E: SUBSYSTEM=video4linux\n"
+           "L: device=../../../1-1:1." +
+           std::to_string(vc.number) +
+           "\n"
+           "A: name=" +
+           vc.name +
+           "\n"
+           "A: index=0\n"
+           "A: dev=81:0\n"
+           "\n"
+           "P: " +
+           iface +
+           "\n"
+           "E: DEVTYPE=usb_interface\n"
+           "E: DRIVER=uvcvideo\n"
+           "E: SUBSYSTEM=usb\n"
+           "A: bInterfaceNumber=" +
+           number +
+           "\n"
+           "A: bInterfaceClass=" +
+           klass +
+           "\n"
+           "A: bInterfaceSubClass=" +
+           subclass +
+           "\n"
+           "A: bAlternateSetting= 0\n"
+           "A: bNumEndpoints=00\n"
+           "A: interface=" +
+           vc.name +
+           "\n"
+           "\n"
+           "P: " +
+           usb +
+           "\n"
+           "N: bus/usb/001/002\n"
+           "E: DEVNAME=/dev/bus/usb/001/002\n"
+           "E: DEVTYPE=usb_device\n"
+           "E: SUBSYSTEM=usb\n"
+           "E: BUSNUM=001\n"
+           "E: DEVNUM=002\n"
+           "A: busnum=1\n"
+           "A: devnum=2\n"
+           "A: idVendor=" +
+           vendor +
+           "\n"
+           "A: idProduct=0893\n"
+           "A: product=Vuxa\n"
+           "A: manufacturer=Pellworth\n"
+           "A: bConfigurationValue=1\n"
+           "A: bNumInterfaces= 2\n"
+           "A: speed=480\n"
+           "A: dev=189:1\n"
+           "H: descriptors=" +
+           hex(descriptors(vc)) + "\n";
+}
+
+}  // namespace kernel

@@ -1,0 +1,308 @@
+#include "usb_v4l2.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/usb/video.h>
+#include <linux/uvcvideo.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// How a control's V4L2 values stand for its UVC values.
+enum class Values {
+    plain,   // the same number
+    aeMenu,  // a menu index for the auto-exposure mode bitmap
+};
+
+// One row per control the driver maps; pan and tilt are two V4L2 controls
+// over one UVC control. Booleans and menus answer no GET_MIN or GET_MAX,
+// like the camera behind them.
+struct Mapping {
+    uint8_t unit, selector;
+    uint32_t cid[2];
+    bool is_signed;
+    bool ranged;
+    Values values;
+};
+
+constexpr Mapping MAPPINGS[] = {
+    {1, 0x08, {V4L2_CID_FOCUS_AUTO, 0}, false, false, Values::plain},
+    {1, 0x06, {V4L2_CID_FOCUS_ABSOLUTE, 0}, false, true, Values::plain},
+    {1, 0x02, {V4L2_CID_EXPOSURE_AUTO, 0}, false, false, Values::aeMenu},
+    {1, 0x04, {V4L2_CID_EXPOSURE_ABSOLUTE, 0}, false, true, Values::plain},
+    {1, 0x09, {V4L2_CID_IRIS_ABSOLUTE, 0}, false, true, Values::plain},
+    {1, 0x0B, {V4L2_CID_ZOOM_ABSOLUTE, 0}, false, true, Values::plain},
+    {1, 0x0D, {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, true, true, Values::plain},
+    {5, 0x02, {V4L2_CID_BRIGHTNESS, 0}, true, true, Values::plain},
+    {5, 0x03, {V4L2_CID_CONTRAST, 0}, false, true, Values::plain},
+    {5, 0x07, {V4L2_CID_SATURATION, 0}, false, true, Values::plain},
+    {5, 0x08, {V4L2_CID_SHARPNESS, 0}, false, true, Values::plain},
+    {5, 0x04, {V4L2_CID_GAIN, 0}, false, true, Values::plain},
+    {5, 0x0B, {V4L2_CID_AUTO_WHITE_BALANCE, 0}, false, false, Values::plain},
+    {5, 0x0A, {V4L2_CID_WHITE_BALANCE_TEMPERATURE, 0}, false, true, Values::plain},
+    {5, 0x05, {V4L2_CID_POWER_LINE_FREQUENCY, 0}, false, false, Values::plain},
+};
+
+// V4L2_EXPOSURE_AUTO, _MANUAL, _SHUTTER_PRIORITY, _APERTURE_PRIORITY as UVC
+// auto-exposure mode bits.
+constexpr int64_t AE_BITS[] = {2, 1, 4, 8};
+
+const Mapping* mapping_for(int unit, int selector) {
+    for (const Mapping& m : MAPPINGS)
+        if (m.unit == unit && m.selector == selector) return &m;
+    return nullptr;
+}
+
+int64_t to_uvc(const Mapping& m, int64_t v) {
+    if (m.values == Values::aeMenu) return v >= 0 && v < 4 ? AE_BITS[v] : 0;
+    return v;
+}
+
+bool to_v4l2(const Mapping& m, int64_t v, int64_t* out) {
+    if (m.values != Values::aeMenu) {
+        *out = v;
+        return true;
+    }
+    for (int64_t i = 0; i < 4; i++)
+        if (AE_BITS[i] == v) {
+            *out = i;
+            return true;
+        }
+    return false;
+}
+
+uint32_t failure(int error) {
+    return static_cast<uint32_t>(-error);
+}
+
+int xioctl(int fd, unsigned long request, void* arg) {
+    int r;
+    do r = ::ioctl(fd, request, arg);
+    while (r < 0 && errno == EINTR);
+    return r;
+}
+
+// UVC data: little endian, `size` bytes; a pair is two signed 32-bit halves.
+void put(uint8_t* data, uint16_t size, const int64_t vals[2], int count) {
+    if (count == 2) {
+        for (int half = 0; half < 2; half++) {
+            auto u = static_cast<uint32_t>(vals[half]);
+            for (int i = 0; i < 4; i++) data[4 * half + i] = static_cast<uint8_t>(u >> (8 * i));
+        }
+        return;
+    }
+    auto u = static_cast<uint64_t>(vals[0]);
+    for (int i = 0; i < size; i++) data[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+void take(const uint8_t* data, uint16_t size, bool is_signed, int64_t vals[2], int count) {
+    if (count == 2) {
+        for (int half = 0; half < 2; half++) {
+            uint32_t u = 0;
+            for (int i = 0; i < 4; i++) u |= static_cast<uint32_t>(data[4 * half + i]) << (8 * i);
+            vals[half] = static_cast<int32_t>(u);
+        }
+        return;
+    }
+    uint64_t u = 0;
+    for (int i = 0; i < size && i < 8; i++) u |= static_cast<uint64_t>(data[i]) << (8 * i);
+    if (is_signed && size < 8 && (u >> (8 * size - 1)) & 1) u |= ~uint64_t{0} << (8 * size);
+    vals[0] = static_cast<int64_t>(u);
+}
+
+std::string read_attribute(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "re");
+    if (!f) return {};
+    char buf[256];
+    size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = '\0';
+    std::string text(buf);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+long hex_attribute(const std::string& path) {
+    std::string text = read_attribute(path);
+    if (text.empty()) return -1;
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 16);
+    return *end == '\0' ? v : -1;
+}
+
+// videoN in numeric order, as the kernel numbered them.
+std::vector<int> video_nodes(const char* dir_path) {
+    std::vector<int> numbers;
+    DIR* dir = opendir(dir_path);
+    if (!dir) return numbers;
+    while (dirent* e = readdir(dir)) {
+        int n;
+        char tail;
+        if (sscanf(e->d_name, "video%d%c", &n, &tail) == 1 && n >= 0) numbers.push_back(n);
+    }
+    closedir(dir);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+}  // namespace
+
+V4l2Port::~V4l2Port() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
+    const char* classes = "/sys/class/video4linux";
+    std::string unreachable;
+    for (int n : video_nodes(classes)) {
+        // The node's device is the video control interface the driver bound;
+        // its parent, the USB device.
+        std::string iface = std::string(classes) + "/video" + std::to_string(n) + "/device/";
+        long vendor = hex_attribute(iface + "../idVendor");
+        long klass = hex_attribute(iface + "bInterfaceClass");
+        long subclass = hex_attribute(iface + "bInterfaceSubClass");
+        long number = hex_attribute(iface + "bInterfaceNumber");
+        std::string name = read_attribute(iface + "interface");
+        if (name.empty()) name = read_attribute(iface + "../product");
+        if (vendor < 0 || vendor > 0xFFFF || klass < 0 || klass > 255 || subclass < 0 ||
+            subclass > 255 || number < 0 || number > 255)
+            continue;
+        UsbInterface found{name, static_cast<uint16_t>(vendor), static_cast<uint8_t>(klass),
+                           static_cast<uint8_t>(subclass), static_cast<uint8_t>(number)};
+        if (!is_vuxa_interface(found)) continue;
+        std::string node = "/dev/video" + std::to_string(n);
+        int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            int why = errno;
+            if (unreachable.empty())
+                unreachable =
+                    "cannot open " + node + ": " + strerror(why) +
+                    (why == EACCES || why == EPERM ? " (is your user in the video group?)" : "");
+            continue;
+        }
+        v4l2_capability cap{};
+        bool capture =
+            xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
+            strcmp(reinterpret_cast<const char*>(cap.driver), "uvcvideo") == 0 &&
+            ((cap.capabilities & V4L2_CAP_DEVICE_CAPS ? cap.device_caps : cap.capabilities) &
+             V4L2_CAP_VIDEO_CAPTURE);
+        ::close(fd);
+        if (!capture) continue;  // the metadata node beside it, or another driver
+        out.push_back(found);
+        nodes_.push_back(node);
+    }
+    if (out.empty() && !unreachable.empty()) {
+        error = unreachable;
+        return false;
+    }
+    return true;
+}
+
+bool V4l2Port::open(size_t index) {
+    if (index >= nodes_.size()) return false;
+    fd_ = ::open(nodes_[index].c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        fprintf(stderr, "vuxactl: cannot open %s: %s\n", nodes_[index].c_str(), strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+                                   uint16_t wIndex, uint16_t wLength, uint8_t* data) {
+    bool get = (bmRequestType & 0x80) != 0;
+    int unit = wIndex >> 8, selector = wValue >> 8;
+    const Mapping* m = mapping_for(unit, selector);
+    if (!m) {
+        // No standard control: the driver reaches extension units raw, and
+        // only those.
+        uvc_xu_control_query query{};
+        query.unit = static_cast<uint8_t>(unit);
+        query.selector = static_cast<uint8_t>(selector);
+        query.query = bRequest;
+        query.size = wLength;
+        query.data = data;
+        return xioctl(fd_, UVCIOC_CTRL_QUERY, &query) == 0 ? 0 : failure(errno);
+    }
+    int count = m->cid[1] ? 2 : 1;
+    bool fits =
+        bRequest == UVC_GET_INFO ? wLength == 1 : wLength <= 8 && (count == 1 || wLength == 8);
+    if (!fits) return failure(EINVAL);
+
+    if (bRequest == UVC_GET_CUR || bRequest == UVC_SET_CUR) {
+        v4l2_ext_control controls[2]{};
+        v4l2_ext_controls request{};
+        request.which = V4L2_CTRL_WHICH_CUR_VAL;
+        request.count = static_cast<uint32_t>(count);
+        request.controls = controls;
+        for (int i = 0; i < count; i++) controls[i].id = m->cid[i];
+        if (get) {
+            if (xioctl(fd_, VIDIOC_G_EXT_CTRLS, &request) != 0) return failure(errno);
+            int64_t vals[2] = {to_uvc(*m, controls[0].value), controls[1].value};
+            put(data, wLength, vals, count);
+            return 0;
+        }
+        int64_t vals[2] = {0, 0};
+        take(data, wLength, m->is_signed, vals, count);
+        int64_t first;
+        if (!to_v4l2(*m, vals[0], &first)) return failure(EINVAL);
+        if (first < INT32_MIN || first > INT32_MAX) return failure(ERANGE);
+        controls[0].value = static_cast<int32_t>(first);
+        controls[1].value = static_cast<int32_t>(vals[1]);
+        // Both halves of pan and tilt go in one call, as one UVC write.
+        return xioctl(fd_, VIDIOC_S_EXT_CTRLS, &request) == 0 ? 0 : failure(errno);
+    }
+    if (get && bRequest != UVC_GET_LEN) {
+        if ((bRequest == UVC_GET_MIN || bRequest == UVC_GET_MAX) && !m->ranged)
+            return failure(EINVAL);
+        int64_t vals[2] = {0, 0};
+        // One control at a time, so that one failing never hides another.
+        for (int i = 0; i < count; i++) {
+            v4l2_query_ext_ctrl q{};
+            q.id = m->cid[i];
+            if (xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0) return failure(errno);
+            switch (bRequest) {
+                case UVC_GET_MIN:
+                    vals[i] = q.minimum;
+                    break;
+                case UVC_GET_MAX:
+                    vals[i] = q.maximum;
+                    break;
+                case UVC_GET_DEF:
+                    vals[i] = to_uvc(*m, q.default_value);
+                    break;
+                case UVC_GET_INFO:
+                    data[0] = q.flags & V4L2_CTRL_FLAG_READ_ONLY ? 0x01 : 0x03;
+                    return 0;
+                case UVC_GET_RES:
+                    if (m->values == Values::aeMenu) {
+                        // The modes the camera offers: the menu's valid entries.
+                        vals[i] = 0;
+                        for (int64_t index = q.minimum; index <= q.maximum && index < 4; index++) {
+                            v4l2_querymenu item{};
+                            item.id = q.id;
+                            item.index = static_cast<uint32_t>(index);
+                            if (xioctl(fd_, VIDIOC_QUERYMENU, &item) == 0)
+                                vals[i] |= AE_BITS[index];
+                        }
+                    } else {
+                        vals[i] = static_cast<int64_t>(q.step);
+                    }
+                    break;
+                default:
+                    return failure(EINVAL);
+            }
+        }
+        put(data, wLength, vals, count);
+        return 0;
+    }
+    return failure(EINVAL);
+}
