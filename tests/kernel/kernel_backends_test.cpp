@@ -4,6 +4,11 @@
 // Both must say exactly what the simulated camera says for the same state.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -174,7 +179,31 @@ TEST(Libusb, DriverOwningTheInterfaceIsNamed) {
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(Backend, ChoiceIsCheckedAndNoCameraMeansTheSameEverywhere) {
+// Access comes from the node's group, as on a real system; a node the user
+// may not open is named with the likely reason.
+TEST(V4l2, NodeAccessFollowsTheVideoGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+    const group* video = getgrnam("video");
+    ASSERT_NE(video, nullptr);
+    SimCamera cam;
+    chmod(cam.state_path().c_str(), 0666);
+    auto as = [&](const std::string& groups) {
+        return run(KERNEL_CAMERA,
+                   {cam.state_path(), "--usbfs-busy", "--node-mode", "0660", "--", "setpriv",
+                    "--reuid=65534", "--regid=65534", groups, testing_support::vuxactl_path(),
+                    "get", "zoom"},
+                   {{"VUXA_BACKEND", ""}, {"VUXA_SIMULATOR", ""}});
+    };
+    Result member = as("--groups=" + std::to_string(video->gr_gid));
+    EXPECT_EQ(member.out, "100\n") << member.err;
+    Result outsider = as("--clear-groups");
+    EXPECT_EQ(outsider.err,
+              "vuxactl: cannot open /dev/video0: Permission denied (is your user in the video "
+              "group?)\n");
+    EXPECT_EQ(outsider.status, 1);
+}
+
+TEST(Backend, UnknownChoiceIsACommandLineFault) {
     Result bogus = run(testing_support::vuxactl_path(), {"get", "zoom"},
                        {{"VUXA_BACKEND", "usb"}, {"VUXA_SIMULATOR", ""}});
     EXPECT_EQ(bogus.err, "vuxactl: VUXA_BACKEND must be v4l2 or libusb, not 'usb'\n");
@@ -218,6 +247,36 @@ TEST(V4l2Ctl, SeesWhatVuxactlWroteAndTheOtherWayRound) {
     Result locked = inside({"v4l2-ctl", "-d", "/dev/video0", "--set-ctrl=focus_absolute=10"});
     EXPECT_NE(locked.err.find("Permission denied"), std::string::npos) << locked.err;
     EXPECT_EQ(inside({v, "get", "focus"}).out, "300\n");
+}
+
+// The window, headless, shows the emulated camera through V4L2: its
+// vuxactl runs read the controls through the video node (usbfs refuses
+// them), and the snapshot shows the result.
+// The app keeps running after its snapshot: end it once the file is there.
+const char SNAPSHOT_THEN_QUIT[] =
+    "\"$0\" & app=$!; for _ in $(seq 300); do [ -s \"$1\" ] && break; sleep 0.1; done; "
+    "sleep 0.2; kill $app; wait $app; [ -s \"$1\" ]";
+
+TEST(App, ShowsTheCameraThroughV4l2) {
+    SimCamera cam;
+    testing_support::TempDir home;
+    cam.set_cur(1, 0x0B, 250);
+    Result app = run(KERNEL_CAMERA,
+                     {cam.state_path(), "--usbfs-busy", "--trace", cam.trace_path(), "--", "sh",
+                      "-c", SNAPSHOT_THEN_QUIT, APP_EXECUTABLE, home.file("window.png")},
+                     {{"VUXA_BACKEND", ""},
+                      {"VUXA_SIMULATOR", ""},
+                      {"QT_QPA_PLATFORM", "offscreen"},
+                      {"VUXA_SNAPSHOT", home.file("window.png")},
+                      {"VUXA_SNAPSHOT_DELAY", "2"},
+                      {"VUXA_PRESETS", home.file("presets")},
+                      {"XDG_CONFIG_HOME", home.file("config")}});
+    EXPECT_EQ(app.status, 0) << app.err;
+    std::vector<std::string> trace = cam.trace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(),
+                        "GET_CUR unit=1 selector=0x0B if=0 data=FA00 answered"),
+              trace.end());
+    EXPECT_GT(testing_support::read_file(home.file("window.png")).size(), 1000u);
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 // and /dev/video0 as the UVC driver shows it, both answering from one
 // simulated camera state file.
 //
-//   kernel_camera STATE [--usbfs-busy] [--trace FILE] -- COMMAND [ARG...]
+//   kernel_camera STATE [--usbfs-busy] [--trace FILE] [--node-mode OCTAL] -- COMMAND [ARG...]
 //
+// --node-mode gives /dev/video0 those permissions and the group "video", as
+// udev does, and opens the testbed to other users, so that a command run as
+// one of them meets the node as a user would.
 // Exits with the command's status.
 #include <glib.h>
+#include <grp.h>
 #include <linux/usbdevice_fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <umockdev.h>
 #include <unistd.h>
@@ -204,17 +209,22 @@ int main(int argc, char** argv) {
     }
     std::string state, trace;
     bool busy = false;
+    long nodeMode = -1;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; i++) {
         if (!strcmp(argv[i], "--usbfs-busy"))
             busy = true;
         else if (!strcmp(argv[i], "--trace") && i + 1 < argc)
             trace = argv[++i];
+        else if (!strcmp(argv[i], "--node-mode") && i + 1 < argc)
+            nodeMode = strtol(argv[++i], nullptr, 8);
         else
             state = argv[i];
     }
     if (state.empty() || i + 1 >= argc) {
-        fprintf(stderr, "usage: kernel_camera STATE [--usbfs-busy] [--trace FILE] -- COMMAND...\n");
+        fprintf(stderr,
+                "usage: kernel_camera STATE [--usbfs-busy] [--trace FILE] "
+                "[--node-mode OCTAL] -- COMMAND...\n");
         return 125;
     }
 
@@ -243,6 +253,17 @@ int main(int argc, char** argv) {
             UMOCKDEV_IOCTL_BASE(g_object_new(usbfs_node_get_type(), nullptr)), &error)) {
         fprintf(stderr, "kernel_camera: %s\n", error->message);
         return 125;
+    }
+
+    if (nodeMode >= 0) {
+        std::string root = umockdev_testbed_get_root_dir(testbed);
+        const group* video = getgrnam("video");
+        if (chmod(root.c_str(), 0755) != 0 || chmod((root + "/ioctl/dev/video0").c_str(), 0777) ||
+            chmod((root + "/dev/video0").c_str(), static_cast<mode_t>(nodeMode)) != 0 ||
+            chown((root + "/dev/video0").c_str(), 0, video ? video->gr_gid : 0) != 0) {
+            fprintf(stderr, "kernel_camera: %s: %s\n", root.c_str(), strerror(errno));
+            return 125;
+        }
     }
 
     pid_t child = fork();
