@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 
 #include "sim_camera.h"
 
@@ -37,9 +36,13 @@ Result vuxactl(const SimCamera& cam, Way way, const Command& args) {
 }
 
 // Refusal statuses are each backend's own; everything else must match.
-std::string withoutStatus(const std::string& err) {
-    static const std::regex status("\\(0x[0-9a-f]+\\)");
-    return std::regex_replace(err, status, "(STATUS)");
+std::string withoutStatus(std::string err) {
+    for (size_t at = err.find("(0x"); at != std::string::npos; at = err.find("(0x", at + 1)) {
+        size_t end = err.find(')', at);
+        if (end == std::string::npos) break;
+        err.replace(at, end - at + 1, "(STATUS)");
+    }
+    return err;
 }
 
 struct Scenario {
@@ -188,11 +191,14 @@ TEST(V4l2, NodeAccessFollowsTheVideoGroup) {
     SimCamera cam;
     chmod(cam.state_path().c_str(), 0666);
     auto as = [&](const std::string& groups) {
-        return run(KERNEL_CAMERA,
-                   {cam.state_path(), "--usbfs-busy", "--node-mode", "0660", "--", "setpriv",
-                    "--reuid=65534", "--regid=65534", groups, testing_support::vuxactl_path(),
-                    "get", "zoom"},
-                   {{"VUXA_BACKEND", ""}, {"VUXA_SIMULATOR", ""}});
+        return run(
+            KERNEL_CAMERA,
+            {cam.state_path(), "--usbfs-busy", "--node-mode", "0660", "--", "setpriv",
+             "--reuid=65534", "--regid=65534", groups, testing_support::vuxactl_path(), "get",
+             "zoom"},
+            // The other user cannot read our suppressions; the preload's
+            // own leaks on a refused open are not ours to report.
+            {{"VUXA_BACKEND", ""}, {"VUXA_SIMULATOR", ""}, {"LSAN_OPTIONS", "detect_leaks=0"}});
     };
     Result member = as("--groups=" + std::to_string(video->gr_gid));
     EXPECT_EQ(member.out, "100\n") << member.err;
