@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -34,12 +35,47 @@ bool is_value(const json& v, int size) {
     return v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer();
 }
 
+// A day: longer is a mistake, and past 2^63 ns the sleep would wrap.
+constexpr uint64_t MAX_DELAY_MS = 86'400'000;
+// Deeper nesting is no state file; the parser would recurse until it crashes.
+constexpr int MAX_DEPTH = 64;
+constexpr size_t MAX_BYTES = 4 << 20;
+
+bool fits(const json& v, int64_t most) {
+    return v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(most)
+                                  : v.get<int64_t>() >= 0 && v.get<int64_t>() <= most;
+}
+
+// How deeply arrays and objects nest in `text`, outside strings.
+int nesting(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '\\')
+                i++;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            depth--;
+        }
+    }
+    return deepest;
+}
+
 std::string check(const json& s) {
     if (!s.is_object()) return "the top level is not an object";
     if (s.contains("connected") && !s["connected"].is_boolean())
         return "\"connected\" is not true or false";
     if (s.contains("delay_ms") && !s["delay_ms"].is_number_unsigned())
         return "\"delay_ms\" is not a whole number of milliseconds";
+    if (s.contains("delay_ms") && s["delay_ms"].get<uint64_t>() > MAX_DELAY_MS)
+        return "\"delay_ms\" is more than a day (" + std::to_string(MAX_DELAY_MS) + ")";
     for (const char* list : {"interfaces", "controls", "refuse"})
         if (s.contains(list) && !s[list].is_array())
             return std::string("\"") + list + "\" is not an array";
@@ -50,9 +86,15 @@ std::string check(const json& s) {
             if (!it.is_object()) return where + " is not an object";
             if (!it.contains("name") || !it["name"].is_string())
                 return where + " needs a \"name\" text";
-            for (const char* key : {"vendor", "class", "subclass", "number"})
+            for (const auto& [key, most] : {std::pair{"vendor", 0xFFFF},
+                                            {"class", 0xFF},
+                                            {"subclass", 0xFF},
+                                            {"number", 0xFF}}) {
                 if (!it.contains(key) || !it[key].is_number_integer())
                     return where + " needs a \"" + key + "\" number";
+                if (!fits(it[key], most))
+                    return where + " has a \"" + key + "\" outside 0 to " + std::to_string(most);
+            }
         }
     }
     if (s.contains("controls")) {
@@ -63,6 +105,8 @@ std::string check(const json& s) {
             for (const char* key : {"unit", "selector", "size"})
                 if (!c.contains(key) || !c[key].is_number_integer())
                     return where + " needs a \"" + key + "\" number";
+            for (const char* key : {"unit", "selector"})
+                if (!fits(c[key], 0xFF)) return where + " has a \"" + key + "\" outside 0 to 255";
             int size = c["size"].get<int>();
             if (size != 1 && size != 2 && size != 4 && size != 8)
                 return where + " has a size other than 1, 2, 4 or 8";
@@ -152,9 +196,20 @@ std::optional<json> load_state(const std::string& path, std::string& error) {
         error = "simulated camera: cannot read " + path + ": " + strerror(errno);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json state = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    std::string text(MAX_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_BYTES) {
+        error = "simulated camera: " + path + " is larger than " + std::to_string(MAX_BYTES >> 20) +
+                " MiB";
+        return std::nullopt;
+    }
+    if (nesting(text) > MAX_DEPTH) {
+        error = "simulated camera: " + path + " nests deeper than " + std::to_string(MAX_DEPTH) +
+                " levels";
+        return std::nullopt;
+    }
+    json state = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (state.is_discarded()) {
         error = "simulated camera: " + path + " is not valid JSON";
         return std::nullopt;
@@ -174,10 +229,15 @@ static bool write_temp(const std::string& path, const std::string& text, std::st
         error = "simulated camera: cannot write " + tmp + ": " + strerror(errno);
         return false;
     }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::close(fd) == 0 && ok;
+    ssize_t written = ::write(fd, text.data(), text.size());
+    int why = written < 0 ? errno : ENOSPC;  // a short write means the disk is full
+    bool ok = written == static_cast<ssize_t>(text.size());
+    if (::close(fd) != 0 && ok) {
+        why = errno;
+        ok = false;
+    }
     if (!ok) {
-        error = "simulated camera: cannot write " + tmp;
+        error = "simulated camera: cannot write " + tmp + ": " + strerror(why);
         ::unlink(tmp.c_str());
     }
     return ok;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -224,7 +225,12 @@ uint32_t SimulatedPort::answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t
             return accepted;
         },
         error);
-    if (!accepted || !error.empty()) return STALLED;
+    // The camera's own storage failing is no refusal: say what happened.
+    if (!error.empty()) {
+        fprintf(stderr, "vuxactl: %s\n", error.c_str());
+        exit(1);
+    }
+    if (!accepted) return STALLED;
     reload_if_changed();
     return 0;
 }

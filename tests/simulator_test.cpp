@@ -2,6 +2,8 @@
 // file handling and concurrent runs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -114,6 +116,15 @@ TEST(SimStateFile, BadFilesGiveOneClearLine) {
          ": controls[0] has a \"cur\" that does not fit its size"},
         {R"({"refuse": [{"unit": 1, "selector": 6}]})",
          ": refuse[0] needs a \"request\" name or \"*\""},
+        {R"({"delay_ms": 18446744073709551615})", ": \"delay_ms\" is more than a day (86400000)"},
+        {R"({"interfaces": [{"name": "Vuxa", "vendor": 66669, "class": 14, "subclass": 1,
+             "number": 0}]})",
+         ": interfaces[0] has a \"vendor\" outside 0 to 65535"},
+        {R"({"interfaces": [{"name": "Vuxa", "vendor": 1133, "class": 14, "subclass": 1,
+             "number": -1}]})",
+         ": interfaces[0] has a \"number\" outside 0 to 255"},
+        {R"({"controls": [{"unit": 266, "selector": 6, "size": 2, "cur": 0}]})",
+         ": controls[0] has a \"unit\" outside 0 to 255"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -125,11 +136,46 @@ TEST(SimStateFile, BadFilesGiveOneClearLine) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.status, 1);
     }
+    // Nesting that would exhaust the parser's stack, and a file of no end.
+    TempDir dir;
+    std::string deep = dir.file("deep.json"), huge = dir.file("huge.json");
+    testing_support::write_file(deep, "{\"a\":" + std::string(100000, '[') + "]}");
+    testing_support::write_file(huge, "{\"x\": \"" + std::string(5 << 20, 'x') + "\"}");
+    for (const auto& [path, fault] :
+         {std::pair{deep, " nests deeper than 64 levels"}, {huge, " is larger than 4 MiB"}}) {
+        Result r = testing_support::run(testing_support::vuxactl_path(), {"--json"},
+                                        {{"VUXA_SIMULATOR", path}});
+        EXPECT_EQ(r.err, "vuxactl: simulated camera: " + path + fault + "\n");
+        EXPECT_EQ(r.status, 1);
+    }
     Result unreadable = testing_support::run(testing_support::vuxactl_path(), {"--json"},
                                              {{"VUXA_SIMULATOR", "/nonexistent/dir/cam.json"}});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(unreadable.err.rfind("vuxactl: simulated camera: cannot write ", 0), 0u)
         << unreadable.err;
+}
+
+TEST(SimStateFile, FullDiskIsReportedAsSuch) {
+    // Run by the sim.full_disk test with VUXA_SMALL_DISK naming a 1 MiB tmpfs.
+    const char* small = getenv("VUXA_SMALL_DISK");
+    if (!small) GTEST_SKIP() << "needs a small filesystem of its own";
+    std::string path = std::string(small) + "/camera.json";
+    ASSERT_EQ(testing_support::run(testing_support::vuxactl_path(), {"get", "zoom"},
+                                   {{"VUXA_SIMULATOR", path}})
+                  .status,
+              0);
+    {
+        std::ofstream fill(std::string(small) + "/fill", std::ios::binary);
+        std::string block(1 << 16, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    Result r = testing_support::run(testing_support::vuxactl_path(), {"set", "zoom", "200"},
+                                    {{"VUXA_SIMULATOR", path}});
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("vuxactl: simulated camera: cannot write "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": No space left on device\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(SimStateFile, ConcurrentWritersLoseNoUpdate) {
