@@ -139,8 +139,10 @@ QWidget* ContentView::buildForm() {
     auto* sections = new QVBoxLayout(form);
     sections->setContentsMargins(0, 4, 0, 12);
     sections->setSpacing(0);
-    auto row = [this](SliderRow::Config config) {
-        return new SliderRow(camera_, std::move(config));
+    // Built inside the form: a row without a parent that shows itself would
+    // be a window of its own for a moment, and take the activation.
+    auto row = [this, form](SliderRow::Config config) {
+        return new SliderRow(camera_, std::move(config), form);
     };
     auto afOn = [this] { return camera_.boolean(QStringLiteral("focus-auto")).value_or(true); };
 

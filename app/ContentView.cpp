@@ -390,7 +390,7 @@ void ContentView::openNaming() {
     bold.setBold(true);
     title->setFont(bold);
     auto* message = new QLabel(QStringLiteral(
-        "Saves the lens and focus positions. The preset also appears in the Stream Deck\u2019s "
+        "Saves the lens and focus positions. The preset also appears in the shortcut keypad\u2019s "
         "Shot Preset key."));
     message->setWordWrap(true);
     auto* field = new QLineEdit;

@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <signal.h>
+#include <unistd.h>
+
 // After the watchdog asks a child to terminate, how long it gets before it is
 // killed, and how long after that before the runner gives up waiting and
 // moves on (a child stuck in the kernel, or whatever else keeps it alive).
@@ -18,8 +21,8 @@ static bool isSet(const char* name) {
 Tools Tools::resolve() {
     QString home = QDir::homePath();
     QString presets;
-    if (QFileInfo::exists(home + QStringLiteral("/Elgato Shortcuts")))
-        presets = home + QStringLiteral("/Elgato Shortcuts/camera-presets");
+    if (QFileInfo::exists(home + QStringLiteral("/Vuxa Shortcuts")))
+        presets = home + QStringLiteral("/Vuxa Shortcuts/camera-presets");
     else
         presets = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                   QStringLiteral("/Vuxa Control/Presets");
@@ -45,8 +48,9 @@ Tools Tools::resolve() {
              bundled.isFile())
         tools.script = bundled.filePath();
 
+    // Relative to the current directory; empty is the current directory itself.
     tools.presets = isSet("VUXA_PRESETS")
-                        ? QFileInfo(qEnvironmentVariable("VUXA_PRESETS")).absoluteFilePath()
+                        ? QDir::current().absoluteFilePath(qEnvironmentVariable("VUXA_PRESETS"))
                         : presets;
     return tools;
 }
@@ -83,6 +87,8 @@ void Runner::startNext() {
     process->setArguments(job_.arguments);
     process->setProcessEnvironment(job_.environment);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    // A group of its own, so the watchdog ends the script's children with it.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
 
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart || process != current_) return;
@@ -101,15 +107,20 @@ void Runner::startNext() {
     if (current_ == process) watchdog_.start(watchdogMs_);
 }
 
+void Runner::signalGroup(int signal) {
+    qint64 pid = current_->processId();
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), signal);
+}
+
 void Runner::onWatchdog() {
     if (!current_) return;
     if (stage_ == 0) {
         stage_ = 1;
-        current_->terminate();
+        signalGroup(SIGTERM);
         watchdog_.start(GRACE_MS);
     } else if (stage_ == 1) {
         stage_ = 2;
-        current_->kill();
+        signalGroup(SIGKILL);
         watchdog_.start(GRACE_MS);
     } else {
         // Still not reaped: deliver what arrived and let the queue move on.

@@ -54,6 +54,7 @@ class Runner : public QObject {
 
     void startNext();
     void finish(Output output);
+    void signalGroup(int signal);
     void onWatchdog();
 
     Tools tools_;

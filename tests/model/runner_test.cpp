@@ -18,6 +18,7 @@ class RunnerTest : public QObject {
     void runsNeverOverlapAndKeepTheirOrder();
     void childrenSeeTheToolsAndTheAppEnvironment();
     void watchdogEndsAHangingChild();
+    void watchdogEndsTheChildsOwnChildrenToo();
     void childIgnoringTerminationIsKilledAndTheQueueMovesOn();
     void grandchildHoldingThePipesDoesNotStallTheRunner();
     void floodOfOutputIsCollected();
@@ -129,6 +130,29 @@ void RunnerTest::watchdogEndsAHangingChild() {
     QVERIFY2(clock.elapsed() < 30000, "the watchdog never fired");
 }
 
+// Whether `pid` still runs (a zombie waiting for its parent does not).
+static bool running(const QString& pid) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2, 1).startsWith('Z');
+}
+
+void RunnerTest::watchdogEndsTheChildsOwnChildrenToo() {
+    // The preset script hangs while a vuxactl it started runs on: ending the
+    // script alone would leave that one talking to the camera.
+    QString pidFile = dir_.filePath("grandchild.pid");
+    Runner runner(
+        {writeScript(dir_, "script", QString("sleep 60 & echo $! > '%1'; wait").arg(pidFile)),
+         {},
+         dir_.path()});
+    runner.setWatchdog(300);
+    QVERIFY(!runOne(runner, Tool::vuxactl).ok);
+    QString pid = QString::fromLatin1(model_support::lines(pidFile).value(0).toLatin1());
+    QVERIFY(!pid.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+}
+
 void RunnerTest::childIgnoringTerminationIsKilledAndTheQueueMovesOn() {
     QString stubborn = writeScript(dir_, "stubborn", "trap '' TERM\nwhile :; do sleep 0.1; done");
     Runner runner({stubborn, writeScript(dir_, "next", "echo next"), dir_.path()});
@@ -170,8 +194,8 @@ void RunnerTest::resolveFollowsEnvironmentAndHome() {
     QCOMPARE(plain.vuxactl, home.filePath(".local/bin/vuxactl"));  // no bundle around the test
     QCOMPARE(plain.script, QString());
 
-    QDir(home.path()).mkdir("Elgato Shortcuts");
-    QCOMPARE(Tools::resolve().presets, home.filePath("Elgato Shortcuts/camera-presets"));
+    QDir(home.path()).mkdir("Vuxa Shortcuts");
+    QCOMPARE(Tools::resolve().presets, home.filePath("Vuxa Shortcuts/camera-presets"));
 
     qputenv("VUXA_PRESETS", "relative/presets");
     qputenv("VUXA_VUXACTL", "");  // set but empty still overrides
@@ -180,6 +204,8 @@ void RunnerTest::resolveFollowsEnvironmentAndHome() {
     QCOMPARE(overridden.presets, QDir::current().absoluteFilePath("relative/presets"));
     QCOMPARE(overridden.vuxactl, QString());
     QCOMPARE(overridden.script, QString("/opt/script.sh"));
+    qputenv("VUXA_PRESETS", "");  // set but empty: the current directory
+    QCOMPARE(Tools::resolve().presets, QDir::currentPath());
     qunsetenv("XDG_DATA_HOME");
 }
 

@@ -40,6 +40,7 @@ class WindowTest : public QObject {
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
+    void launchShowsOneActiveWindowThatPollsAtTheActivePace();
 
   private:
     struct Window;
@@ -482,6 +483,40 @@ void WindowTest::shellWindowAndRefreshCommand() {
     int before = rig.listings();
     refresh->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before, 20000);
+    app.camera().cancelPoll();
+}
+
+// Every window that shows itself, top-level widgets only.
+class WindowsShown : public QObject {
+  public:
+    QList<QWidget*> shown;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) shown << w;
+        return false;
+    }
+};
+
+void WindowTest::launchShowsOneActiveWindowThatPollsAtTheActivePace() {
+    Rig rig;
+    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    qputenv("VUXA_PRESETS", rig.presets.toUtf8());
+    WindowsShown windows;
+    qApp->installEventFilter(&windows);
+    VuxaControlApp app;
+    qunsetenv("VUXA_VUXACTL");
+    qunsetenv("VUXA_PRESETS");
+    app.launch();
+    QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && app.camera().isIdle(), 20000);
+    QTest::qWait(200);  // the rows the listing brought are built by now
+    qApp->removeEventFilter(&windows);
+    // No row or tile ever flashed up as a window of its own to steal activation.
+    QCOMPARE(windows.shown, QList<QWidget*>{&app.window()});
+    QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    // Active: a listing every 1.5 s, not every 6.
+    int before = rig.listings();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= before + 2, 5500);
     app.camera().cancelPoll();
 }
 
