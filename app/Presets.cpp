@@ -6,11 +6,20 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Camera.h"
 
+constexpr qint64 MAX_PRESET_BYTES = 64 * 1024;
+
 std::optional<qint64> presetLens(const QByteArray& contents) {
-    // Text that is not UTF-8 counts as empty.
+    // Text that is not UTF-8, or holds a NUL byte, counts as empty: the
+    // preset script reads it the same way.
+    if (contents.contains('\0')) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(contents);
     if (utf8.hasError()) return std::nullopt;
@@ -26,6 +35,30 @@ std::optional<qint64> presetLens(const QByteArray& contents) {
     return std::nullopt;
 }
 
+QByteArray readPresetFile(const QString& path) {
+    // Other programs write to this folder: a FIFO must not block the window,
+    // and a link to a device or a huge file must not fill its memory.
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray contents;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_PRESET_BYTES) {
+        contents.resize(MAX_PRESET_BYTES + 1);
+        qsizetype got = 0;
+        while (got < contents.size()) {
+            ssize_t n =
+                ::read(fd, contents.data() + got, static_cast<size_t>(contents.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        // Grown past the cap since the check: as unreadable as a device.
+        contents.resize(got > MAX_PRESET_BYTES ? 0 : got);
+    }
+    ::close(fd);
+    return contents;
+}
+
 QList<Preset> readPresets(const QString& directory) {
     QDir dir(directory);
     // Hidden entries too, as a plain directory listing gives them.
@@ -35,9 +68,7 @@ QList<Preset> readPresets(const QString& directory) {
     for (const QString& entry : entries) {
         qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
         if (dot <= 0 || entry.mid(dot + 1) != QLatin1String("env")) continue;
-        QFile file(dir.filePath(entry));
-        QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        presets.append({entry.left(dot), presetLens(contents)});
+        presets.append({entry.left(dot), presetLens(readPresetFile(dir.filePath(entry)))});
     }
     // The C locale's collator ignores numeric mode; English orders as the
     // file manager would.

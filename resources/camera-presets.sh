@@ -14,6 +14,7 @@
 #   auto                    autofocus, auto white balance, auto exposure
 #
 # Failures print one line "ERROR: ..." on standard error and exit 1.
+# Commands that move the camera wait for each other (a lock in $VUXA_PRESETS).
 set -u
 
 fail() {
@@ -52,47 +53,102 @@ is_integer() {
 NEWLINE='
 '
 
-# A preset name must be one plain file name in the presets directory.
+# A preset name is one plain file name in the presets directory; it is only
+# ever used inside a path, so a leading '-' is harmless. NAME.env must fit a
+# file name (255 bytes).
 check_name() {
     case $1 in
         '') fail "a preset needs a name" ;;
         . | ..) fail "'$1' is not a preset name" ;;
         */*) fail "a preset name cannot contain '/'" ;;
-        -*) fail "a preset name cannot begin with '-'" ;;
         *"$NEWLINE"*) fail "a preset name cannot contain control characters" ;;
     esac
-    if printf '%s' "$1" | LC_ALL=C grep -q '[[:cntrl:]]'; then
+    # C0 and DEL, and C1 (U+0080 to U+009F) as UTF-8.
+    if printf '%s' "$1" | LC_ALL=C grep -q -e '[[:cntrl:]]' -e "$C1"; then
         fail "a preset name cannot contain control characters"
     fi
+    bytes=$(printf '%s' "$1" | LC_ALL=C wc -c)
+    [ $((bytes)) -le 251 ] || fail "the preset name is too long"
 }
+C1=$(printf '\302[\200-\237]')
 
-presets_dir() {
+# Sets $dir to the presets directory; a plain assignment, not a subshell, so
+# that its failure ends the script.
+need_presets() {
     [ -n "${VUXA_PRESETS:-}" ] || fail "VUXA_PRESETS is not set"
-    printf '%s\n' "$VUXA_PRESETS"
+    dir=$VUXA_PRESETS
 }
 
-# The value of the first KEY= line of a preset file, if it is an integer.
+# Other programs write to the presets directory too. A preset file is read
+# only when it is a regular file of at most 64 KiB of UTF-8 text without NUL
+# bytes, the same reading the application makes.
+readable_preset() {
+    [ -f "$1" ] || return 1
+    size=$(LC_ALL=C wc -c <"$1" 2>/dev/null) || return 1
+    [ $((size)) -le 65536 ] || return 1
+    text=$(LC_ALL=C tr -d '\000' <"$1" | LC_ALL=C wc -c)
+    [ $((text)) -eq $((size)) ] || return 1
+    iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1
+}
+
+# The value of the first KEY= line of a preset file: 0 and the integer, 1
+# when there is no such line, 2 when the line holds no integer.
 stored() {
-    line=$(grep -m 1 "^$1=" "$2" 2>/dev/null) || return 1
+    line=$(LC_ALL=C grep -m 1 "^$1=" "$2" 2>/dev/null) || return 1
     number=${line#*=}
-    is_integer "$number" || return 1
+    is_integer "$number" || return 2
     printf '%s\n' "$number"
+}
+
+# Camera moves of overlapping runs are serialised with a lock directory in
+# the presets folder (mkdir is atomic everywhere). A lock whose holder died
+# is taken over.
+LOCK=
+# shellcheck disable=SC2317  # called from the traps below
+unlock() {
+    [ -z "$LOCK" ] || rm -rf -- "$LOCK" 2>/dev/null
+    LOCK=
+}
+lock() {
+    [ -n "${VUXA_PRESETS:-}" ] || return 0
+    mkdir -p -- "$VUXA_PRESETS" 2>/dev/null || fail "cannot create $VUXA_PRESETS"
+    target=$VUXA_PRESETS/.camera-presets.lock
+    waited=0
+    while ! mkdir -- "$target" 2>/dev/null; do
+        holder=$(cat -- "$target/pid" 2>/dev/null) || holder=
+        if is_integer "$holder" && ! kill -0 "$holder" 2>/dev/null; then
+            rm -rf -- "$target" 2>/dev/null
+            continue
+        fi
+        waited=$((waited + 1))
+        [ "$waited" -le 300 ] || fail "another preset command holds the camera"
+        sleep 0.1
+    done
+    LOCK=$target
+    trap unlock EXIT
+    trap 'unlock; exit 1' HUP INT TERM
+    echo "$$" >"$target/pid"
 }
 
 save() {
     check_name "$1"
-    dir=$(presets_dir)
-    mkdir -p -- "$dir" || fail "cannot create $dir"
+    need_presets
+    mkdir -p -- "$dir" 2>/dev/null || fail "cannot create $dir"
+    target="$dir/$1.env"
+    # A folder (or a link to one) of that name would take the file inside.
+    [ ! -d "$target" ] || fail "'$1.env' in the presets folder is not a file"
     lens=$(value_of lens) || exit 1
     focus=$(value_of focus) || exit 1
-    tmp="$dir/.$1.env.$$"
-    if ! printf 'LENS=%s\nFOCUS=%s\n' "$lens" "$focus" >"$tmp" 2>/dev/null; then
-        rm -f -- "$tmp"
+    # A fresh name nobody could have planted a link at, created exclusively.
+    tmp=$(mktemp "$dir/.save.XXXXXX" 2>/dev/null) || fail "cannot write the preset '$1'"
+    if ! { printf 'LENS=%s\nFOCUS=%s\n' "$lens" "$focus" >"$tmp" && chmod 644 "$tmp"; } 2>/dev/null; then
+        rm -f -- "$tmp" 2>/dev/null
         fail "cannot write the preset '$1'"
     fi
-    # The rename makes the new file appear whole to every reader.
-    mv -f -- "$tmp" "$dir/$1.env" || {
-        rm -f -- "$tmp"
+    # The rename replaces the name itself, never what a link there points to,
+    # and makes the new file appear whole to every reader.
+    mv -f -- "$tmp" "$target" 2>/dev/null || {
+        rm -f -- "$tmp" 2>/dev/null
         fail "cannot write the preset '$1'"
     }
 }
@@ -103,11 +159,19 @@ apply() {
         af | mf) ;;
         *) fail "apply needs af or mf after the preset name" ;;
     esac
-    file="$(presets_dir)/$1.env"
-    [ -f "$file" ] || fail "no preset named '$1'"
+    need_presets
+    file="$dir/$1.env"
+    [ -e "$file" ] || fail "no preset named '$1'"
+    readable_preset "$file" || fail "the preset '$1' is not a readable preset file"
     lens=$(stored LENS "$file") || fail "the preset '$1' has no lens position"
+    focus=$(stored FOCUS "$file")
+    case $? in
+        0) ;;
+        1) focus= ;;
+        *) fail "the preset '$1' has no valid focus position" ;;
+    esac
     ctl set lens "$lens"
-    focus=$(stored FOCUS "$file") || return 0
+    [ -n "$focus" ] || return 0
     if [ "$2" = mf ]; then
         ctl set focus-auto off
         ctl set focus "$focus"
@@ -134,6 +198,9 @@ refocus() {
 
 command=${1:-}
 [ $# -gt 0 ] && shift
+case $command in
+    save | apply | lens | af | mf | refocus | wb-set | auto) lock ;;
+esac
 case $command in
     save)
         [ $# -ge 1 ] || usage

@@ -2,6 +2,8 @@
 // script end to end with the real vuxactl and the simulated camera.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "Camera.h"
 #include "ModelSupport.h"
 
@@ -23,6 +25,11 @@ class PresetsTest : public QObject {
     void scriptRefusesBadNames_data();
     void scriptRefusesBadNames();
     void scriptActions();
+    void hostileFolderEntriesAreReadSafely();
+    void scriptHoldsAgainstTheSharedFolder_data();
+    void scriptHoldsAgainstTheSharedFolder();
+    void namesTheWindowMakesAreAccepted();
+    void overlappingAppliesNeverMix();
 
   private:
     static void touch(const QString& dir, const QString& name, const QByteArray& text = {});
@@ -184,8 +191,10 @@ void PresetsTest::scriptRefusesBadNames_data() {
                              << "ERROR: '..' is not a preset name";
     QTest::newRow("slash") << QStringList{"save", "../evil"}
                            << "ERROR: a preset name cannot contain '/'";
-    QTest::newRow("dash") << QStringList{"save", "-rf"}
-                          << "ERROR: a preset name cannot begin with '-'";
+    QTest::newRow("too long for a file name")
+        << QStringList{"save", QString(252, 'n')} << "ERROR: the preset name is too long";
+    QTest::newRow("C1 control") << QStringList{"save", QString("a\u0085b")}
+                                << "ERROR: a preset name cannot contain control characters";
     QTest::newRow("newline") << QStringList{"save", "a\nb"}
                              << "ERROR: a preset name cannot contain control characters";
     QTest::newRow("tab") << QStringList{"save", "a\tb"}
@@ -239,6 +248,144 @@ void PresetsTest::scriptActions() {
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 4, 20000);
     QCOMPARE(camera.message(),
              std::optional<QString>("camera rejected exposure-mode (0xe000404f)"));
+}
+
+// ---- the shared presets folder: other programs write there
+
+void PresetsTest::hostileFolderEntriesAreReadSafely() {
+    QTemporaryDir dir;
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo.env")).constData(), 0644) == 0);
+    QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.env")));
+    touch(dir.path(), "big.env", "LENS=5\n" + QByteArray(1 << 20, 'x'));
+    touch(dir.path(), "nul.env", QByteArray("LENS=240\n\0\n", 12));
+    touch(dir.path(), "fine.env", "LENS=7\n");
+    // Listed, never blocking, never read past a small cap.
+    QCOMPARE(readPresets(dir.path()), (QList<Preset>{{"big", std::nullopt},
+                                                     {"fifo", std::nullopt},
+                                                     {"fine", 7},
+                                                     {"nul", std::nullopt},
+                                                     {"zero", std::nullopt}}));
+}
+
+struct ScriptRun {
+    int status;
+    QString out, err;
+};
+
+// The preset script run directly, as the shortcut keypad integration would.
+static ScriptRun script(const QStringList& args, const QString& presets) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VUXACTL", VUXACTL_PATH);
+    if (presets.isNull())
+        env.remove("VUXA_PRESETS");
+    else
+        env.insert("VUXA_PRESETS", presets);
+    p.setProcessEnvironment(env);
+    p.start(PRESET_SCRIPT, args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void PresetsTest::scriptHoldsAgainstTheSharedFolder_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");  // empty: succeeds
+    QTest::newRow("save onto a folder") << "folder" << QStringList{"save", "Wide"}
+                                        << "ERROR: 'Wide.env' in the presets folder is not a file";
+    QTest::newRow("save onto a planted link") << "link" << QStringList{"save", "Wide"} << "";
+    QTest::newRow("save with VUXA_PRESETS empty")
+        << "empty" << QStringList{"save", "Wide"} << "ERROR: VUXA_PRESETS is not set";
+    QTest::newRow("apply with VUXA_PRESETS unset")
+        << "unset" << QStringList{"apply", "Wide", "af"} << "ERROR: VUXA_PRESETS is not set";
+    QTest::newRow("apply a preset with a NUL byte")
+        << "nul" << QStringList{"apply", "Wide", "af"}
+        << "ERROR: the preset 'Wide' is not a readable preset file";
+    QTest::newRow("apply a preset whose focus is no number")
+        << "bad focus" << QStringList{"apply", "Wide", "mf"}
+        << "ERROR: the preset 'Wide' has no valid focus position";
+    QTest::newRow("apply a FIFO") << "fifo" << QStringList{"apply", "Wide", "af"}
+                                  << "ERROR: the preset 'Wide' is not a readable preset file";
+}
+
+void PresetsTest::scriptHoldsAgainstTheSharedFolder() {
+    QFETCH(QString, situation);
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    model_support::Rig rig;
+    QDir().mkpath(rig.presets);
+    QString preset = rig.presets + "/Wide.env", victim = rig.dir.filePath("victim");
+    touch(rig.dir.path(), "victim", "precious\n");
+    QString presets = rig.presets;
+    if (situation == "folder") QDir().mkpath(preset);
+    if (situation == "link") QVERIFY(QFile::link(victim, preset));
+    if (situation == "empty") presets = "";
+    if (situation == "unset") presets = QString();
+    if (situation == "nul") touch(rig.presets, "Wide.env", QByteArray("LENS=300\n\0", 10));
+    if (situation == "bad focus") touch(rig.presets, "Wide.env", "LENS=300\nFOCUS=near\n");
+    if (situation == "fifo") QVERIFY(::mkfifo(QFile::encodeName(preset).constData(), 0644) == 0);
+    rig.camera.clear_trace();
+    ScriptRun run = script(args, presets);
+    if (error.isEmpty()) {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+    } else {
+        QCOMPARE(run.err, error + "\n");  // one line, nothing of mkdir, rm or the shell
+        QCOMPARE(run.status, 1);
+        for (const std::string& line : rig.camera.trace())  // the camera never moved
+            QVERIFY2(line.rfind("SET_CUR", 0) != 0, line.c_str());
+    }
+    QCOMPARE(model_support::lines(victim), QStringList{"precious"});
+    if (situation == "link") {
+        QVERIFY(!QFileInfo(preset).isSymLink());
+        QCOMPARE(model_support::lines(preset), (QStringList{"LENS=240", "FOCUS=120"}));
+    }
+    QVERIFY(!QFileInfo::exists("/Wide.env"));
+}
+
+void PresetsTest::namesTheWindowMakesAreAccepted() {
+    // "/Wide" becomes "-Wide" in the window; a long name that still fits.
+    model_support::Rig rig;
+    for (const QString& name : {*presetName("/Wide"), QString(245, 'w')}) {
+        QCOMPARE(script({"save", name}, rig.presets).err, QString());
+        QVERIFY(QFileInfo(rig.presets + "/" + name + ".env").isFile());
+        ScriptRun applied = script({"apply", name, "af"}, rig.presets);
+        QCOMPARE(applied.err, QString());
+        QCOMPARE(applied.status, 0);
+    }
+    // Nothing but the presets is left in the folder.
+    QCOMPARE(
+        QDir(rig.presets).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+        2);
+}
+
+void PresetsTest::overlappingAppliesNeverMix() {
+    // Two runs at once (the window and the keypad, say) while the camera is
+    // slow to take A's focus: B's moves would land in between. Each run must
+    // leave lens and focus of one preset, never one of each.
+    model_support::Rig rig;
+    touch(rig.presets, "A.env", "LENS=300\nFOCUS=100\n");
+    touch(rig.presets, "B.env", "LENS=600\nFOCUS=900\n");
+    QString slow = model_support::writeScript(
+        rig.dir, "slow-vuxactl",
+        QString("[ \"$*\" = 'set focus 100' ] && sleep 0.6\nexec '%1' \"$@\"").arg(VUXACTL_PATH));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VUXACTL", slow);
+    env.insert("VUXA_PRESETS", rig.presets);
+    QProcess a, b;
+    a.setProcessEnvironment(env);
+    b.setProcessEnvironment(env);
+    a.start(PRESET_SCRIPT, {"apply", "A", "mf"});
+    QThread::msleep(200);
+    b.start(PRESET_SCRIPT, {"apply", "B", "mf"});
+    QVERIFY(a.waitForFinished(30000) && b.waitForFinished(30000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    std::string seen = testing_support::run(VUXACTL_PATH, {"get", "lens"}).out +
+                       testing_support::run(VUXACTL_PATH, {"get", "focus"}).out;
+    QCOMPARE(QString::fromStdString(seen), QString("600\n900\n"));       // B waited for A
+    QVERIFY(!QFileInfo::exists(rig.presets + "/.camera-presets.lock"));  // released
 }
 
 QTEST_GUILESS_MAIN(PresetsTest)
