@@ -223,10 +223,34 @@ QString findBundle(const QString& work) {
     return found;
 }
 
-struct Listed {
-    QByteArray sha256;
-    bool executable;
-};
+std::optional<Manifest> parseManifest(const QByteArray& manifest, const Anchor& anchor,
+                                      QString* why) {
+    auto fail = [&](const QString& reason) {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    QStringList lines = QString::fromUtf8(manifest).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 3 || lines[0] != QLatin1String("vuxa-manifest 1"))
+        return fail(QStringLiteral("not a manifest"));
+    if (lines[1] != QLatin1String("identifier ") + anchor.identifier)
+        return fail(QStringLiteral("another identifier"));
+    if (lines[2] != QLatin1String("team ") + anchor.team)
+        return fail(QStringLiteral("another team"));
+    static const QRegularExpression fileLine(QStringLiteral("^file ([0-9a-f]{64}) ([x-]) (.+)$"));
+    Manifest out;
+    out.folders.insert(QStringLiteral("Contents/_CodeSignature"));
+    for (qsizetype i = 3; i < lines.size(); i++) {
+        QRegularExpressionMatch m = fileLine.match(lines[i]);
+        if (!m.hasMatch() || !confined(m.captured(3)))
+            return fail(QStringLiteral("bad manifest line"));
+        out.files.insert(m.captured(3),
+                         {m.captured(1).toLatin1(), m.captured(2) == QLatin1String("x")});
+        for (QString dir = QFileInfo(m.captured(3)).path(); dir != QLatin1String(".");
+             dir = QFileInfo(dir).path())
+            out.folders.insert(dir);
+    }
+    return out;
+}
 
 static QByteArray fileSha256(const QString& path) {
     QFile file(path);
@@ -253,26 +277,11 @@ bool verifyBundle(const QString& bundle, const Anchor& anchor, QString* why) {
     if (!minisignVerifies(manifest, signatureFile.readAll(), anchor))
         return fail(QStringLiteral("the signature does not verify"));
 
-    QStringList lines = QString::fromUtf8(manifest).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() < 3 || lines[0] != QLatin1String("vuxa-manifest 1"))
-        return fail(QStringLiteral("not a manifest"));
-    if (lines[1] != QLatin1String("identifier ") + anchor.identifier)
-        return fail(QStringLiteral("another identifier"));
-    if (lines[2] != QLatin1String("team ") + anchor.team)
-        return fail(QStringLiteral("another team"));
-    static const QRegularExpression fileLine(QStringLiteral("^file ([0-9a-f]{64}) ([x-]) (.+)$"));
-    QHash<QString, Listed> listed;
-    QSet<QString> folders{QStringLiteral("Contents/_CodeSignature")};
-    for (qsizetype i = 3; i < lines.size(); i++) {
-        QRegularExpressionMatch m = fileLine.match(lines[i]);
-        if (!m.hasMatch() || !confined(m.captured(3)))
-            return fail(QStringLiteral("bad manifest line"));
-        listed.insert(m.captured(3),
-                      {m.captured(1).toLatin1(), m.captured(2) == QLatin1String("x")});
-        for (QString dir = QFileInfo(m.captured(3)).path(); dir != QLatin1String(".");
-             dir = QFileInfo(dir).path())
-            folders.insert(dir);
-    }
+    QString reason;
+    std::optional<Manifest> parsed = parseManifest(manifest, anchor, &reason);
+    if (!parsed) return fail(reason);
+    const QHash<QString, Listed>& listed = parsed->files;
+    const QSet<QString>& folders = parsed->folders;
 
     // Everything present must be listed; links and special files never are.
     QSet<QString> seen;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -46,6 +47,21 @@ bool realDirectory(const QString& path);
 // The first entry of `work`, in the order the folder lists them, whose
 // extension is exactly "app"; empty when there is none.
 QString findBundle(const QString& work);
+
+// A signed manifest's contents: every file with its digest and executable
+// bit, and the folders they imply.
+struct Listed {
+    QByteArray sha256;
+    bool executable;
+};
+struct Manifest {
+    QHash<QString, Listed> files;
+    QSet<QString> folders;
+};
+// Parses a manifest that names the anchor's identifier and team; none, with
+// the reason, when it is malformed or names others.
+std::optional<Manifest> parseManifest(const QByteArray& manifest, const Anchor& anchor,
+                                      QString* why = nullptr);
 
 // Strict, deep check of a bundle: the manifest's signature, its identifier
 // and team, every listed file's digest and executable bit, and nothing

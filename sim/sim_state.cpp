@@ -199,23 +199,27 @@ std::optional<json> load_state(const std::string& path, std::string& error) {
     std::string text(MAX_BYTES + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
+    std::optional<json> state = parse_state(text, error);
+    if (!state) error = "simulated camera: " + path + error;
+    return state;
+}
+
+std::optional<json> parse_state(const std::string& text, std::string& error) {
     if (text.size() > MAX_BYTES) {
-        error = "simulated camera: " + path + " is larger than " + std::to_string(MAX_BYTES >> 20) +
-                " MiB";
+        error = " is larger than " + std::to_string(MAX_BYTES >> 20) + " MiB";
         return std::nullopt;
     }
     if (nesting(text) > MAX_DEPTH) {
-        error = "simulated camera: " + path + " nests deeper than " + std::to_string(MAX_DEPTH) +
-                " levels";
+        error = " nests deeper than " + std::to_string(MAX_DEPTH) + " levels";
         return std::nullopt;
     }
     json state = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (state.is_discarded()) {
-        error = "simulated camera: " + path + " is not valid JSON";
+        error = " is not valid JSON";
         return std::nullopt;
     }
     if (std::string fault = check(state); !fault.empty()) {
-        error = "simulated camera: " + path + ": " + fault;
+        error = ": " + fault;
         return std::nullopt;
     }
     return state;

@@ -18,6 +18,10 @@ json default_state();
 // to one sentence naming the file and the fault.
 std::optional<json> load_state(const std::string& path, std::string& error);
 
+// Checks a state file's text. On failure `error` holds the fault, to follow
+// the file's name: " is not valid JSON", ": controls[0] ...".
+std::optional<json> parse_state(const std::string& text, std::string& error);
+
 // Creates the file with the default camera unless it exists. Never replaces
 // an existing file, even when racing another process.
 bool ensure_state(const std::string& path, std::string& error);
