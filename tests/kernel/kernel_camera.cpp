@@ -142,53 +142,50 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
     }
 }
 
-G_DECLARE_FINAL_TYPE(UsbfsNode, usbfs_node, VUXA, USBFS_NODE, UMockdevIoctlBase)
-struct _UsbfsNode {
-    UMockdevIoctlBase parent;
-};
-G_DEFINE_TYPE(UsbfsNode, usbfs_node, UMOCKDEV_TYPE_IOCTL_BASE)
-void usbfs_node_class_init(UsbfsNodeClass* klass) {
-    UMOCKDEV_IOCTL_BASE_CLASS(klass)->handle_ioctl = usbfsIoctl;
-}
-void usbfs_node_init(UsbfsNode*) {}
-
 // Resolves the caller's structure (and any buffer hanging off it), lets the
 // driver answer, and completes the call; umockdev copies the changes back.
 gboolean videoIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
     unsigned long request = umockdev_ioctl_client_get_request(client);
-    size_t size = kernel::UvcDriver::argumentSize(request);
-    if (size == 0) {
-        umockdev_ioctl_client_complete(client, -1, ENOTTY);
-        return TRUE;
-    }
     GError* error = nullptr;
+    auto fail = [&](int err) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, err);
+        return TRUE;
+    };
+    size_t size = kernel::UvcDriver::argumentSize(request);
+    if (size == 0) return fail(ENOTTY);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, size, &error);
-    if (!data) {
-        g_clear_error(&error);
-        umockdev_ioctl_client_complete(client, -1, EFAULT);
-        return TRUE;
-    }
+    if (!data) return fail(EFAULT);
     kernel::UvcDriver::Pointer inner = kernel::UvcDriver::embedded(request, data->data);
-    if (inner.length && !umockdev_ioctl_data_resolve(data, inner.offset, inner.length, &error)) {
-        g_clear_error(&error);
-        umockdev_ioctl_client_complete(client, -1, EFAULT);
-        return TRUE;
-    }
+    if (inner.length && !umockdev_ioctl_data_resolve(data, inner.offset, inner.length, &error))
+        return fail(EFAULT);
     int err = camera.driver->ioctl(request, data->data);
     umockdev_ioctl_client_complete(client, err ? -1 : 0, err);
     return TRUE;
 }
 
-G_DECLARE_FINAL_TYPE(VideoNode, video_node, VUXA, VIDEO_NODE, UMockdevIoctlBase)
-struct _VideoNode {
+// One device node answering ioctls with `handle`.
+using Handler = gboolean (*)(UMockdevIoctlBase*, UMockdevIoctlClient*);
+G_DECLARE_FINAL_TYPE(IoctlNode, ioctl_node, VUXA, IOCTL_NODE, UMockdevIoctlBase)
+struct _IoctlNode {
     UMockdevIoctlBase parent;
+    Handler handle;
 };
-G_DEFINE_TYPE(VideoNode, video_node, UMOCKDEV_TYPE_IOCTL_BASE)
-void video_node_class_init(VideoNodeClass* klass) {
-    UMOCKDEV_IOCTL_BASE_CLASS(klass)->handle_ioctl = videoIoctl;
+G_DEFINE_TYPE(IoctlNode, ioctl_node, UMOCKDEV_TYPE_IOCTL_BASE)
+void ioctl_node_class_init(IoctlNodeClass* klass) {
+    UMOCKDEV_IOCTL_BASE_CLASS(klass)->handle_ioctl = [](UMockdevIoctlBase* self,
+                                                        UMockdevIoctlClient* client) {
+        return VUXA_IOCTL_NODE(self)->handle(self, client);
+    };
 }
-void video_node_init(VideoNode*) {}
+void ioctl_node_init(IoctlNode*) {}
+
+UMockdevIoctlBase* node(Handler handle) {
+    auto* n = VUXA_IOCTL_NODE(g_object_new(ioctl_node_get_type(), nullptr));
+    n->handle = handle;
+    return UMOCKDEV_IOCTL_BASE(n);
+}
 
 bool preloaded() {
     const char* preload = getenv("LD_PRELOAD");
@@ -245,12 +242,8 @@ int main(int argc, char** argv) {
     GError* error = nullptr;
     std::string records = kernel::records(interfaces[0]);
     if (!umockdev_testbed_add_from_string(testbed, records.c_str(), &error) ||
-        !umockdev_testbed_attach_ioctl(
-            testbed, "/dev/video0",
-            UMOCKDEV_IOCTL_BASE(g_object_new(video_node_get_type(), nullptr)), &error) ||
-        !umockdev_testbed_attach_ioctl(
-            testbed, "/dev/bus/usb/001/002",
-            UMOCKDEV_IOCTL_BASE(g_object_new(usbfs_node_get_type(), nullptr)), &error)) {
+        !umockdev_testbed_attach_ioctl(testbed, "/dev/video0", node(videoIoctl), &error) ||
+        !umockdev_testbed_attach_ioctl(testbed, "/dev/bus/usb/001/002", node(usbfsIoctl), &error)) {
         fprintf(stderr, "kernel_camera: %s\n", error->message);
         return 125;
     }
