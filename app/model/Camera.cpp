@@ -1,5 +1,7 @@
 #include "Camera.h"
 
+#include <cstring>
+
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
 Camera::Camera(Tools tools, QObject* parent) : QObject(parent), runner_(std::move(tools)) {
@@ -14,9 +16,22 @@ Camera::Camera(Tools tools, QObject* parent) : QObject(parent), runner_(std::mov
     connect(&pollTimer_, &QTimer::timeout, this, [this] { pollCycle(pollGeneration_); });
 }
 
+// The tool's and the script's message prefixes, where a message begins; the
+// same text elsewhere (inside a path, say) stays.
 static QString withoutPrefixes(QString text, std::initializer_list<const char*> prefixes) {
-    for (const char* prefix : prefixes) text.remove(QLatin1String(prefix));
-    return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        // "ERROR: vuxactl: ..." from the script loses both.
+        for (bool again = true; again;) {
+            again = false;
+            for (const char* prefix : prefixes)
+                if (line.startsWith(QLatin1String(prefix))) {
+                    line.remove(0, qsizetype(strlen(prefix)));
+                    again = true;
+                }
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void Camera::setStatus(const Status& status) {

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <QDesktopServices>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
@@ -29,13 +27,11 @@ void requestCameraAccess(std::function<void()> done) {
 }
 
 void openCameraPrivacySettings() {
+    // Elsewhere access is the device's group: there is no page to open, and
+    // the preview offers no button (platform::words()).
 #if defined(Q_OS_MACOS)
     QDesktopServices::openUrl(QUrl(
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Camera")));
-#else
-    // GNOME's settings have a camera page; elsewhere there is none to open.
-    QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
-    if (!settings.isEmpty()) QProcess::startDetached(settings, {QStringLiteral("camera")});
 #endif
 }
 

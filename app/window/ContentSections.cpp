@@ -187,7 +187,9 @@ QWidget* ContentView::buildForm() {
         b->setProperty("autofocus", on);
         focusGroup->addButton(b);
         segmentsLayout->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, on] { camera_.setAutofocus(on); });
+        connect(b, &QPushButton::clicked, this, [this, on, afOn] {
+            if (afOn() != on) camera_.setAutofocus(on);  // the chosen segment again: nothing
+        });
     }
     lens->addRow(labeled(QStringLiteral("Focus"), segments));
     auto* refocus = new QPushButton(QStringLiteral("Refocus"));

@@ -26,6 +26,7 @@
 #include "platform/Icons.h"
 #include "platform/Spinner.h"
 #include "platform/Windows.h"
+#include "platform/Words.h"
 
 static const char SHOW_PREVIEW_KEY[] = "showPreview";
 
@@ -308,11 +309,9 @@ void ContentView::updateContent() {
         case Camera::Status::unplugged: {
             auto* retry = new QPushButton(QStringLiteral("Try Again"));
             connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
-            content_ = new EmptyState(
-                QStringLiteral("Vuxa Not Found"), QStringLiteral("video.slash"),
-                QStringLiteral("Connect the Vuxa to this Mac with USB and switch it to wired "
-                               "webcam mode. This window reconnects on its own."),
-                retry);
+            content_ =
+                new EmptyState(QStringLiteral("Vuxa Not Found"), QStringLiteral("video.slash"),
+                               platform::words().connectCamera, retry);
             break;
         }
         case Camera::Status::connected:

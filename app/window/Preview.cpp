@@ -11,6 +11,7 @@
 #include "Camera.h"
 #include "Rows.h"
 #include "platform/Spinner.h"
+#include "platform/Words.h"
 
 constexpr int LOOKUPS = 6;
 constexpr int LOOKUP_WAIT_MS = 1000;
@@ -216,21 +217,19 @@ void PreviewPane::showState() {
             content = new VideoView(preview_->sink(), this);
             break;
         case Preview::State::noVideo:
-            content = new EmptyState(
-                QStringLiteral("No Video"), QStringLiteral("video.slash"),
-                QStringLiteral("The Vuxa\u2019s video feed isn\u2019t showing up as a "
-                               "camera on this Mac."),
-                nullptr, this);
+            content = new EmptyState(QStringLiteral("No Video"), QStringLiteral("video.slash"),
+                                     platform::words().noVideo, nullptr, this);
             break;
         case Preview::State::denied: {
-            auto* open = new QPushButton(QStringLiteral("Open Settings"));
-            connect(open, &QPushButton::clicked, this,
-                    [] { platform::openCameraPrivacySettings(); });
-            content = new EmptyState(
-                QStringLiteral("Camera Access Off"), QStringLiteral("lock.fill"),
-                QStringLiteral("Allow Vuxa Control in System Settings \u203A Privacy "
-                               "& Security \u203A Camera."),
-                open, this);
+            QPushButton* open = nullptr;
+            if (platform::words().privacySettings) {
+                open = new QPushButton(QStringLiteral("Open Settings"));
+                connect(open, &QPushButton::clicked, this,
+                        [] { platform::openCameraPrivacySettings(); });
+            }
+            content =
+                new EmptyState(QStringLiteral("Camera Access Off"), QStringLiteral("lock.fill"),
+                               platform::words().accessDenied, open, this);
             break;
         }
     }

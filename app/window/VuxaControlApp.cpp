@@ -37,6 +37,12 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
     content_ = new ContentView(*camera_, updater_.get());
     window_->setCentralWidget(content_);
 
+    QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* quit = file->addAction(QStringLiteral("Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [this] { window_->close(); });
+
     QMenu* view = window_->menuBar()->addMenu(QStringLiteral("&View"));
     QAction* refresh = view->addAction(QStringLiteral("Refresh"));
     refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -49,11 +55,24 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
     // The content area, not the window with its menu bar, is 1180 x 820.
     window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
     QAction* checkUpdates = help->addAction(QStringLiteral("Check for Updates\u2026"));
-    connect(checkUpdates, &QAction::triggered, this, [this] { updater_->check(true); });
+    connect(checkUpdates, &QAction::triggered, this, [this] {
+        if (updater_->feed()) return updater_->check(true);
+        // A build without a feed would do nothing at all: say why.
+        QMessageBox::information(
+            window_.get(), QStringLiteral("Check for Updates"),
+            QStringLiteral("This copy of Vuxa Control was built without an "
+                           "update feed, so it can\u2019t check for updates."));
+    });
     connect(about, &QAction::triggered, this, [this] {
-        QMessageBox::about(
-            window_.get(), QStringLiteral("Vuxa Control"),
-            QStringLiteral("Vuxa Control %1").arg(QCoreApplication::applicationVersion()));
+        QString version = updater_->version() == QLatin1String("?")
+                              ? QCoreApplication::applicationVersion()
+                              : updater_->version();
+        QMessageBox::about(window_.get(), QStringLiteral("About Vuxa Control"),
+                           QStringLiteral("<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles "
+                                          "and shot presets for the Vuxa camera, beside its "
+                                          "live video.")
+                               .arg(version.toHtmlEscaped())
+                               .arg(updater_->build()));
     });
 }
 

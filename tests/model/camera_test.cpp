@@ -82,9 +82,17 @@ void CameraTest::failureWithoutMessageAndUndecodableListing() {
     QCOMPARE(garbled.status().kind, Camera::Status::connecting);
     QCOMPARE(garbled.message(), std::optional<QString>("Couldn't read the camera's settings"));
 
-    Camera missing({dir.filePath("nowhere"), {}, dir.path()});
+    // Only the message's own prefix goes: a path that holds "vuxactl: " stays whole.
+    QString odd = dir.filePath("vuxactl: here/vuxactl");
+    Camera missing({odd, {}, dir.path()});
     refreshNow(missing);
-    QVERIFY(missing.status().message.startsWith("Couldn't run " + dir.filePath("nowhere") + ": "));
+    QVERIFY2(missing.status().message.startsWith("Couldn't run " + odd + ": "),
+             qPrintable(missing.status().message));
+    Camera prefixed({writeScript(dir, "prefixed", "echo 'vuxactl: no Vuxa found' >&2; exit 1"),
+                     {},
+                     dir.path()});
+    refreshNow(prefixed);
+    QCOMPARE(prefixed.status(), Camera::Status::makeUnplugged("no Vuxa found"));
 }
 
 void CameraTest::refreshDuringRefreshReturnsAtOnce() {

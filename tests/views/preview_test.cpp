@@ -190,8 +190,9 @@ void PreviewTest::panePlaceholders() {
     QStringList texts;
     for (QLabel* l : empty.shown()->findChildren<QLabel*>()) texts << l->text();
     QVERIFY(texts.contains("No Video"));
+    // This platform's words: no Mac here, and no button that could do nothing.
     QVERIFY(texts.contains(
-        "The Vuxa\u2019s video feed isn\u2019t showing up as a camera on this Mac."));
+        "The Vuxa\u2019s video feed isn\u2019t showing up as a camera on this computer."));
     QVERIFY(empty.shown()->findChildren<QPushButton*>().isEmpty());
 
     Preview::Platform locked = Preview::systemPlatform();
@@ -202,9 +203,10 @@ void PreviewTest::panePlaceholders() {
     texts.clear();
     for (QLabel* l : denied.shown()->findChildren<QLabel*>()) texts << l->text();
     QVERIFY(texts.contains("Camera Access Off"));
-    QVERIFY(texts.contains(
-        "Allow Vuxa Control in System Settings \u203A Privacy & Security \u203A Camera."));
-    QCOMPARE(denied.shown()->findChild<QPushButton*>()->text(), QString("Open Settings"));
+    QVERIFY(
+        texts.contains("Vuxa Control may not open the camera\u2019s video device. Add your "
+                       "user to the video group, then log in again."));
+    QVERIFY(denied.shown()->findChildren<QPushButton*>().isEmpty());
 }
 
 QTEST_MAIN(PreviewTest)

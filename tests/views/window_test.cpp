@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -41,6 +42,7 @@ class WindowTest : public QObject {
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
     void launchShowsOneActiveWindowThatPollsAtTheActivePace();
+    void desktopMenus();
 
   private:
     struct Window;
@@ -278,6 +280,9 @@ void WindowTest::focusPickerSwapsRows() {
     QVERIFY(w.named<QPushButton>("Refocus")->isVisible());
     w.named<QPushButton>("Refocus")->click();
     w.settle(3);
+    QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af", "refocus"}));
+    w.named<QPushButton>("Auto")->click();  // already chosen: nothing is sent
+    QTest::qWait(300);
     QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af", "refocus"}));
 }
 
@@ -518,6 +523,42 @@ void WindowTest::launchShowsOneActiveWindowThatPollsAtTheActivePace() {
     int before = rig.listings();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= before + 2, 5500);
     app.camera().cancelPoll();
+}
+
+// The text of the modal box `trigger` opens, which is then closed.
+static QString boxText(const std::function<void()>& trigger) {
+    QString text;
+    QTimer::singleShot(200, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->close();
+        }
+    });
+    trigger();
+    for (int waited = 0; text.isEmpty() && waited < 50; waited++) QTest::qWait(100);
+    return text;
+}
+
+void WindowTest::desktopMenus() {
+    Rig rig;
+    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    VuxaControlApp app;
+    qunsetenv("VUXA_VUXACTL");
+    QHash<QString, QAction*> actions;
+    for (QAction* menu : app.window().menuBar()->actions())
+        for (QAction* a : menu->menu()->actions()) actions.insert(a->text(), a);
+    QVERIFY(actions.contains("Quit"));
+    QCOMPARE(actions["Quit"]->shortcut(), QKeySequence(QKeySequence::Quit));
+    // Not running from a bundle: no feed, and the command says so.
+    QVERIFY(!app.updater().feed().has_value());
+    QCOMPARE(boxText([&] { actions["Check for Updates\u2026"]->trigger(); }),
+             QString("This copy of Vuxa Control was built without an update feed, so it "
+                     "can\u2019t check for updates."));
+    QString about = boxText([&] { actions["About Vuxa Control"]->trigger(); });
+    QVERIFY2(about.contains("(build 0)") && about.contains("Vuxa camera"), qPrintable(about));
+    app.window().show();
+    actions["Quit"]->trigger();
+    QVERIFY(!app.window().isVisible());
 }
 
 QTEST_MAIN(WindowTest)
