@@ -3,12 +3,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "ContentView.h"
 #include "Rows.h"
@@ -75,8 +77,22 @@ QWidget* labeled(const QString& label, QWidget* content) {
     return row;
 }
 
+// Passes the wheel on to the form (which scrolls) while the pop-up has no
+// focus, so scrolling past it never changes the camera.
+class WheelNeedsFocus : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Wheel || !widget || widget->hasFocus()) return false;
+        return scrollEnclosingArea(widget, static_cast<QWheelEvent*>(event));
+    }
+};
+
 QComboBox* picker(const QList<std::pair<QString, QVariant>>& choices) {
+    static WheelNeedsFocus wheelNeedsFocus;
     auto* combo = new QComboBox;
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(&wheelNeedsFocus);
     for (const auto& [text, value] : choices) combo->addItem(text, value);
     return combo;
 }
@@ -339,5 +355,6 @@ QWidget* ContentView::buildForm() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // no invisible Tab stop between the controls
     return scroll;
 }

@@ -1,5 +1,9 @@
 #include "Rows.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -57,6 +61,9 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
 
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setAccessibleName(config_.title);
+    // The wheel belongs to the form unless the slider has been chosen.
+    slider_->setFocusPolicy(Qt::StrongFocus);
+    slider_->installEventFilter(this);
     slider_->setSingleStep(std::max(1, static_cast<int>(config_.step)));
     slider_->setPageStep(std::max(1, static_cast<int>(config_.step * 10)));
     value_ = new QLabel;
@@ -107,6 +114,35 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     connect(&camera_, &Camera::controlsChanged, this, &SliderRow::sync);
     connect(&camera_, &Camera::statusChanged, this, &SliderRow::sync);
     sync();
+}
+
+bool scrollEnclosingArea(QWidget* widget, QWheelEvent* wheel) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            QApplication::sendEvent(area->viewport(), wheel);
+            return true;
+        }
+    }
+    wheel->ignore();
+    return true;
+}
+
+bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != slider_ || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!slider_->hasFocus()) return scrollEnclosingArea(slider_, wheel);
+    // A focused slider steps like the arrow keys, one write per notch.
+    QPoint delta = wheel->angleDelta();
+    wheelDelta_ += delta.y() != 0 ? delta.y() : delta.x();
+    while (std::abs(wheelDelta_) >= 120) {
+        bool up = wheelDelta_ > 0;
+        slider_->triggerAction(up ? QAbstractSlider::SliderSingleStepAdd
+                                  : QAbstractSlider::SliderSingleStepSub);
+        wheelDelta_ -= up ? 120 : -120;
+    }
+    wheel->accept();
+    return true;
 }
 
 qint64 SliderRow::snap(double value, double step) {

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QSlider;
+class QWheelEvent;
 class QVBoxLayout;
 
 namespace Format {
@@ -24,6 +25,10 @@ QString plain(qint64 v);
 
 // A labelled slider over one number of a control (a whole numeric control,
 // or one half of a pair). Absent while the control has no range or value.
+// Hands a wheel event that `widget` must not take to the scroll area around
+// it, so the form scrolls and nothing else changes. Always consumes it.
+bool scrollEnclosingArea(QWidget* widget, QWheelEvent* wheel);
+
 class SliderRow : public QWidget {
     Q_OBJECT
   public:
@@ -45,10 +50,14 @@ class SliderRow : public QWidget {
 
     const Config& config() const { return config_; }
     QSlider* slider() const { return slider_; }
+
     QString valueText() const;
     bool hintShown() const;
     // Whether the row takes part in the form (it has a range and a value).
     bool present() const { return present_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void sync();
@@ -60,6 +69,7 @@ class SliderRow : public QWidget {
     bool present_ = false;
     bool updating_ = false;  // the slider is being set from the model, not the user
     QSlider* slider_;
+    int wheelDelta_ = 0;  // eighths of a degree not yet stepped
     QLabel* title_;
     QLabel* hint_;
     QLabel* value_;

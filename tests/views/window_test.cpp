@@ -9,8 +9,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "ContentView.h"
@@ -43,6 +46,7 @@ class WindowTest : public QObject {
     void shellWindowAndRefreshCommand();
     void launchShowsOneActiveWindowThatPollsAtTheActivePace();
     void desktopMenus();
+    void wheelWritesOnlyThroughAFocusedSlider();
 
   private:
     struct Window;
@@ -559,6 +563,46 @@ void WindowTest::desktopMenus() {
     app.window().show();
     actions["Quit"]->trigger();
     QVERIFY(!app.window().isVisible());
+}
+
+static void wheel(QWidget* w, int delta) {
+    QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void WindowTest::wheelWritesOnlyThroughAFocusedSlider() {
+    Window w;
+    w.main.resize(1180, 500);  // short enough for the form to scroll
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    QScrollBar* scroll = w.view->findChild<QScrollArea*>()->verticalScrollBar();
+    QSlider* gain = w.row("Gain")->slider();
+    QComboBox* mode = nullptr;
+    for (QComboBox* c : w.view->findChildren<QComboBox*>())
+        if (c->accessibleName() == "Mode") mode = c;
+    QVERIFY(mode && scroll->maximum() > 0);
+    QString modeBefore = mode->currentText();
+
+    // Passing over them, the wheel scrolls the form and changes nothing.
+    wheel(gain, -120);
+    wheel(mode, -120);
+    QTest::qWait(300);
+    QVERIFY(scroll->value() > 0);
+    QCOMPARE(gain->value(), 0);
+    QCOMPARE(mode->currentText(), modeBefore);
+    QCOMPARE(w.rig.writes(), QStringList());
+    QCOMPARE(w.rig.scriptRuns(), QStringList());
+
+    // On the slider the user chose, a notch is a step, written like a key.
+    gain->setFocus();
+    int scrolled = scroll->value();
+    wheel(gain, 120);
+    w.settle(2);
+    QCOMPARE(w.rig.writes(), QStringList{"set gain 1"});
+    QCOMPARE(scroll->value(), scrolled);
 }
 
 QTEST_MAIN(WindowTest)
