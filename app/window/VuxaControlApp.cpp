@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCameraDevice>
+#include <QIcon>
 #include <QMediaDevices>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,6 +16,8 @@
 VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<QMainWindow>()) {
     window_->setWindowTitle(QStringLiteral("Vuxa Control"));
     window_->setObjectName(QStringLiteral("main"));
+    window_->setWindowIcon(QIcon::fromTheme(QStringLiteral("vuxa-control"),
+                                            QIcon(QStringLiteral(":/icons/vuxa-control.svg"))));
     // Building the content creates the camera model; it starts nothing yet.
     camera_ = std::make_unique<Camera>();
     camera_->setActiveProbe(
@@ -100,6 +103,8 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     QApplication::setApplicationName(QStringLiteral("Vuxa Control"));
     QApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    // The desktop matches the window to the installed launcher by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vuxa-control"));
     VuxaControlApp shell(std::move(trust));
     shell.launch();
     app.exec();

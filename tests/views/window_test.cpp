@@ -551,6 +551,7 @@ void WindowTest::desktopMenus() {
     QHash<QString, QAction*> actions;
     for (QAction* menu : app.window().menuBar()->actions())
         for (QAction* a : menu->menu()->actions()) actions.insert(a->text(), a);
+    QVERIFY(!app.window().windowIcon().pixmap(32).isNull());
     QVERIFY(actions.contains("Quit"));
     QCOMPARE(actions["Quit"]->shortcut(), QKeySequence(QKeySequence::Quit));
     // Not running from a bundle: no feed, and the command says so.
