@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,6 +54,46 @@ class StatusDot : public QWidget {
 };
 
 // The transient message: a red pill at the bottom centre; a click dismisses it.
+// A text shown in at most two lines: what does not fit ends the second line
+// with an ellipsis, and the whole text is the tooltip.
+class TwoLineLabel : public QLabel {
+  public:
+    void setFullText(const QString& text) {
+        full_ = text;
+        setToolTip(text);
+        relayout();
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        relayout();
+    }
+
+  private:
+    void relayout() {
+        int width = std::max(1, contentsRect().width());
+        QTextLayout layout(full_, font());
+        layout.beginLayout();
+        QStringList lines;
+        while (lines.size() < 2) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            int start = line.textStart();
+            // The second line takes the rest, elided to fit.
+            QString text =
+                lines.size() == 1 ? full_.mid(start) : full_.mid(start, line.textLength());
+            lines << fontMetrics().elidedText(text.trimmed(), Qt::ElideRight, width);
+        }
+        layout.endLayout();
+        QString shown = lines.join(QLatin1Char('\n'));
+        if (shown != text()) setText(shown);
+    }
+    QString full_;
+};
+
 class MessageCapsule : public QWidget {
   public:
     explicit MessageCapsule(QWidget* parent) : QWidget(parent) {
@@ -183,12 +224,10 @@ QWidget* ContentView::buildHeader() {
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    statusLabel_ = new QLabel;
+    statusLabel_ = new TwoLineLabel;
     QFont small = statusLabel_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     statusLabel_->setFont(small);
-    statusLabel_->setWordWrap(true);
-    statusLabel_->setMaximumHeight(QFontMetrics(small).lineSpacing() * 2 + 2);  // two lines
     QPalette dim = statusLabel_->palette();
     dim.setColor(QPalette::WindowText, secondaryColor(dim));
     statusLabel_->setPalette(dim);
@@ -272,7 +311,7 @@ void ContentView::updateHeader() {
     const Camera::Status& status = camera_.status();
     bool connected = status.kind == Camera::Status::connected;
     dot_->setColor(statusColor(status.kind));
-    statusLabel_->setText(statusText(status));
+    static_cast<TwoLineLabel*>(statusLabel_)->setFullText(statusText(status));
     previewToggle_->setEnabled(connected);
     autoButton_->setEnabled(connected);
     previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")
@@ -428,16 +467,27 @@ void ContentView::resizeEvent(QResizeEvent* event) {
 
 void ContentView::placeCapsule() {
     std::optional<QString> message = camera_.message();
+    auto stopMoving = [this] {
+        for (auto* a : capsule_->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+            a->stop();  // each deletes itself when stopped
+    };
     if (!message) {
         if (capsule_->isVisible()) {
-            // Leave the way it came: down and out.
-            auto* fade = new QPropertyAnimation(capsule_->opacity(), "opacity", capsule_);
+            stopMoving();
+            // Leave the way it came: sliding down as it fades.
+            auto* group = new QParallelAnimationGroup(capsule_);
+            auto* slide = new QPropertyAnimation(capsule_, "pos");
+            slide->setDuration(200);
+            slide->setEndValue(QPoint(capsule_->x(), height()));
+            auto* fade = new QPropertyAnimation(capsule_->opacity(), "opacity");
             fade->setDuration(200);
             fade->setEndValue(0.0);
-            connect(fade, &QPropertyAnimation::finished, capsule_, [this] {
+            group->addAnimation(slide);
+            group->addAnimation(fade);
+            connect(group, &QAbstractAnimation::finished, capsule_, [this] {
                 if (!camera_.message()) capsule_->hide();
             });
-            fade->start(QAbstractAnimation::DeleteWhenStopped);
+            group->start(QAbstractAnimation::DeleteWhenStopped);
         }
         return;
     }
@@ -452,6 +502,7 @@ void ContentView::placeCapsule() {
         capsule_->move(target);
         return;
     }
+    stopMoving();
     capsule_->move(target.x(), height());
     capsule_->show();
     auto* group = new QParallelAnimationGroup(capsule_);

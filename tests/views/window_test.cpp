@@ -41,6 +41,7 @@ class WindowTest : public QObject {
     void namingDialogSavesByTheRule();
     void presetTiles();
     void messageCapsuleDismissedByClick();
+    void longStatusEndsItsSecondLine();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -428,9 +429,32 @@ void WindowTest::messageCapsuleDismissedByClick() {
             if (l->text().startsWith("focus is locked")) capsule = child;
     QVERIFY(capsule && capsule->isVisible());
     QTRY_COMPARE(capsule->geometry().bottom() + 1, w.view->height() - 16);  // after sliding in
+    int resting = capsule->y();
     QTest::mouseClick(capsule, Qt::LeftButton);
     QVERIFY(!w.camera.message().has_value());
+    QTRY_VERIFY(capsule->y() > resting || !capsule->isVisible());  // leaves the way it came
+    QVERIFY2(capsule->y() > resting, "faded in place");
     QTRY_VERIFY(!capsule->isVisible());
+}
+
+void WindowTest::longStatusEndsItsSecondLine() {
+    QTemporaryDir dir;
+    QString reason = "the camera answered something long: " + QString("word ").repeated(80);
+    QString tool = model_support::writeScript(
+        dir, "vuxactl", "echo 'vuxactl: " + reason.trimmed() + "' >&2; exit 1");
+    Camera camera({tool, {}, dir.path()});
+    ContentView view(camera);
+    view.resize(600, 400);
+    view.show();
+    camera.refresh();  // or the window's own poll, whichever runs first
+    QLabel* status = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(camera.status().kind == Camera::Status::unplugged, 20000);
+    for (QLabel* l : view.findChildren<QLabel*>())
+        if (l->toolTip() == reason.trimmed()) status = l;
+    QVERIFY(status);
+    QTRY_VERIFY(status->text().endsWith(QChar(0x2026)));  // "…", never cut through a line
+    QCOMPARE(status->text().count('\n'), 1);
+    QVERIFY(status->height() >= 2 * status->fontMetrics().lineSpacing());
 }
 
 void WindowTest::previewPreferencePersists() {
