@@ -324,10 +324,7 @@ void ContentView::setShowPreview(bool on) {
     QSettings().setValue(SHOW_PREVIEW_KEY, on);
     previewToggle_->setChecked(on);
     updateHeader();
-    if (camera_.status().kind == Camera::Status::connected) {
-        shownKind_.reset();  // rebuild: the pane comes or goes
-        updateContent();
-    }
+    placePreview();
     fitWindow();
 }
 
@@ -358,31 +355,49 @@ void ContentView::updateContent() {
             break;
     }
     contentLayout_->addWidget(content_);
+    if (kind != Camera::Status::connected) setMinimumSize(440, 480);
     capsule_->raise();
     fitWindow();  // does nothing unless connected
 }
 
 QWidget* ContentView::buildConnected() {
     auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    QWidget* form = buildForm();
-    if (showPreview_) {
-        auto* pane = new PreviewPane(camera_);
-        pane->setMinimumSize(520, 300);
-        row->addWidget(pane, 1);
+    connectedRow_ = new QHBoxLayout(holder);
+    connectedRow_->setContentsMargins(0, 0, 0, 0);
+    connectedRow_->setSpacing(0);
+    form_ = buildForm();
+    connectedRow_->addWidget(form_, 1);
+    placePreview();
+    return holder;
+}
+
+// Adds or removes the preview pane beside the form. The form itself stays,
+// with its scroll position and whatever has the keyboard focus in it.
+void ContentView::placePreview() {
+    if (!connectedRow_ || !form_) return;
+    if (showPreview_ && !pane_) {
+        pane_ = new PreviewPane(camera_);
+        pane_->setMinimumSize(520, 300);
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::VLine);
         divider->setFrameShadow(QFrame::Plain);
         divider->setForegroundRole(QPalette::Mid);
-        row->addWidget(divider);
-        form->setFixedWidth(440);
-        row->addWidget(form);
-    } else {
-        row->addWidget(form, 1);
+        divider_ = divider;
+        connectedRow_->insertWidget(0, pane_, 1);
+        connectedRow_->insertWidget(1, divider_);
+        form_->setFixedWidth(440);
+        connectedRow_->setStretchFactor(form_, 0);
+    } else if (!showPreview_ && pane_) {
+        delete pane_;
+        delete divider_;
+        form_->setMinimumWidth(0);
+        form_->setMaximumWidth(QWIDGETSIZE_MAX);
+        connectedRow_->setStretchFactor(form_, 1);
     }
-    return holder;
+    // The window may not shrink below what is shown: the form, and the
+    // pane's minimum beside it.
+    connectedRow_->activate();
+    setMinimumSize(std::max(440, connectedRow_->parentWidget()->minimumSizeHint().width()), 480);
 }
 
 std::optional<QRect> ContentView::fittedFrame(const QRect& frame,

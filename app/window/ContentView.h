@@ -59,6 +59,7 @@ class ContentView : public QWidget {
     void updateHeader();
     void updateContent();
     QWidget* buildConnected();
+    void placePreview();
     QWidget* buildForm();
     void placeCapsule();
     void updateUpdater();
@@ -80,5 +81,9 @@ class ContentView : public QWidget {
     QToolButton* refreshButton_;
     QVBoxLayout* contentLayout_;
     QPointer<QWidget> content_;
+    // While connected: the row of the preview pane (when shown) and the form,
+    // which stays put as the pane comes and goes.
+    QPointer<QHBoxLayout> connectedRow_;
+    QPointer<QWidget> form_, pane_, divider_;
     MessageCapsule* capsule_;
 };

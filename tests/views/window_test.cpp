@@ -42,6 +42,7 @@ class WindowTest : public QObject {
     void presetTiles();
     void messageCapsuleDismissedByClick();
     void longStatusEndsItsSecondLine();
+    void previewToggleKeepsTheFormAndTheMinimumFollows();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -455,6 +456,37 @@ void WindowTest::longStatusEndsItsSecondLine() {
     QTRY_VERIFY(status->text().endsWith(QChar(0x2026)));  // "…", never cut through a line
     QCOMPARE(status->text().count('\n'), 1);
     QVERIFY(status->height() >= 2 * status->fontMetrics().lineSpacing());
+}
+
+void WindowTest::previewToggleKeepsTheFormAndTheMinimumFollows() {
+    Window w;
+    w.main.resize(1180, 560);
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    QVERIFY(w.view->showPreview());
+    // With the preview, the window keeps room for the pane and the form.
+    w.main.resize(440, 499);
+    QVERIFY2(w.main.width() >= 520 + 440, qPrintable(QString::number(w.main.width())));
+    QVERIFY(w.view->minimumWidth() >= 520 + 440);
+
+    QScrollBar* scroll = w.view->findChild<QScrollArea*>()->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    int position = scroll->value();
+    QSlider* gain = w.row("Gain")->slider();
+    gain->setFocus();
+    auto* toggle = w.named<QToolButton>("Preview");
+    toggle->click();  // off
+    QVERIFY(!w.view->showPreview());
+    QCOMPARE(w.row("Gain")->slider(), gain);  // the same form, not a new one
+    QVERIFY(gain->hasFocus());
+    QCOMPARE(w.view->minimumWidth(), 440);
+    QTRY_VERIFY((w.main.resize(440, 560), w.main.width() == 440));  // once the layout caught up
+    toggle->click();  // on again
+    QVERIFY(gain->hasFocus());
+    QCOMPARE(w.view->findChild<QScrollArea*>()->verticalScrollBar(), scroll);
+    QVERIFY(scroll->value() > 0 || position == 0);
 }
 
 void WindowTest::previewPreferencePersists() {
