@@ -71,18 +71,23 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value_->setPalette(dim);
 
-    auto* labels = new QVBoxLayout;
-    labels->setSpacing(1);
-    labels->addWidget(title_);
-    labels->addWidget(hint_);
+    // One column width for every row, by the font: sliders start in line and
+    // keep their length; a long title or lock hint wraps instead.
+    auto* labels = new QWidget;
+    labels->setFixedWidth(std::max(110, fontMetrics().averageCharWidth() * 15));
+    auto* stack = new QVBoxLayout(labels);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(1);
+    stack->addWidget(title_);
+    stack->addWidget(hint_);
+    title_->setWordWrap(true);
+    hint_->setWordWrap(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(10);
-    row->addLayout(labels);
-    row->addStretch(0);
+    row->addWidget(labels);
     row->addWidget(slider_, 1);
     row->addWidget(value_);
-    title_->setMinimumWidth(110);
 
     auto* reset =
         new QAction(QStringLiteral("Reset ") + config_.title + QStringLiteral(" to Default"), this);

@@ -43,6 +43,7 @@ class WindowTest : public QObject {
     void messageCapsuleDismissedByClick();
     void longStatusEndsItsSecondLine();
     void previewToggleKeepsTheFormAndTheMinimumFollows();
+    void slidersKeepTheirLengthWithLockHintsAndLargerFonts();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -483,10 +484,37 @@ void WindowTest::previewToggleKeepsTheFormAndTheMinimumFollows() {
     QVERIFY(gain->hasFocus());
     QCOMPARE(w.view->minimumWidth(), 440);
     QTRY_VERIFY((w.main.resize(440, 560), w.main.width() == 440));  // once the layout caught up
-    toggle->click();  // on again
+    toggle->click();                                                // on again
     QVERIFY(gain->hasFocus());
     QCOMPARE(w.view->findChild<QScrollArea*>()->verticalScrollBar(), scroll);
     QVERIFY(scroll->value() > 0 || position == 0);
+}
+
+void WindowTest::slidersKeepTheirLengthWithLockHintsAndLargerFonts() {
+    for (int points : {10, 11, 12}) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        Window w;
+        w.rig.camera.set_cur(1, 0x02, 4);  // shutter priority: Aperture shows its lock hint
+        w.connect();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        QVERIFY(w.row("Aperture")->hintShown());
+        std::optional<int> start;
+        for (SliderRow* row : w.view->findChildren<SliderRow*>()) {
+            if (!row->isVisible()) continue;
+            QSlider* s = row->slider();
+            QString what = QString("%1 at %2 pt").arg(row->config().title).arg(points);
+            QVERIFY2(s->width() >= 120, qPrintable(what + ": " + QString::number(s->width())));
+            int x = s->mapTo(w.view, QPoint()).x();
+            if (!start) start = x;
+            QVERIFY2(x == *start, qPrintable(what + " starts elsewhere"));
+        }
+        w.camera.cancelPoll();
+        QTRY_VERIFY(w.camera.isIdle());
+    }
+    QApplication::setFont(QFont());
 }
 
 void WindowTest::previewPreferencePersists() {
