@@ -44,6 +44,7 @@ class WindowTest : public QObject {
     void longStatusEndsItsSecondLine();
     void previewToggleKeepsTheFormAndTheMinimumFollows();
     void slidersKeepTheirLengthWithLockHintsAndLargerFonts();
+    void formScrollsOnlyWhenItDoesNotFit();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -515,6 +516,35 @@ void WindowTest::slidersKeepTheirLengthWithLockHintsAndLargerFonts() {
         QTRY_VERIFY(w.camera.isIdle());
     }
     QApplication::setFont(QFont());
+}
+
+void WindowTest::formScrollsOnlyWhenItDoesNotFit() {
+    for (bool preview : {true, false}) {
+        Window w;
+        w.view->setShowPreview(preview);
+        w.connect();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        QScrollArea* area = w.view->findChild<QScrollArea*>();
+        QWidget* form = area->widget();
+        auto contentBottom = [&] {
+            int bottom = 0;
+            for (QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible()) bottom = std::max(bottom, c->geometry().bottom() + 1);
+            return bottom;
+        };
+        // Short: it scrolls, with no empty space below the last section.
+        w.main.resize(1180, 700);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        QVERIFY2(form->height() - contentBottom() <= 16,
+                 qPrintable(QString::number(form->height() - contentBottom())));
+        // Tall enough: no scroll bar at all.
+        w.main.resize(1180, contentBottom() + 200);
+        QTRY_COMPARE(area->verticalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+        w.camera.cancelPoll();
+        QTRY_VERIFY(w.camera.isIdle());
+    }
 }
 
 void WindowTest::previewPreferencePersists() {
