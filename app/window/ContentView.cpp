@@ -250,18 +250,15 @@ QWidget* ContentView::buildHeader() {
     });
     row->addWidget(updateButton_);
 
-    QColor ink = palette().color(QPalette::ButtonText);
     previewToggle_ = new QToolButton;
     previewToggle_->setCheckable(true);
-    previewToggle_->setIcon(platform::symbol(QStringLiteral("video"), ink));
     previewToggle_->setAccessibleName(QStringLiteral("Preview"));
     previewToggle_->setChecked(showPreview_);
     previewToggle_->setFocusPolicy(Qt::StrongFocus);
     connect(previewToggle_, &QToolButton::toggled, this, &ContentView::setShowPreview);
     row->addWidget(previewToggle_);
 
-    autoButton_ = new QPushButton(platform::symbol(QStringLiteral("wand.and.stars"), ink),
-                                  QStringLiteral("Auto Everything"));
+    autoButton_ = new QPushButton(QStringLiteral("Auto Everything"));
     autoButton_->setToolTip(QStringLiteral("Autofocus, auto white balance and auto exposure"));
     connect(autoButton_, &QPushButton::clicked, this, [this] {
         camera_.send(QStringLiteral("script:auto"), Tool::script, {QStringLiteral("auto")});
@@ -269,7 +266,6 @@ QWidget* ContentView::buildHeader() {
     row->addWidget(autoButton_);
 
     refreshButton_ = new QToolButton;
-    refreshButton_->setIcon(platform::symbol(QStringLiteral("arrow.clockwise"), ink));
     refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
     refreshButton_->setFocusPolicy(Qt::StrongFocus);
     // The platform's own spelling of the shortcut: ⌘R on macOS, Ctrl+R elsewhere.
@@ -278,6 +274,7 @@ QWidget* ContentView::buildHeader() {
             .arg(QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)));
     connect(refreshButton_, &QToolButton::clicked, this, [this] { camera_.refresh(); });
     row->addWidget(refreshButton_);
+    paintHeaderIcons();
     return header;
 }
 
@@ -316,6 +313,19 @@ void ContentView::updateHeader() {
     autoButton_->setEnabled(connected);
     previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")
                                             : QStringLiteral("Show the video preview"));
+}
+
+// Drawn in the palette's ink, so light and dark themes both read.
+void ContentView::paintHeaderIcons() {
+    QColor ink = palette().color(QPalette::ButtonText);
+    previewToggle_->setIcon(platform::symbol(QStringLiteral("video"), ink));
+    autoButton_->setIcon(platform::symbol(QStringLiteral("wand.and.stars"), ink));
+    refreshButton_->setIcon(platform::symbol(QStringLiteral("arrow.clockwise"), ink));
+}
+
+void ContentView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && refreshButton_) paintHeaderIcons();
 }
 
 void ContentView::setShowPreview(bool on) {

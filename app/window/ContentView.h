@@ -53,6 +53,7 @@ class ContentView : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     QWidget* buildHeader();
@@ -60,6 +61,7 @@ class ContentView : public QWidget {
     void updateContent();
     QWidget* buildConnected();
     void placePreview();
+    void paintHeaderIcons();
     QWidget* buildForm();
     void placeCapsule();
     void updateUpdater();
@@ -78,7 +80,7 @@ class ContentView : public QWidget {
     QLabel* statusLabel_;
     QToolButton* previewToggle_;
     QPushButton* autoButton_;
-    QToolButton* refreshButton_;
+    QToolButton* refreshButton_ = nullptr;
     QVBoxLayout* contentLayout_;
     QPointer<QWidget> content_;
     // While connected: the row of the preview pane (when shown) and the form,

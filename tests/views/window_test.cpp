@@ -45,6 +45,7 @@ class WindowTest : public QObject {
     void previewToggleKeepsTheFormAndTheMinimumFollows();
     void slidersKeepTheirLengthWithLockHintsAndLargerFonts();
     void formScrollsOnlyWhenItDoesNotFit();
+    void headerIconsFollowThePalette();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -545,6 +546,18 @@ void WindowTest::formScrollsOnlyWhenItDoesNotFit() {
         w.camera.cancelPoll();
         QTRY_VERIFY(w.camera.isIdle());
     }
+}
+
+void WindowTest::headerIconsFollowThePalette() {
+    Window w;
+    w.main.show();
+    auto* refresh = w.named<QToolButton>("Refresh");
+    QImage light = refresh->icon().pixmap(16).toImage();
+    QPalette dark = w.view->palette();
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Button, QColor(40, 40, 40));
+    w.view->setPalette(dark);  // as when the desktop switches theme while running
+    QTRY_VERIFY(refresh->icon().pixmap(16).toImage() != light);
 }
 
 void WindowTest::previewPreferencePersists() {
