@@ -288,8 +288,8 @@ Staged stage(const QString& archive, const QString& work, const Updater::Release
              qint64 running, const std::optional<update::Anchor>& anchor,
              const update::Limits& limits) {
     Staged out{{}, {}, work, {}};
-    auto fail = [&](const char* message, const QString& detail) {
-        out.failure = QString::fromUtf8(message);
+    auto fail = [&](const QString& message, const QString& detail) {
+        out.failure = message;
         out.detail = detail;
         QDir(work).removeRecursively();
         return out;
@@ -302,8 +302,10 @@ Staged stage(const QString& archive, const QString& work, const Updater::Release
             "The download was damaged (checksum mismatch).",
             error.isEmpty() ? QStringLiteral("digest ") + QString::fromLatin1(digest) : error);
     // Only this user may change what is about to be verified and moved.
-    if (::mkdir(QFile::encodeName(work).constData(), 0700) != 0)
-        return fail("Couldn\u2019t unpack the update.", QString::fromLocal8Bit(strerror(errno)));
+    if (::mkdir(QFile::encodeName(work).constData(), 0700) != 0) {
+        QString why = QString::fromLocal8Bit(strerror(errno));
+        return fail(why, work);  // the platform's own description, as for any folder
+    }
     if (!update::unpack(archive, work, &error, limits))
         return fail("Couldn\u2019t unpack the update.", error);
     out.bundle = update::findBundle(work);
