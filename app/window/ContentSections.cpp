@@ -71,6 +71,11 @@ QWidget* labeled(const QString& label, QWidget* content) {
     layout->setContentsMargins(12, 6, 12, 6);
     auto* text = new QLabel(label);
     text->setMinimumWidth(110);
+    // Screen readers name a field by its label: on Linux a pop-up's own name
+    // is its current value.
+    text->setBuddy(content);
+    if (content->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(content))
+        content->setAccessibleName(label);  // a group, such as the Focus segments
     layout->addWidget(text);
     layout->addStretch(1);
     layout->addWidget(content);

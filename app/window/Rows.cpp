@@ -98,7 +98,7 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     connect(slider_, &QSlider::sliderMoved, this, [this](int v) {
         if (updating_) return;
         drag_ = v;
-        value_->setText(valueText());
+        showValue();
         if (config_.live) write(v);
     });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
@@ -184,7 +184,17 @@ void SliderRow::sync() {
     slider_->setRange(clampInt(range->first), clampInt(range->second));
     if (!drag_) slider_->setValue(clampInt(static_cast<double>(*number)));
     updating_ = false;
-    value_->setText(valueText());
+    showValue();
+}
+
+// The value as the row shows it ("24 mm", not 240), and why a row is
+// disabled, for screen readers as well as for the eye.
+void SliderRow::showValue() {
+    QString text = valueText();
+    value_->setText(text);
+    QString description = text;
+    if (!hint_->isHidden()) description += QStringLiteral(". ") + config_.hint;
+    slider_->setAccessibleDescription(description);
 }
 
 void SliderRow::write(double value) {

@@ -61,6 +61,7 @@ class SliderRow : public QWidget {
 
   private:
     void sync();
+    void showValue();
     void write(double value);
 
     Camera& camera_;

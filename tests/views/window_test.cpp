@@ -1,5 +1,6 @@
 // The window against the real vuxactl and the simulated camera: what it
 // shows for each state, and what reaches the camera when it is operated.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -46,6 +47,7 @@ class WindowTest : public QObject {
     void slidersKeepTheirLengthWithLockHintsAndLargerFonts();
     void formScrollsOnlyWhenItDoesNotFit();
     void headerIconsFollowThePalette();
+    void accessibleNamesValuesAndReasons();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -558,6 +560,31 @@ void WindowTest::headerIconsFollowThePalette() {
     dark.setColor(QPalette::Button, QColor(40, 40, 40));
     w.view->setPalette(dark);  // as when the desktop switches theme while running
     QTRY_VERIFY(refresh->icon().pixmap(16).toImage() != light);
+}
+
+void WindowTest::accessibleNamesValuesAndReasons() {
+    Window w;
+    w.connect();
+    w.main.show();
+    // Pop-ups are labelled by their row's label, not only by their value.
+    for (QComboBox* combo : w.view->findChildren<QComboBox*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(combo);
+        QStringList labels;
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        QVERIFY2(labels.contains(combo->accessibleName()), qPrintable(combo->accessibleName()));
+    }
+    // A slider's value is the text the row shows; a disabled row says why.
+    QAccessibleInterface* zoom = QAccessible::queryAccessibleInterface(w.row("Zoom")->slider());
+    QCOMPARE(zoom->text(QAccessible::Name), QString("Zoom"));
+    QCOMPARE(zoom->text(QAccessible::Description), QString("24 mm"));
+    QAccessibleInterface* wb =
+        QAccessible::queryAccessibleInterface(w.row("Temperature")->slider());
+    QCOMPARE(wb->text(QAccessible::Description), QString("4600 K. Turn off auto to adjust"));
+    // The Focus segments have a group name.
+    QPushButton* autoSegment = w.named<QPushButton>("Auto");
+    QCOMPARE(autoSegment->parentWidget()->accessibleName(), QString("Focus"));
+    QCOMPARE(w.named<QPushButton>("Refocus")->accessibleName(), QString());  // its own text
 }
 
 void WindowTest::previewPreferencePersists() {
