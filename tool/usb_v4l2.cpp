@@ -1,5 +1,7 @@
 #include "usb_v4l2.h"
 
+#include "vuxactl.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/usb/video.h>
@@ -28,27 +30,26 @@ enum class Values {
 struct Mapping {
     uint8_t unit, selector;
     uint32_t cid[2];
-    bool is_signed;
     bool ranged;
     Values values;
 };
 
 constexpr Mapping MAPPINGS[] = {
-    {1, 0x08, {V4L2_CID_FOCUS_AUTO, 0}, false, false, Values::plain},
-    {1, 0x06, {V4L2_CID_FOCUS_ABSOLUTE, 0}, false, true, Values::plain},
-    {1, 0x02, {V4L2_CID_EXPOSURE_AUTO, 0}, false, false, Values::aeMenu},
-    {1, 0x04, {V4L2_CID_EXPOSURE_ABSOLUTE, 0}, false, true, Values::plain},
-    {1, 0x09, {V4L2_CID_IRIS_ABSOLUTE, 0}, false, true, Values::plain},
-    {1, 0x0B, {V4L2_CID_ZOOM_ABSOLUTE, 0}, false, true, Values::plain},
-    {1, 0x0D, {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, true, true, Values::plain},
-    {5, 0x02, {V4L2_CID_BRIGHTNESS, 0}, true, true, Values::plain},
-    {5, 0x03, {V4L2_CID_CONTRAST, 0}, false, true, Values::plain},
-    {5, 0x07, {V4L2_CID_SATURATION, 0}, false, true, Values::plain},
-    {5, 0x08, {V4L2_CID_SHARPNESS, 0}, false, true, Values::plain},
-    {5, 0x04, {V4L2_CID_GAIN, 0}, false, true, Values::plain},
-    {5, 0x0B, {V4L2_CID_AUTO_WHITE_BALANCE, 0}, false, false, Values::plain},
-    {5, 0x0A, {V4L2_CID_WHITE_BALANCE_TEMPERATURE, 0}, false, true, Values::plain},
-    {5, 0x05, {V4L2_CID_POWER_LINE_FREQUENCY, 0}, false, false, Values::plain},
+    {1, 0x08, {V4L2_CID_FOCUS_AUTO, 0}, false, Values::plain},
+    {1, 0x06, {V4L2_CID_FOCUS_ABSOLUTE, 0}, true, Values::plain},
+    {1, 0x02, {V4L2_CID_EXPOSURE_AUTO, 0}, false, Values::aeMenu},
+    {1, 0x04, {V4L2_CID_EXPOSURE_ABSOLUTE, 0}, true, Values::plain},
+    {1, 0x09, {V4L2_CID_IRIS_ABSOLUTE, 0}, true, Values::plain},
+    {1, 0x0B, {V4L2_CID_ZOOM_ABSOLUTE, 0}, true, Values::plain},
+    {1, 0x0D, {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, true, Values::plain},
+    {5, 0x02, {V4L2_CID_BRIGHTNESS, 0}, true, Values::plain},
+    {5, 0x03, {V4L2_CID_CONTRAST, 0}, true, Values::plain},
+    {5, 0x07, {V4L2_CID_SATURATION, 0}, true, Values::plain},
+    {5, 0x08, {V4L2_CID_SHARPNESS, 0}, true, Values::plain},
+    {5, 0x04, {V4L2_CID_GAIN, 0}, true, Values::plain},
+    {5, 0x0B, {V4L2_CID_AUTO_WHITE_BALANCE, 0}, false, Values::plain},
+    {5, 0x0A, {V4L2_CID_WHITE_BALANCE_TEMPERATURE, 0}, true, Values::plain},
+    {5, 0x05, {V4L2_CID_POWER_LINE_FREQUENCY, 0}, false, Values::plain},
 };
 
 // V4L2_EXPOSURE_AUTO, _MANUAL, _SHUTTER_PRIORITY, _APERTURE_PRIORITY as UVC
@@ -90,32 +91,19 @@ int xioctl(int fd, unsigned long request, void* arg) {
     return r;
 }
 
-// UVC data: little endian, `size` bytes; a pair is two signed 32-bit halves.
-void put(uint8_t* data, uint16_t size, const int64_t vals[2], int count) {
-    if (count == 2) {
-        for (int half = 0; half < 2; half++) {
-            auto u = static_cast<uint32_t>(vals[half]);
-            for (int i = 0; i < 4; i++) data[4 * half + i] = static_cast<uint8_t>(u >> (8 * i));
-        }
-        return;
-    }
-    auto u = static_cast<uint64_t>(vals[0]);
-    for (int i = 0; i < size; i++) data[i] = static_cast<uint8_t>(u >> (8 * i));
+// The tool's own row for a control, whose wire form (size, sign, pair) the
+// UVC data takes.
+const ctl* row_for(int unit, int selector) {
+    for (const ctl& row : CTLS)
+        if (row.unit == unit && row.selector == selector) return &row;
+    return nullptr;
 }
 
-void take(const uint8_t* data, uint16_t size, bool is_signed, int64_t vals[2], int count) {
-    if (count == 2) {
-        for (int half = 0; half < 2; half++) {
-            uint32_t u = 0;
-            for (int i = 0; i < 4; i++) u |= static_cast<uint32_t>(data[4 * half + i]) << (8 * i);
-            vals[half] = static_cast<int32_t>(u);
-        }
-        return;
-    }
-    uint64_t u = 0;
-    for (int i = 0; i < size && i < 8; i++) u |= static_cast<uint64_t>(data[i]) << (8 * i);
-    if (is_signed && size < 8 && (u >> (8 * size - 1)) & 1) u |= ~uint64_t{0} << (8 * size);
-    vals[0] = static_cast<int64_t>(u);
+// UVC data of `length` bytes, as the tool encodes it.
+void put(const ctl& row, const int64_t vals[2], uint8_t* data, uint16_t length) {
+    uint8_t wire[8];
+    encode_vals(&row, vals, wire);
+    memcpy(data, wire, length);
 }
 
 std::string read_attribute(const std::string& path) {
@@ -232,9 +220,9 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         query.data = data;
         return xioctl(fd_, UVCIOC_CTRL_QUERY, &query) == 0 ? 0 : failure(errno);
     }
+    const ctl* row = row_for(unit, selector);
     int count = m->cid[1] ? 2 : 1;
-    bool fits =
-        bRequest == UVC_GET_INFO ? wLength == 1 : wLength <= 8 && (count == 1 || wLength == 8);
+    bool fits = bRequest == UVC_GET_INFO ? wLength == 1 : row && wLength == row->size;
     if (!fits) return failure(EINVAL);
 
     if (bRequest == UVC_GET_CUR || bRequest == UVC_SET_CUR) {
@@ -247,11 +235,13 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         if (get) {
             if (xioctl(fd_, VIDIOC_G_EXT_CTRLS, &request) != 0) return failure(errno);
             int64_t vals[2] = {to_uvc(*m, controls[0].value), controls[1].value};
-            put(data, wLength, vals, count);
+            put(*row, vals, data, wLength);
             return 0;
         }
+        uint8_t wire[8] = {0};
+        memcpy(wire, data, wLength);
         int64_t vals[2] = {0, 0};
-        take(data, wLength, m->is_signed, vals, count);
+        decode_vals(row, wire, vals);
         int64_t first;
         if (!to_v4l2(*m, vals[0], &first)) return failure(EINVAL);
         if (first < INT32_MIN || first > INT32_MAX) return failure(ERANGE);
@@ -301,7 +291,7 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
                     return failure(EINVAL);
             }
         }
-        put(data, wLength, vals, count);
+        put(*row, vals, data, wLength);
         return 0;
     }
     return failure(EINVAL);

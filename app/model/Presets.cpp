@@ -43,17 +43,17 @@ QByteArray readPresetFile(const QString& path) {
     QByteArray contents;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_PRESET_BYTES) {
-        contents.resize(MAX_PRESET_BYTES + 1);
-        qsizetype got = 0;
-        while (got < contents.size()) {
-            ssize_t n =
-                ::read(fd, contents.data() + got, static_cast<size_t>(contents.size() - got));
+        char block[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, block, sizeof block);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            got += n;
+            contents.append(block, n);
+            if (contents.size() > MAX_PRESET_BYTES) {  // grown past the cap since the check
+                contents.clear();
+                break;
+            }
         }
-        // Grown past the cap since the check: as unreadable as a device.
-        contents.resize(got > MAX_PRESET_BYTES ? 0 : got);
     }
     ::close(fd);
     return contents;

@@ -252,11 +252,13 @@ std::optional<Manifest> parseManifest(const QByteArray& manifest, const Anchor& 
     return out;
 }
 
-static QByteArray fileSha256(const QString& path) {
+QByteArray fileSha256(const QString& path, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        if (error) *error = file.errorString();
+        return {};
+    }
     return hash.result().toHex();
 }
 

@@ -48,6 +48,10 @@ bool realDirectory(const QString& path);
 // extension is exactly "app"; empty when there is none.
 QString findBundle(const QString& work);
 
+// A file's SHA-256 as 64 lowercase hexadecimal digits, read in pieces;
+// empty, with the reason, when it cannot be read.
+QByteArray fileSha256(const QString& path, QString* error = nullptr);
+
 // A signed manifest's contents: every file with its digest and executable
 // bit, and the folders they imply.
 struct Listed {

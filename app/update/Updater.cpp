@@ -27,7 +27,6 @@ static const char CHECK_TEXT[] = "The update server didn\u2019t answer. Try agai
 
 // A feed document is a few hundred bytes; anything near this is hostile.
 constexpr qint64 MAX_FEED_BYTES = 256 * 1024;
-constexpr int TRANSFER_TIMEOUT_MS = 60000;
 
 Updater::Updater(Trust trust, Host host, QObject* parent)
     : QObject(parent), trust_(std::move(trust)), host_(std::move(host)) {
@@ -135,7 +134,7 @@ void Updater::check(bool manual, std::function<void()> done) {
     }
     QUrl url = appended(*feed_, QStringLiteral("latest.json"));
     QNetworkRequest request = uncached(url);
-    request.setTransferTimeout(TRANSFER_TIMEOUT_MS);
+    request.setTransferTimeout(transferTimeout_);
     QNetworkReply* reply = network_.get(request);
     // Read as it comes, into a bounded buffer: a document that never ends
     // is dropped at the cap instead of growing the app.
@@ -273,16 +272,6 @@ struct Staged {
     QString work, bundle;
 };
 
-QByteArray fileSha256(const QString& path, QString* error) {
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        *error = file.errorString();
-        return {};
-    }
-    return hash.result().toHex();
-}
-
 // Digest, unpacking, signature and build: everything that reads the archive.
 Staged stage(const QString& archive, const QString& work, const Updater::Release& release,
              qint64 running, const std::optional<update::Anchor>& anchor,
@@ -295,7 +284,7 @@ Staged stage(const QString& archive, const QString& work, const Updater::Release
         return out;
     };
     QString error;
-    QByteArray digest = fileSha256(archive, &error);
+    QByteArray digest = update::fileSha256(archive, &error);
     // The digest covers the bytes on disk, which is what gets unpacked.
     if (QString::fromLatin1(digest) != release.sha256)
         return fail(

@@ -67,7 +67,8 @@ class Updater : public QObject {
     static QString runningBundle();
 
     void setPollInterval(int ms) { pollInterval_ = ms; }
-    // How long a download may stay silent, and what a release may unpack to.
+    // How long the feed or a download may stay silent, and what a release may
+    // unpack to.
     void setTransferTimeout(int ms) { transferTimeout_ = ms; }
     void setLimits(const update::Limits& limits) { limits_ = limits; }
 

@@ -308,7 +308,7 @@ void ContentView::updateHeader() {
     const Camera::Status& status = camera_.status();
     bool connected = status.kind == Camera::Status::connected;
     dot_->setColor(statusColor(status.kind));
-    static_cast<TwoLineLabel*>(statusLabel_)->setFullText(statusText(status));
+    statusLabel_->setFullText(statusText(status));
     previewToggle_->setEnabled(connected);
     autoButton_->setEnabled(connected);
     previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")

@@ -19,6 +19,7 @@ class QToolButton;
 class QVBoxLayout;
 class MessageCapsule;
 class StatusDot;
+class TwoLineLabel;
 
 class ContentView : public QWidget {
     Q_OBJECT
@@ -77,7 +78,7 @@ class ContentView : public QWidget {
     std::optional<Camera::Status::Kind> shownKind_;
 
     StatusDot* dot_;
-    QLabel* statusLabel_;
+    TwoLineLabel* statusLabel_;
     QToolButton* previewToggle_;
     QPushButton* autoButton_;
     QToolButton* refreshButton_ = nullptr;

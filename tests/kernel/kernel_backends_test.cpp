@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "sim_camera.h"
 
@@ -23,16 +24,26 @@ using Command = std::vector<std::string>;
 
 enum class Way { simulator, v4l2, libusb };
 
+// `command` run beside the camera emulated from `cam`'s state, the fixture
+// given `options`; nothing selects the simulated camera.
+Result beside(const SimCamera& cam, const Command& options, const Command& command,
+              std::map<std::string, std::string> env = {}) {
+    Command wrapped{cam.state_path()};
+    wrapped.insert(wrapped.end(), options.begin(), options.end());
+    wrapped.push_back("--");
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    env.emplace("VUXA_BACKEND", "");
+    env.emplace("VUXA_SIMULATOR", "");
+    return run(KERNEL_CAMERA, wrapped, env);
+}
+
 // A run of vuxactl on `cam`, the chosen way.
 Result vuxactl(const SimCamera& cam, Way way, const Command& args) {
     if (way == Way::simulator) return cam.vuxactl(args);
-    Command wrapped{cam.state_path()};
-    if (way == Way::v4l2) wrapped.push_back("--usbfs-busy");
-    wrapped.push_back("--");
-    wrapped.push_back(testing_support::vuxactl_path());
-    wrapped.insert(wrapped.end(), args.begin(), args.end());
-    return run(KERNEL_CAMERA, wrapped,
-               {{"VUXA_BACKEND", way == Way::libusb ? "libusb" : ""}, {"VUXA_SIMULATOR", ""}});
+    Command command{testing_support::vuxactl_path()};
+    command.insert(command.end(), args.begin(), args.end());
+    if (way == Way::libusb) return beside(cam, {}, command, {{"VUXA_BACKEND", "libusb"}});
+    return beside(cam, {"--usbfs-busy"}, command);
 }
 
 // Refusal statuses are each backend's own; everything else must match.
@@ -172,9 +183,8 @@ TEST(V4l2, DriverRoundsToTheStepAndTheStatusIsTheErrno) {
 
 TEST(Libusb, DriverOwningTheInterfaceIsNamed) {
     SimCamera cam;
-    Result r = run(KERNEL_CAMERA,
-                   {cam.state_path(), "--usbfs-busy", "--", testing_support::vuxactl_path()},
-                   {{"VUXA_BACKEND", "libusb"}, {"VUXA_SIMULATOR", ""}});
+    Result r = beside(cam, {"--usbfs-busy"}, {testing_support::vuxactl_path()},
+                      {{"VUXA_BACKEND", "libusb"}});
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "vuxactl: the kernel's video driver owns the camera's interface; reach it "
@@ -191,14 +201,12 @@ TEST(V4l2, NodeAccessFollowsTheVideoGroup) {
     SimCamera cam;
     chmod(cam.state_path().c_str(), 0666);
     auto as = [&](const std::string& groups) {
-        return run(
-            KERNEL_CAMERA,
-            {cam.state_path(), "--usbfs-busy", "--node-mode", "0660", "--", "setpriv",
-             "--reuid=65534", "--regid=65534", groups, testing_support::vuxactl_path(), "get",
-             "zoom"},
-            // The other user cannot read our suppressions; the preload's
-            // own leaks on a refused open are not ours to report.
-            {{"VUXA_BACKEND", ""}, {"VUXA_SIMULATOR", ""}, {"LSAN_OPTIONS", "detect_leaks=0"}});
+        return beside(cam, {"--usbfs-busy", "--node-mode", "0660"},
+                      {"setpriv", "--reuid=65534", "--regid=65534", groups,
+                       testing_support::vuxactl_path(), "get", "zoom"},
+                      // The other user cannot read our suppressions; the
+                      // preload's own leaks on a refused open are not ours.
+                      {{"LSAN_OPTIONS", "detect_leaks=0"}});
     };
     Result member = as("--groups=" + std::to_string(video->gr_gid));
     EXPECT_EQ(member.out, "100\n") << member.err;
@@ -219,11 +227,7 @@ TEST(Backend, UnknownChoiceIsACommandLineFault) {
 // v4l2-ctl, a client we did not write, and vuxactl see each other's writes.
 TEST(V4l2Ctl, SeesWhatVuxactlWroteAndTheOtherWayRound) {
     SimCamera cam;
-    auto inside = [&](const Command& command) {
-        Command wrapped{cam.state_path(), "--usbfs-busy", "--"};
-        wrapped.insert(wrapped.end(), command.begin(), command.end());
-        return run(KERNEL_CAMERA, wrapped, {{"VUXA_BACKEND", ""}, {"VUXA_SIMULATOR", ""}});
-    };
+    auto inside = [&](const Command& command) { return beside(cam, {"--usbfs-busy"}, command); };
     const std::string v = testing_support::vuxactl_path();
     for (const Command& c : std::vector<Command>{{v, "set", "zoom", "200"},
                                                  {v, "set", "focus-auto", "off"},
@@ -267,16 +271,13 @@ TEST(App, ShowsTheCameraThroughV4l2) {
     SimCamera cam;
     testing_support::TempDir home;
     cam.set_cur(1, 0x0B, 250);
-    Result app = run(KERNEL_CAMERA,
-                     {cam.state_path(), "--usbfs-busy", "--trace", cam.trace_path(), "--", "sh",
-                      "-c", SNAPSHOT_THEN_QUIT, APP_EXECUTABLE, home.file("window.png")},
-                     {{"VUXA_BACKEND", ""},
-                      {"VUXA_SIMULATOR", ""},
-                      {"QT_QPA_PLATFORM", "offscreen"},
-                      {"VUXA_SNAPSHOT", home.file("window.png")},
-                      {"VUXA_SNAPSHOT_DELAY", "2"},
-                      {"VUXA_PRESETS", home.file("presets")},
-                      {"XDG_CONFIG_HOME", home.file("config")}});
+    Result app = beside(cam, {"--usbfs-busy", "--trace", cam.trace_path()},
+                        {"sh", "-c", SNAPSHOT_THEN_QUIT, APP_EXECUTABLE, home.file("window.png")},
+                        {{"QT_QPA_PLATFORM", "offscreen"},
+                         {"VUXA_SNAPSHOT", home.file("window.png")},
+                         {"VUXA_SNAPSHOT_DELAY", "2"},
+                         {"VUXA_PRESETS", home.file("presets")},
+                         {"XDG_CONFIG_HOME", home.file("config")}});
     EXPECT_EQ(app.status, 0) << app.err;
     std::vector<std::string> trace = cam.trace();
     EXPECT_NE(std::find(trace.begin(), trace.end(),

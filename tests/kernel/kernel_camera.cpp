@@ -86,13 +86,16 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
         umockdev_ioctl_client_complete(client, -1, err);
         return TRUE;
     };
+    auto succeed = [&] {
+        umockdev_ioctl_client_complete(client, 0, 0);
+        return TRUE;
+    };
     switch (request) {
         case USBDEVFS_GET_CAPABILITIES: {
             UMockdevIoctlData* caps = umockdev_ioctl_data_resolve(arg, 0, sizeof(uint32_t), &error);
             if (!caps) return fail(EFAULT);
             *reinterpret_cast<uint32_t*>(caps->data) = 0;
-            umockdev_ioctl_client_complete(client, 0, 0);
-            return TRUE;
+            return succeed();
         }
         case USBDEVFS_GETDRIVER: {
             auto* d = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_getdriver), &error);
@@ -101,8 +104,7 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
             if (!camera.usbfsBusy || driver->interface != camera.interface.number)
                 return fail(ENODATA);
             snprintf(driver->driver, sizeof driver->driver, "uvcvideo");
-            umockdev_ioctl_client_complete(client, 0, 0);
-            return TRUE;
+            return succeed();
         }
         case USBDEVFS_SUBMITURB: {
             auto* u = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), &error);
@@ -121,8 +123,7 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
             urb->status = controlTransfer(setup, &length);
             urb->actual_length = urb->status == 0 ? length : 0;
             camera.done.push_back(u->client_addr);
-            umockdev_ioctl_client_complete(client, 0, 0);
-            return TRUE;
+            return succeed();
         }
         case USBDEVFS_REAPURB:
         case USBDEVFS_REAPURBNDELAY: {
@@ -132,8 +133,7 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
             gulong urb = camera.done.front();
             camera.done.pop_front();
             memcpy(slot->data, &urb, sizeof urb);
-            umockdev_ioctl_client_complete(client, 0, 0);
-            return TRUE;
+            return succeed();
         }
         case USBDEVFS_DISCARDURB:
             return fail(EINVAL);  // every URB is already done
