@@ -108,12 +108,13 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
         write(last);
         sync();
     });
-    // Keys and clicks on the groove move by steps; each is one write.
-    connect(slider_, &QSlider::actionTriggered, this, [this](int action) {
-        if (updating_ || action == QAbstractSlider::SliderMove ||
-            action == QAbstractSlider::SliderNoAction)
-            return;
-        write(slider_->sliderPosition());
+    // Keys, the wheel, clicks on the groove and assistive technologies set
+    // the value outright; each change is one write. Drags write above.
+    connect(slider_, &QSlider::valueChanged, this, [this](int v) {
+        if (updating_ || slider_->isSliderDown()) return;
+        // A locked row takes no value, whoever sets it.
+        if (!isEnabled()) return sync();
+        write(v);
         sync();
     });
     connect(&camera_, &Camera::controlsChanged, this, &SliderRow::sync);
