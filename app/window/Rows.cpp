@@ -134,6 +134,9 @@ bool scrollEnclosingArea(QWidget* widget, QWheelEvent* wheel) {
 }
 
 bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == slider_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();  // the focus ring
     if (watched != slider_ || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
@@ -149,6 +152,17 @@ bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
     }
     wheel->accept();
     return true;
+}
+
+// The style's own focus mark on a slider is a faint tint of the handle; a
+// ring in the highlight colour shows at a glance which slider the keys move.
+void SliderRow::paintEvent(QPaintEvent*) {
+    if (!slider_->hasFocus()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(slider_->geometry()).adjusted(-3, -3, 3, 3), 5, 5);
 }
 
 qint64 SliderRow::snap(double value, double step) {
