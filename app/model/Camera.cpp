@@ -55,11 +55,15 @@ void Camera::refresh(std::function<void()> done) {
                             show(QStringLiteral("Couldn't read the camera's settings"));
                         } else if (draining_.isEmpty()) {
                             // A listing read while writes went out is stale: dropped.
+                            Status::Kind was = status_.kind;
+                            Controls previous = std::exchange(listed_, *listing);
                             controls_ = std::move(*listing);
                             emit controlsChanged();
                             setStatus({Status::connected, QString()});
+                            afterListing(previous, was);
                         }
                     } else {
+                        abortRestore();
                         QString why = withoutPrefixes(result.err, {"vuxactl: "});
                         setStatus(Status::makeUnplugged(
                             result.err.isEmpty() ? QStringLiteral("vuxactl failed") : why));
@@ -107,6 +111,7 @@ void Camera::dismissMessage() {
 }
 
 void Camera::send(const QString& key, Tool tool, const QStringList& arguments) {
+    noteWrite(key);
     pending_.insert(key, {tool, arguments});
     if (draining_.contains(key)) return;
     draining_.insert(key);
@@ -124,7 +129,11 @@ void Camera::sendLoop(const QString& key) {
     Command command = next.value();
     pending_.erase(next);
     runner_.run(command.tool, command.arguments, this, [this, key](const Runner::Output& result) {
-        if (!result.ok) show(withoutPrefixes(result.err, {"vuxactl: ", "ERROR: "}));
+        if (!result.ok) {
+            QString why = withoutPrefixes(result.err, {"vuxactl: ", "ERROR: "});
+            if (!noteFailure(key, why)) show(why);
+        }
+        restoreKeys_.remove(key);
         sendLoop(key);
     });
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "KeepSettings.h"
 #include "Runner.h"
 #include "Values.h"
 
@@ -70,6 +71,14 @@ class Camera : public QObject {
     std::optional<QString> mode(const QString& name) const;
     std::optional<std::pair<double, double>> range(const QString& name, int index = 0) const;
 
+    // Keep My Settings: the values the user last set are written back, in an
+    // order the lock rules allow, when the camera connects after being away
+    // and when a listing shows it reset to its defaults.
+    bool keepsSettings() const { return kept_.enabled(); }
+    void setKeepsSettings(bool on);
+    void forgetSettings();
+    const QHash<QString, Value>& keptValues() const { return kept_.values(); }
+
     // Presets.
     void loadPresets();
     void apply(const Preset& preset);
@@ -82,6 +91,7 @@ class Camera : public QObject {
     void controlsChanged();
     void presetsChanged();
     void messageChanged();
+    void keepsSettingsChanged();
 
   private:
     struct Command {
@@ -93,6 +103,17 @@ class Camera : public QObject {
     void pollCycle(quint64 generation);
     void setStatus(const Status& status);
     void setControlValue(const QString& name, const Value& value);
+
+    enum class Restore { idle, modes, values };
+    void noteWrite(const QString& key);
+    bool noteFailure(const QString& key, const QString& why);
+    void afterListing(const Controls& previous, Status::Kind was);
+    bool wentBackToDefaults(const Controls& previous) const;
+    void startRestore();
+    void restoreValues();
+    void finishRestore();
+    void abortRestore();
+    int writeKept(bool modes);
 
     Runner runner_;
     Status status_;
@@ -108,6 +129,17 @@ class Camera : public QObject {
     bool polling_ = false;
     Timing timing_;
     std::function<bool()> isActive_ = [] { return true; };
+
+    KeptSettings kept_{QStringLiteral("Vuxa Core")};  // no backend reports a serial number
+    Controls listed_;                                 // the last listing as the camera gave it
+    QSet<QString> touched_;  // controls the user's writes changed since that listing
+    bool userWrote_ = false;
+    bool userScript_ = false;  // a script command changed what it sets
+    Restore restore_ = Restore::idle;
+    bool restoring_ = false;     // writes being issued are the restore's
+    QSet<QString> restoreKeys_;  // keys whose command in flight is the restore's
+    QHash<QString, QString> refused_;
+    int restored_ = 0;
 };
 
 // The preset name an entered text makes: spaces (of every width) and tabs

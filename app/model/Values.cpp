@@ -67,13 +67,22 @@ std::optional<Value> decodeValue(const QJsonValue& json) {
     }
 }
 
+QJsonValue encodeValue(const Value& value) {
+    if (auto n = value.asNumber()) return QJsonValue(*n);
+    if (auto b = value.asBool()) return QJsonValue(*b);
+    if (auto m = value.asMode()) return QJsonValue(*m);
+    auto [a, b] = *value.asPair();
+    return QJsonArray{QJsonValue(a), QJsonValue(b)};
+}
+
 std::optional<Control> decodeControl(const QJsonObject& member) {
     std::optional<Value> value = decodeValue(member.value(QLatin1String("value")));
     if (!value) return std::nullopt;
     QJsonValue locked = member.value(QLatin1String("locked"));
     return Control{*value, decodeValue(member.value(QLatin1String("min"))),
                    decodeValue(member.value(QLatin1String("max"))),
-                   locked.isBool() && locked.toBool()};
+                   locked.isBool() && locked.toBool(),
+                   decodeValue(member.value(QLatin1String("default")))};
 }
 
 std::optional<Controls> decodeListing(const QByteArray& text) {

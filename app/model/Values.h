@@ -48,6 +48,7 @@ struct Control {
     std::optional<Value> min;
     std::optional<Value> max;
     bool locked = false;
+    std::optional<Value> defaultValue;  // the camera's own, where it reports one
 
     bool operator==(const Control&) const = default;
 };
@@ -69,6 +70,8 @@ inline size_t qHash(Tool tool, size_t seed = 0) {
 
 // Decoding is tolerant: a member that cannot be understood is left out.
 std::optional<Value> decodeValue(const QJsonValue& json);
+// The listing's JSON form of a value; decodeValue reads it back unchanged.
+QJsonValue encodeValue(const Value& value);
 std::optional<Control> decodeControl(const QJsonObject& member);
 // Fails (nullopt) only when the text is not a JSON object of objects.
 std::optional<Controls> decodeListing(const QByteArray& text);

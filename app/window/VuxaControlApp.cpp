@@ -51,6 +51,17 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
     refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     refresh->setShortcutContext(Qt::ApplicationShortcut);
     connect(refresh, &QAction::triggered, this, [this] { camera_->refresh(); });
+    view->addSeparator();
+    QAction* keep = view->addAction(QStringLiteral("Keep My Settings"));
+    keep->setCheckable(true);
+    keep->setChecked(camera_->keepsSettings());
+    keep->setToolTip(
+        QStringLiteral("Give the camera your settings back when it is plugged in again or reset"));
+    connect(keep, &QAction::toggled, camera_.get(), &Camera::setKeepsSettings);
+    QAction* forget = view->addAction(QStringLiteral("Forget My Settings"));
+    connect(forget, &QAction::triggered, camera_.get(), &Camera::forgetSettings);
+    connect(view, &QMenu::aboutToShow, this,
+            [this, forget] { forget->setEnabled(!camera_->keptValues().isEmpty()); });
 
     QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = help->addAction(QStringLiteral("About Vuxa Control"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -41,6 +42,14 @@ struct Rig {
     Tools tools;
 
     Rig() {
+        // The camera model keeps what the user sets in the settings: each
+        // rig starts with nothing kept, in a folder of the test's own.
+        static QTemporaryDir config;
+        static bool placed = qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        (void)placed;
+        QSettings settings;
+        settings.remove(QStringLiteral("keptSettings"));
+        settings.remove(QStringLiteral("keepMySettings"));
         qputenv("VUXA_SIMULATOR", QByteArray::fromStdString(camera.state_path()));
         qputenv("VUXA_SIMULATOR_TRACE", QByteArray::fromStdString(camera.trace_path()));
         tools.vuxactl =

@@ -53,8 +53,8 @@ void CameraTest::refreshConnectsAndReadsEveryControl() {
     QCOMPARE(camera.status(), (Camera::Status{Camera::Status::connected, {}}));
     QCOMPARE(statusSpy.count(), 1);
     QCOMPARE(camera.controls().size(), 16);
-    QCOMPARE(camera.controls()["focus"],
-             (Control{Value::number(120), Value::number(0), Value::number(1023), true}));
+    QCOMPARE(camera.controls()["focus"], (Control{Value::number(120), Value::number(0),
+                                                  Value::number(1023), true, Value::number(120)}));
     QCOMPARE(camera.controls()["pantilt"].value, Value::pair(0, 0));
 }
 

@@ -91,9 +91,11 @@ void ValuesTest::controlFields() {
     })");
     QVERIFY(controls);
     QCOMPARE(controls->size(), 4);
-    QCOMPARE((*controls)["focus-auto"], (Control{Value::boolean(true), {}, {}, false}));
-    QCOMPARE((*controls)["focus"],
-             (Control{Value::number(120), Value::number(0), Value::number(1023), true}));
+    QCOMPARE((*controls)["focus-auto"],
+             (Control{Value::boolean(true), {}, {}, false, Value::boolean(true)}));
+    QCOMPARE((*controls)["focus"], (Control{Value::number(120), Value::number(0),
+                                            Value::number(1023), true, Value::number(120)}));
+    QCOMPARE((*controls)["iris"].defaultValue, std::nullopt);
     QCOMPARE((*controls)["iris"].locked, false);  // a number is not a boolean
     QCOMPARE((*controls)["pantilt"].min, std::optional(Value::pair(-36000, -3600)));
 }

@@ -715,6 +715,18 @@ void WindowTest::desktopMenus() {
                      "can\u2019t check for updates."));
     QString about = boxText([&] { actions["About Vuxa Control"]->trigger(); });
     QVERIFY2(about.contains("(build 0)") && about.contains("Vuxa camera"), qPrintable(about));
+    // Keep My Settings: on by default, remembered, and forgetting clears what is kept.
+    QAction* keep = actions["Keep My Settings"];
+    QVERIFY(keep && keep->isCheckable() && keep->isChecked());
+    keep->trigger();
+    QVERIFY(!app.camera().keepsSettings());
+    QCOMPARE(QSettings().value("keepMySettings").toBool(), false);
+    app.camera().refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(app.camera().status().kind == Camera::Status::connected, 20000);
+    app.camera().set("gain", Value::number(7));
+    QTRY_VERIFY_WITH_TIMEOUT(app.camera().keptValues().contains("gain"), 20000);
+    actions["Forget My Settings"]->trigger();
+    QVERIFY(app.camera().keptValues().isEmpty());
     app.window().show();
     actions["Quit"]->trigger();
     QVERIFY(!app.window().isVisible());

@@ -1,0 +1,233 @@
+#include "KeepSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+
+#include "Camera.h"
+
+namespace {
+
+const char* const ENABLED_KEY = "keepMySettings";
+const QStringList MODES = {"focus-auto", "exposure-mode", "wb-auto"};
+const QStringList LOCKED_BY_MODES = {"focus", "exposure", "iris", "wb"};
+
+// Values are stored in the listing's own JSON form, one per control.
+QString stored(const Value& value) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray{encodeValue(value)}).toJson(QJsonDocument::Compact));
+}
+
+std::optional<Value> unstored(const QVariant& text) {
+    QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
+    if (!doc.isArray() || doc.array().size() != 1) return std::nullopt;
+    return decodeValue(doc.array().at(0));
+}
+
+bool sameKind(const Value& a, const Value& b) {
+    return a.asNumber().has_value() == b.asNumber().has_value() &&
+           a.asBool().has_value() == b.asBool().has_value() &&
+           a.asMode().has_value() == b.asMode().has_value();
+}
+
+}  // namespace
+
+KeptSettings::KeptSettings(const QString& camera)
+    : group_(QStringLiteral("keptSettings/") + QString(camera).replace('/', '-')) {
+    QSettings settings;
+    enabled_ = settings.value(QLatin1String(ENABLED_KEY), true).toBool();
+    settings.beginGroup(group_);
+    // The settings file is anyone's to edit: what cannot be read is not kept.
+    for (const QString& name : settings.childKeys())
+        if (std::optional<Value> value = unstored(settings.value(name)))
+            values_.insert(name, *value);
+}
+
+void KeptSettings::setEnabled(bool on) {
+    enabled_ = on;
+    QSettings settings;
+    settings.setValue(QLatin1String(ENABLED_KEY), on);
+    settings.sync();
+}
+
+void KeptSettings::remember(const QString& name, const Value& value) {
+    auto it = values_.constFind(name);
+    if (it != values_.constEnd() && *it == value) return;
+    values_.insert(name, value);
+    QSettings settings;
+    settings.setValue(group_ + QLatin1Char('/') + name, stored(value));
+    settings.sync();
+}
+
+void KeptSettings::forget(const QString& name) {
+    if (!values_.remove(name)) return;
+    QSettings settings;
+    settings.remove(group_ + QLatin1Char('/') + name);
+    settings.sync();
+}
+
+void KeptSettings::clear() {
+    values_.clear();
+    QSettings settings;
+    settings.remove(group_);
+    settings.sync();
+}
+
+bool isLockingMode(const QString& name) {
+    return MODES.contains(name);
+}
+
+QStringList restoreOrder(const QHash<QString, Value>& values) {
+    QStringList order;
+    for (const QStringList* tier : {&MODES, &LOCKED_BY_MODES})
+        for (const QString& name : *tier)
+            if (values.contains(name)) order << name;
+    QStringList rest;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!order.contains(it.key())) rest << it.key();
+    rest.sort();
+    return order + rest;
+}
+
+// ---- The camera model's side: what the user set, and giving it back.
+
+// The control a write key changes, if it names one.
+static QString controlOf(const QString& key) {
+    if (key == QLatin1String("script:af") || key == QLatin1String("script:mf"))
+        return QStringLiteral("focus-auto");
+    return key.startsWith(QLatin1String("script:")) ? QString() : key;
+}
+
+void Camera::setKeepsSettings(bool on) {
+    if (kept_.enabled() == on) return;
+    kept_.setEnabled(on);
+    emit keepsSettingsChanged();
+}
+
+void Camera::forgetSettings() {
+    kept_.clear();
+}
+
+void Camera::noteWrite(const QString& key) {
+    if (restoring_) {
+        restoreKeys_.insert(key);
+        return;
+    }
+    restoreKeys_.remove(key);  // the user's command replaces the restore's
+    userWrote_ = true;
+    QString name = controlOf(key);
+    if (!name.isEmpty())
+        touched_.insert(name);
+    else if (key == QLatin1String("script:apply") || key == QLatin1String("script:auto") ||
+             key == QLatin1String("script:wb-set"))
+        userScript_ = true;  // changes whatever the script sets: see the listing
+}
+
+// Whether a failed write was the restore's; its reason is kept for the summary.
+bool Camera::noteFailure(const QString& key, const QString& why) {
+    if (restoreKeys_.contains(key)) {
+        refused_.insert(controlOf(key), why);
+        return true;
+    }
+    touched_.remove(controlOf(key));  // the camera did not take it: nothing to keep
+    return false;
+}
+
+void Camera::abortRestore() {
+    restore_ = Restore::idle;
+    refused_.clear();
+}
+
+void Camera::afterListing(const Controls& previous, Status::Kind was) {
+    bool userWrote = std::exchange(userWrote_, false);
+    if (userWrote) {
+        // What the user set, as the camera took it (after clamping).
+        QSet<QString> names = std::exchange(touched_, {});
+        if (std::exchange(userScript_, false))
+            for (auto it = listed_.begin(); it != listed_.end(); ++it)
+                if (!previous.contains(it.key()) || previous[it.key()].value != it->value)
+                    names.insert(it.key());
+        for (const QString& name : names)
+            if (auto it = listed_.constFind(name); it != listed_.constEnd())
+                kept_.remember(name, it->value);
+    }
+    switch (restore_) {
+        case Restore::modes:
+            return restoreValues();
+        case Restore::values:
+            return finishRestore();
+        case Restore::idle:
+            break;
+    }
+    if (userWrote || !kept_.enabled() || kept_.values().isEmpty()) return;
+    if (was != Status::connected || wentBackToDefaults(previous)) startRestore();
+}
+
+// Every kept control is at the camera's default, and more than one got there
+// since the last listing: the camera was reset. One value going back alone
+// is somebody's choice, and is left alone.
+bool Camera::wentBackToDefaults(const Controls& previous) const {
+    int wentBack = 0;
+    for (auto it = kept_.values().begin(); it != kept_.values().end(); ++it) {
+        auto now = listed_.constFind(it.key());
+        if (now == listed_.constEnd() || !now->defaultValue) continue;
+        if (now->value != *now->defaultValue) return false;
+        auto before = previous.constFind(it.key());
+        if (before != previous.constEnd() && before->value != now->value) ++wentBack;
+    }
+    return wentBack >= 2;
+}
+
+void Camera::startRestore() {
+    refused_.clear();
+    restored_ = 0;
+    restore_ = Restore::modes;
+    if (writeKept(true) == 0) restoreValues();
+}
+
+// The values are written once the modes' read-back says what they lock.
+void Camera::restoreValues() {
+    restore_ = Restore::values;
+    if (writeKept(false) == 0) finishRestore();
+}
+
+void Camera::finishRestore() {
+    restore_ = Restore::idle;
+    if (refused_.isEmpty()) {
+        if (restored_ > 0) show(QStringLiteral("Restored your camera settings"));
+        return;
+    }
+    QStringList names = refused_.keys();
+    names.sort();
+    for (const QString& name : names) kept_.forget(name);
+    QString first = refused_.value(names.first());
+    show((restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
+                                   : QStringLiteral("Couldn't restore ")) +
+         names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first);
+    refused_.clear();
+}
+
+int Camera::writeKept(bool modes) {
+    int written = 0;
+    restoring_ = true;
+    for (const QString& name : restoreOrder(kept_.values())) {
+        if (isLockingMode(name) != modes) continue;
+        Value value = kept_.values().value(name);
+        auto it = listed_.constFind(name);
+        if (it == listed_.constEnd()) continue;
+        if (!sameKind(it->value, value)) {
+            kept_.forget(name);  // not this control's kind of value
+            continue;
+        }
+        // A control an automatic mode owns stays the mode's.
+        if (it->locked || it->value == value) continue;
+        if (name == QLatin1String("lens") && value.asNumber())
+            moveLens(*value.asNumber());
+        else
+            set(name, value);
+        ++written;
+    }
+    restoring_ = false;
+    restored_ += written;
+    return written;
+}

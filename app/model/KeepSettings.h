@@ -1,0 +1,36 @@
+// Keep My Settings: the last value the user set for each control, kept per
+// camera in the application's settings, so that the camera model can give
+// them back when the camera returns (replug, wake, power cut) or when
+// another program resets it.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include "Values.h"
+
+class KeptSettings {
+  public:
+    // `camera` names the camera the values belong to.
+    explicit KeptSettings(const QString& camera);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    const QHash<QString, Value>& values() const { return values_; }
+
+    // Each change reaches the settings file at once: a crash loses nothing.
+    void remember(const QString& name, const Value& value);
+    void forget(const QString& name);
+    void clear();
+
+  private:
+    QString group_;
+    QHash<QString, Value> values_;
+    bool enabled_ = true;
+};
+
+// The order in which kept values go back: the automatic modes first, then
+// the values they lock or unlock, then the rest. Names not kept are left out.
+QStringList restoreOrder(const QHash<QString, Value>& values);
+// Whether a control's value is an automatic mode that locks others.
+bool isLockingMode(const QString& name);

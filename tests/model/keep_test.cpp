@@ -1,0 +1,282 @@
+// Keep My Settings, end to end: the real tool and script against the
+// simulated camera, unplugged, reset and plugged back.
+#include <QtTest>
+
+#include "Camera.h"
+#include "ModelSupport.h"
+
+using model_support::Rig;
+
+class KeepTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void replugAfterAPowerCutRestoresOnceInLockSafeOrder();
+    void aRefusedValueIsDroppedWithOneMessageAndNoLoop();
+    void lockedValuesStayWithTheirAutomaticMode();
+    void launchRestoresAndTheToggleTurnsItOff();
+    void otherProgramsChangesAreNotFought();
+    void aResetWhileConnectedIsUndone();
+    void scriptCommandsAndResetsAreKeptAsTheCameraTookThem();
+    void forgettingAndUnreadableSettings();
+};
+
+// The control each SET_CUR of the trace went to, in order.
+static QStringList setRequests(Rig& rig) {
+    static const QHash<QString, QString> names = {
+        {"unit=1 selector=0x08", "focus-auto"},    {"unit=1 selector=0x06", "focus"},
+        {"unit=1 selector=0x02", "exposure-mode"}, {"unit=1 selector=0x04", "exposure"},
+        {"unit=1 selector=0x09", "iris"},          {"unit=10 selector=0x02", "lens"},
+        {"unit=1 selector=0x0D", "pantilt"},       {"unit=5 selector=0x02", "brightness"},
+        {"unit=5 selector=0x03", "contrast"},      {"unit=5 selector=0x04", "gain"},
+        {"unit=5 selector=0x0B", "wb-auto"},       {"unit=5 selector=0x0A", "wb"}};
+    QStringList out;
+    for (const std::string& line : rig.camera.trace()) {
+        QString text = QString::fromStdString(line);
+        if (!text.startsWith("SET_CUR ")) continue;
+        QString where = text.section(' ', 1, 2);
+        out << names.value(where, where) + (text.endsWith("refused") ? " (refused)" : "");
+    }
+    return out;
+}
+
+static void settle(Camera& camera) {
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+}
+
+static void plug(Rig& rig, Camera& camera, bool in) {
+    rig.camera.edit([in](sim::json& s) { s["connected"] = in; });
+    settle(camera);
+    QCOMPARE(camera.status().kind == Camera::Status::connected, in);
+}
+
+// Every value back to the camera's default, as after a power cut.
+static void powerCut(Rig& rig) {
+    rig.camera.edit([](sim::json& s) {
+        for (auto& c : s["controls"])
+            if (c.contains("def")) c["cur"] = c["def"];
+    });
+}
+
+static QString message(const Camera& camera) {
+    return camera.message().value_or(QString());
+}
+
+void KeepTest::replugAfterAPowerCutRestoresOnceInLockSafeOrder() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.setAutofocus(false);
+    camera.set("focus", Value::number(300));
+    camera.set("exposure-mode", Value::mode("manual"));
+    camera.set("exposure", Value::number(500));
+    camera.set("brightness", Value::number(10));
+    camera.set("pantilt", Value::pair(3600, -7200));
+    camera.moveLens(455);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+    QHash<QString, Value> kept = camera.keptValues();
+    QCOMPARE(kept.size(), 7);
+    QCOMPARE(kept["focus-auto"], Value::boolean(false));
+    QCOMPARE(kept["pantilt"], Value::pair(3600, -7200));
+
+    plug(rig, camera, false);
+    powerCut(rig);
+    rig.camera.clear_trace();
+    plug(rig, camera, true);
+
+    QStringList sets = setRequests(rig);
+    QStringList sorted = sets;
+    sorted.sort();
+    QCOMPARE(sorted, QStringList({"brightness", "exposure", "exposure-mode", "focus", "focus-auto",
+                                  "lens", "pantilt"}));
+    QVERIFY(sets.indexOf("focus-auto") < sets.indexOf("focus"));
+    QVERIFY(sets.indexOf("exposure-mode") < sets.indexOf("exposure"));
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        QCOMPARE(camera.controls()[it.key()].value, it.value());
+    QCOMPARE(message(camera), QString("Restored your camera settings"));
+
+    // The next polls find nothing to do.
+    rig.camera.clear_trace();
+    settle(camera);
+    settle(camera);
+    QCOMPARE(setRequests(rig), QStringList());
+}
+
+void KeepTest::aRefusedValueIsDroppedWithOneMessageAndNoLoop() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.set("brightness", Value::number(10));
+    camera.set("contrast", Value::number(70));
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+
+    plug(rig, camera, false);
+    powerCut(rig);
+    rig.camera.refuse(5, 0x02, "SET_CUR");
+    rig.camera.clear_trace();
+    QSignalSpy messages(&camera, &Camera::messageChanged);
+    plug(rig, camera, true);
+
+    QCOMPARE(setRequests(rig), QStringList({"brightness (refused)", "contrast"}));
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(message(camera).startsWith("Restored your camera settings except brightness: "),
+             qPrintable(message(camera)));
+    QVERIFY(!camera.keptValues().contains("brightness"));
+    QCOMPARE(camera.keptValues()["contrast"], Value::number(70));
+
+    // Nothing is tried again, not after a reset nor after a replug.
+    powerCut(rig);
+    settle(camera);
+    plug(rig, camera, false);
+    plug(rig, camera, true);
+    QCOMPARE(setRequests(rig), QStringList({"brightness (refused)", "contrast", "contrast"}));
+}
+
+void KeepTest::lockedValuesStayWithTheirAutomaticMode() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.set("exposure-mode", Value::mode("manual"));
+    settle(camera);
+    camera.set("exposure", Value::number(500));
+    settle(camera);
+    camera.set("exposure-mode", Value::mode("auto"));  // the exposure is the camera's again
+    settle(camera);
+    QCOMPARE(camera.keptValues()["exposure"], Value::number(500));
+
+    plug(rig, camera, false);
+    powerCut(rig);
+    rig.camera.clear_trace();
+    plug(rig, camera, true);
+    QCOMPARE(setRequests(rig), QStringList({"exposure-mode"}));
+    QCOMPARE(camera.mode("exposure-mode"), QString("auto"));
+    QCOMPARE(message(camera), QString("Restored your camera settings"));
+}
+
+void KeepTest::launchRestoresAndTheToggleTurnsItOff() {
+    Rig rig;
+    {
+        Camera earlier(rig.tools);
+        settle(earlier);
+        earlier.set("gain", Value::number(40));
+        QTRY_VERIFY_WITH_TIMEOUT(earlier.isIdle(), 20000);
+        settle(earlier);
+    }
+    powerCut(rig);
+    rig.camera.clear_trace();
+    {
+        Camera launched(rig.tools);
+        QVERIFY(launched.keepsSettings());  // on by default
+        settle(launched);
+        QCOMPARE(setRequests(rig), QStringList({"gain"}));
+        QCOMPARE(launched.number("gain"), 40);
+        launched.setKeepsSettings(false);
+    }
+
+    powerCut(rig);
+    rig.camera.clear_trace();
+    Camera again(rig.tools);
+    QVERIFY(!again.keepsSettings());  // the choice persists
+    settle(again);
+    again.set("contrast", Value::number(60));  // still remembered while off
+    settle(again);
+    plug(rig, again, false);
+    powerCut(rig);
+    plug(rig, again, true);
+    QCOMPARE(setRequests(rig), QStringList({"contrast"}));  // the user's own write only
+    QCOMPARE(again.number("gain"), 0);
+    QVERIFY(!again.message());
+}
+
+void KeepTest::otherProgramsChangesAreNotFought() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.set("brightness", Value::number(10));
+    camera.set("contrast", Value::number(70));
+    settle(camera);
+    rig.camera.clear_trace();
+
+    // One value at a time, the last two back to their defaults: somebody's
+    // choices, not a reset.
+    for (auto [name, value] :
+         {std::pair{"brightness", "20"}, {"brightness", "0"}, {"contrast", "50"}}) {
+        QVERIFY(rig.camera.vuxactl({"set", name, value}).status == 0);
+        settle(camera);
+    }
+    QCOMPARE(setRequests(rig), QStringList({"brightness", "brightness", "contrast"}));
+    QCOMPARE(camera.number("brightness"), 0);
+    QCOMPARE(camera.number("contrast"), 50);
+    QCOMPARE(camera.keptValues()["brightness"], Value::number(10));  // read back, not kept
+    QVERIFY(!camera.message());
+}
+
+void KeepTest::aResetWhileConnectedIsUndone() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.set("saturation", Value::number(80));
+    camera.set("sharpness", Value::number(5));
+    settle(camera);
+
+    powerCut(rig);  // another program resets the camera; it stays connected
+    rig.camera.clear_trace();
+    settle(camera);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+    QCOMPARE(camera.number("saturation"), 80);
+    QCOMPARE(camera.number("sharpness"), 5);
+    QCOMPARE(message(camera), QString("Restored your camera settings"));
+}
+
+void KeepTest::scriptCommandsAndResetsAreKeptAsTheCameraTookThem() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.setAutofocus(false);
+    camera.set("wb-auto", Value::boolean(false));
+    camera.set("gain", Value::number(9999));  // clamped by the camera
+    camera.set("brightness", Value::number(30));
+    settle(camera);
+    QCOMPARE(camera.keptValues()["gain"], Value::number(255));
+
+    camera.reset({"brightness"});
+    camera.send("script:auto", Tool::script, {"auto"});  // Auto Everything
+    settle(camera);
+    QHash<QString, Value> kept = camera.keptValues();
+    QCOMPARE(kept["brightness"], Value::number(0));
+    QCOMPARE(kept["focus-auto"], Value::boolean(true));
+    QCOMPARE(kept["wb-auto"], Value::boolean(true));
+    QCOMPARE(kept["exposure-mode"], Value::mode("auto"));
+    QCOMPARE(kept["gain"], Value::number(255));
+}
+
+void KeepTest::forgettingAndUnreadableSettings() {
+    Rig rig;
+    {
+        QSettings settings;
+        settings.setValue("keptSettings/Vuxa Core/gain", "[12]");
+        settings.setValue("keptSettings/Vuxa Core/brightness", "[true]");  // not its kind
+        settings.setValue("keptSettings/Vuxa Core/contrast", "not json");
+        settings.setValue("keptSettings/Vuxa Core/pantilt", "[[1,2,3]]");
+        settings.setValue("keptSettings/Vuxa Core/nonsense", "[1]");  // no such control
+    }
+    Camera camera(rig.tools);
+    QCOMPARE(camera.keptValues().size(), 3);
+    settle(camera);
+    QCOMPARE(setRequests(rig), QStringList({"gain"}));
+    QCOMPARE(camera.number("gain"), 12);
+    QVERIFY(!camera.keptValues().contains("brightness"));
+
+    camera.forgetSettings();
+    QVERIFY(camera.keptValues().isEmpty());
+    QVERIFY(QSettings().value("keptSettings/Vuxa Core/gain").isNull());
+    plug(rig, camera, false);
+    powerCut(rig);
+    plug(rig, camera, true);
+    QCOMPARE(camera.number("gain"), 0);
+}
+
+QTEST_GUILESS_MAIN(KeepTest)
+#include "keep_test.moc"
