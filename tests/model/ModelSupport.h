@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,5 +74,24 @@ struct Rig {
     }
     int listings() const { return vuxactlRuns().count(QStringLiteral("--json")); }
 };
+
+// The control each SET_CUR of the trace went to, in order.
+inline QStringList setRequests(const Rig& rig) {
+    static const QHash<QString, QString> names = {
+        {"unit=1 selector=0x08", "focus-auto"},    {"unit=1 selector=0x06", "focus"},
+        {"unit=1 selector=0x02", "exposure-mode"}, {"unit=1 selector=0x04", "exposure"},
+        {"unit=1 selector=0x09", "iris"},          {"unit=10 selector=0x02", "lens"},
+        {"unit=1 selector=0x0D", "pantilt"},       {"unit=5 selector=0x02", "brightness"},
+        {"unit=5 selector=0x03", "contrast"},      {"unit=5 selector=0x04", "gain"},
+        {"unit=5 selector=0x0B", "wb-auto"},       {"unit=5 selector=0x0A", "wb"}};
+    QStringList out;
+    for (const std::string& line : rig.camera.trace()) {
+        QString text = QString::fromStdString(line);
+        if (!text.startsWith("SET_CUR ")) continue;
+        QString where = text.section(' ', 1, 2);
+        out << names.value(where, where) + (text.endsWith("refused") ? " (refused)" : "");
+    }
+    return out;
+}
 
 }  // namespace model_support

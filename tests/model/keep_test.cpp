@@ -6,6 +6,7 @@
 #include "ModelSupport.h"
 
 using model_support::Rig;
+using model_support::setRequests;
 
 class KeepTest : public QObject {
     Q_OBJECT
@@ -19,25 +20,6 @@ class KeepTest : public QObject {
     void scriptCommandsAndResetsAreKeptAsTheCameraTookThem();
     void forgettingAndUnreadableSettings();
 };
-
-// The control each SET_CUR of the trace went to, in order.
-static QStringList setRequests(Rig& rig) {
-    static const QHash<QString, QString> names = {
-        {"unit=1 selector=0x08", "focus-auto"},    {"unit=1 selector=0x06", "focus"},
-        {"unit=1 selector=0x02", "exposure-mode"}, {"unit=1 selector=0x04", "exposure"},
-        {"unit=1 selector=0x09", "iris"},          {"unit=10 selector=0x02", "lens"},
-        {"unit=1 selector=0x0D", "pantilt"},       {"unit=5 selector=0x02", "brightness"},
-        {"unit=5 selector=0x03", "contrast"},      {"unit=5 selector=0x04", "gain"},
-        {"unit=5 selector=0x0B", "wb-auto"},       {"unit=5 selector=0x0A", "wb"}};
-    QStringList out;
-    for (const std::string& line : rig.camera.trace()) {
-        QString text = QString::fromStdString(line);
-        if (!text.startsWith("SET_CUR ")) continue;
-        QString where = text.section(' ', 1, 2);
-        out << names.value(where, where) + (text.endsWith("refused") ? " (refused)" : "");
-    }
-    return out;
-}
 
 static void settle(Camera& camera) {
     bool done = false;

@@ -54,6 +54,7 @@ class WindowTest : public QObject {
     void launchShowsOneActiveWindowThatPollsAtTheActivePace();
     void desktopMenus();
     void wheelWritesOnlyThroughAFocusedSlider();
+    void settingsMadeInTheWindowComeBackAfterAReplug();
 
   private:
     struct Window;
@@ -774,3 +775,48 @@ void WindowTest::wheelWritesOnlyThroughAFocusedSlider() {
 
 QTEST_MAIN(WindowTest)
 #include "window_test.moc"
+
+void WindowTest::settingsMadeInTheWindowComeBackAfterAReplug() {
+    Window w;
+    w.connect();
+    w.main.show();
+    w.named<QPushButton>("Manual")->click();
+    w.settle(2);
+    QSlider* focus = w.row("Focus Position")->slider();
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_PageUp);
+    QCheckBox* awb = w.view->findChild<QCheckBox*>();
+    awb->click();
+    QSlider* gain = w.row("Gain")->slider();
+    gain->setFocus();
+    QTest::keyClick(gain, Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(w.camera.keptValues().size() == 4 && w.camera.isIdle(), 20000);
+    qint64 focusSet = *w.camera.number("focus");
+
+    // Unplugged, reset to its defaults by a power cut, plugged back.
+    w.rig.camera.edit([](sim::json& s) { s["connected"] = false; });
+    w.connect();
+    w.rig.camera.edit([](sim::json& s) {
+        s["connected"] = true;
+        for (auto& c : s["controls"])
+            if (c.contains("def")) c["cur"] = c["def"];
+    });
+    w.rig.camera.clear_trace();
+    w.connect();
+    QTRY_VERIFY_WITH_TIMEOUT(w.camera.isIdle(), 20000);
+
+    QStringList sets = model_support::setRequests(w.rig);
+    QCOMPARE(sets.size(), 4);
+    QVERIFY2(sets.indexOf("focus-auto") == 0 || sets.indexOf("wb-auto") == 0,
+             qPrintable(sets.join(",")));
+    QVERIFY(sets.indexOf("focus-auto") < sets.indexOf("focus"));
+    QVERIFY(sets.contains("gain") && sets.contains("wb-auto"));
+    // The form was built afresh on reconnecting, and shows the values back.
+    QTRY_VERIFY(w.row("Focus Position") && w.row("Focus Position")->isVisible());
+    QCOMPARE(w.row("Focus Position")->valueText(), QString::number(focusSet));
+    QVERIFY(!w.view->findChild<QCheckBox*>()->isChecked());
+    bool shown = false;
+    for (QLabel* l : w.view->findChildren<QLabel*>())
+        shown |= l->text() == "Restored your camera settings" && l->isVisible();
+    QVERIFY(shown);
+}
