@@ -59,6 +59,8 @@ ACTION='click 821 135' AFTER=1 shoot naming 3
 ACTION='xdotool windowsize "$(window)" 440 700' AFTER=1 shoot narrow 3 'printf "[General]\nshowPreview=false\n" > "$XDG_CONFIG_HOME/Pellworth/Vuxa Control.conf"'
 # Keyboard focus on the Zoom slider (Tab from the header's buttons).
 ACTION='xdotool windowfocus "$(window)"; sleep 0.3; xdotool key --delay 150 Tab Tab Tab Tab' AFTER=1 shoot focus 3
+# The View menu, with Keep My Settings.
+ACTION='click 58 8' AFTER=1 shoot view-menu 3
 
 # The picture, then again after changes made in the window: auto white
 # balance off and a warmer setting, 2x digital zoom and 3 degrees of pan,
