@@ -91,7 +91,6 @@ class Camera : public QObject {
     void controlsChanged();
     void presetsChanged();
     void messageChanged();
-    void keepsSettingsChanged();
 
   private:
     struct Command {
@@ -130,8 +129,9 @@ class Camera : public QObject {
     Timing timing_;
     std::function<bool()> isActive_ = [] { return true; };
 
-    KeptSettings kept_{QStringLiteral("Vuxa Core")};  // no backend reports a serial number
-    Controls listed_;                                 // the last listing as the camera gave it
+    // By the camera's name: the listing carries no serial number.
+    KeptSettings kept_{QStringLiteral("Vuxa Core")};
+    Controls listed_;        // the last listing as the camera gave it
     QSet<QString> touched_;  // controls the user's writes changed since that listing
     bool userWrote_ = false;
     bool userScript_ = false;  // a script command changed what it sets

@@ -30,6 +30,25 @@ bool sameKind(const Value& a, const Value& b) {
            a.asMode().has_value() == b.asMode().has_value();
 }
 
+// Whether a control is an automatic mode that locks others.
+bool isLockingMode(const QString& name) {
+    return MODES.contains(name);
+}
+
+// The order in which kept values go back: the automatic modes first, then
+// the values they lock or unlock, then the rest.
+QStringList restoreOrder(const QHash<QString, Value>& values) {
+    QStringList order;
+    for (const QStringList* tier : {&MODES, &LOCKED_BY_MODES})
+        for (const QString& name : *tier)
+            if (values.contains(name)) order << name;
+    QStringList rest;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!order.contains(it.key())) rest << it.key();
+    rest.sort();
+    return order + rest;
+}
+
 }  // namespace
 
 KeptSettings::KeptSettings(const QString& camera)
@@ -73,22 +92,6 @@ void KeptSettings::clear() {
     settings.sync();
 }
 
-bool isLockingMode(const QString& name) {
-    return MODES.contains(name);
-}
-
-QStringList restoreOrder(const QHash<QString, Value>& values) {
-    QStringList order;
-    for (const QStringList* tier : {&MODES, &LOCKED_BY_MODES})
-        for (const QString& name : *tier)
-            if (values.contains(name)) order << name;
-    QStringList rest;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!order.contains(it.key())) rest << it.key();
-    rest.sort();
-    return order + rest;
-}
-
 // ---- The camera model's side: what the user set, and giving it back.
 
 // The control a write key changes, if it names one.
@@ -99,9 +102,7 @@ static QString controlOf(const QString& key) {
 }
 
 void Camera::setKeepsSettings(bool on) {
-    if (kept_.enabled() == on) return;
     kept_.setEnabled(on);
-    emit keepsSettingsChanged();
 }
 
 void Camera::forgetSettings() {

@@ -28,9 +28,3 @@ class KeptSettings {
     QHash<QString, Value> values_;
     bool enabled_ = true;
 };
-
-// The order in which kept values go back: the automatic modes first, then
-// the values they lock or unlock, then the rest. Names not kept are left out.
-QStringList restoreOrder(const QHash<QString, Value>& values);
-// Whether a control's value is an automatic mode that locks others.
-bool isLockingMode(const QString& name);
