@@ -1,6 +1,7 @@
 // What keeping the window in step costs: the camera model polling the
-// simulated camera at the active interval, and listing a large presets
-// folder. Prints figures; asserts nothing.
+// simulated camera at the active interval, listing a large presets folder,
+// and giving the user's settings back after a replug. Prints figures;
+// asserts nothing.
 //
 //   camera_bench VUXACTL [SECONDS]
 #include <sys/resource.h>
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +25,27 @@ static double cpuSeconds(int who) {
     getrusage(who, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Edits the simulated camera's state file: plugged in or not, and with
+// `powerCut` every value back to its default.
+static void editState(const QString& path, bool connected, bool powerCut) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    state["connected"] = connected;
+    if (powerCut) {
+        QJsonArray controls = state["controls"].toArray();
+        for (QJsonValueRef c : controls) {
+            QJsonObject control = c.toObject();
+            if (control.contains("def")) control["cur"] = control["def"];
+            c = control;
+        }
+        state["controls"] = controls;
+    }
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QJsonDocument(state).toJson());
 }
 
 static double median(std::vector<double> v) {
@@ -36,6 +61,7 @@ int main(int argc, char** argv) {
     }
     int seconds = argc > 2 ? atoi(argv[2]) : 30;
     QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());  // kept settings
     qputenv("VUXA_SIMULATOR", dir.filePath("camera.json").toUtf8());
     qunsetenv("VUXA_SIMULATOR_TRACE");
 
@@ -104,11 +130,39 @@ int main(int argc, char** argv) {
         if (list.size() != 1000) return 1;
     }
 
+    // Keep My Settings: seven values given back after an unplug and a power
+    // cut, from the reconnecting refresh until the model is idle again.
+    auto settle = [&] {
+        camera.refresh();
+        while (!camera.isIdle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    camera.setAutofocus(false);
+    camera.set("focus", Value::number(300));
+    camera.set("exposure-mode", Value::mode("manual"));
+    camera.set("exposure", Value::number(500));
+    camera.set("brightness", Value::number(10));
+    camera.set("pantilt", Value::pair(3600, -7200));
+    camera.set("gain", Value::number(40));
+    settle();
+    std::vector<double> restores;
+    QString state = dir.filePath("camera.json");
+    for (int i = 0; i < 20; i++) {
+        editState(state, false, true);
+        settle();
+        editState(state, true, false);
+        QElapsedTimer t;
+        t.start();
+        settle();
+        restores.push_back(t.nsecsElapsed() / 1e6);
+        if (camera.number("gain") != 40) return 1;
+    }
+
     printf("polling for:                 %d s at the active interval\n", seconds);
     printf("CPU per minute of polling:   %.2f s (%.2f%% of one core), app and children\n",
            cpu / minutes, 100.0 * cpu / (minutes * 60.0));
     printf("vuxactl runs while polling:  %lld in %d s\n", static_cast<long long>(runs), seconds);
     printf("refresh, median:             %.1f ms\n", median(refreshes));
     printf("loadPresets, 1000 files:     %.1f ms median\n", median(loads));
+    printf("replug, 7 values restored:   %.1f ms median, until idle\n", median(restores));
     return 0;
 }
