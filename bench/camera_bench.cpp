@@ -10,15 +10,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 #include "Camera.h"
+#include "sim_state.h"
 
 static double cpuSeconds(int who) {
     rusage usage{};
@@ -27,25 +25,20 @@ static double cpuSeconds(int who) {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Edits the simulated camera's state file: plugged in or not, and with
-// `powerCut` every value back to its default.
+// The simulated camera plugged in or not, and with `powerCut` every value
+// back to its default.
 static void editState(const QString& path, bool connected, bool powerCut) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
-    state["connected"] = connected;
-    if (powerCut) {
-        QJsonArray controls = state["controls"].toArray();
-        for (QJsonValueRef c : controls) {
-            QJsonObject control = c.toObject();
-            if (control.contains("def")) control["cur"] = control["def"];
-            c = control;
-        }
-        state["controls"] = controls;
-    }
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(QJsonDocument(state).toJson());
+    std::string error;
+    sim::update_state(
+        path.toStdString(),
+        [&](sim::json& state) {
+            state["connected"] = connected;
+            if (powerCut)
+                for (auto& c : state["controls"])
+                    if (c.contains("def")) c["cur"] = c["def"];
+            return true;
+        },
+        error);
 }
 
 static double median(std::vector<double> v) {

@@ -69,20 +69,28 @@ void KeptSettings::setEnabled(bool on) {
     settings.sync();
 }
 
-void KeptSettings::remember(const QString& name, const Value& value) {
-    auto it = values_.constFind(name);
-    if (it != values_.constEnd() && *it == value) return;
-    values_.insert(name, value);
+void KeptSettings::remember(const QHash<QString, Value>& values) {
     QSettings settings;
-    settings.setValue(group_ + QLatin1Char('/') + name, stored(value));
-    settings.sync();
+    bool changed = false;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        auto kept = values_.constFind(it.key());
+        if (kept != values_.constEnd() && *kept == it.value()) continue;
+        values_.insert(it.key(), it.value());
+        settings.setValue(group_ + QLatin1Char('/') + it.key(), stored(it.value()));
+        changed = true;
+    }
+    if (changed) settings.sync();
 }
 
-void KeptSettings::forget(const QString& name) {
-    if (!values_.remove(name)) return;
+void KeptSettings::forget(const QStringList& names) {
     QSettings settings;
-    settings.remove(group_ + QLatin1Char('/') + name);
-    settings.sync();
+    bool changed = false;
+    for (const QString& name : names) {
+        if (!values_.remove(name)) continue;
+        settings.remove(group_ + QLatin1Char('/') + name);
+        changed = true;
+    }
+    if (changed) settings.sync();
 }
 
 void KeptSettings::clear() {
@@ -148,9 +156,11 @@ void Camera::afterListing(const Controls& previous, Status::Kind was) {
             for (auto it = listed_.begin(); it != listed_.end(); ++it)
                 if (!previous.contains(it.key()) || previous[it.key()].value != it->value)
                     names.insert(it.key());
+        QHash<QString, Value> taken;
         for (const QString& name : names)
             if (auto it = listed_.constFind(name); it != listed_.constEnd())
-                kept_.remember(name, it->value);
+                taken.insert(name, it->value);
+        kept_.remember(taken);
     }
     switch (restore_) {
         case Restore::modes:
@@ -200,7 +210,7 @@ void Camera::finishRestore() {
     }
     QStringList names = refused_.keys();
     names.sort();
-    for (const QString& name : names) kept_.forget(name);
+    kept_.forget(names);
     QString first = refused_.value(names.first());
     show((restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
                                    : QStringLiteral("Couldn't restore ")) +
@@ -217,7 +227,7 @@ int Camera::writeKept(bool modes) {
         auto it = listed_.constFind(name);
         if (it == listed_.constEnd()) continue;
         if (!sameKind(it->value, value)) {
-            kept_.forget(name);  // not this control's kind of value
+            kept_.forget({name});  // not this control's kind of value
             continue;
         }
         // A control an automatic mode owns stays the mode's.

@@ -18,9 +18,10 @@ class KeptSettings {
     void setEnabled(bool on);
     const QHash<QString, Value>& values() const { return values_; }
 
-    // Each change reaches the settings file at once: a crash loses nothing.
-    void remember(const QString& name, const Value& value);
-    void forget(const QString& name);
+    // Each change reaches the settings file at once, in one write: a crash
+    // loses nothing.
+    void remember(const QHash<QString, Value>& values);
+    void forget(const QStringList& names);
     void clear();
 
   private:

@@ -55,8 +55,6 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
     QAction* keep = view->addAction(QStringLiteral("Keep My Settings"));
     keep->setCheckable(true);
     keep->setChecked(camera_->keepsSettings());
-    keep->setToolTip(
-        QStringLiteral("Give the camera your settings back when it is plugged in again or reset"));
     connect(keep, &QAction::toggled, camera_.get(), &Camera::setKeepsSettings);
     QAction* forget = view->addAction(QStringLiteral("Forget My Settings"));
     connect(forget, &QAction::triggered, camera_.get(), &Camera::forgetSettings);
