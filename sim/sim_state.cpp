@@ -68,8 +68,24 @@ int nesting(const std::string& text) {
     return deepest;
 }
 
-std::string check(const json& s) {
-    if (!s.is_object()) return "the top level is not an object";
+// Serial numbers and ports as a USB device gives them: short printable text.
+bool is_label(const json& v) {
+    if (!v.is_string()) return false;
+    const std::string& text = v.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 126) return false;
+    for (char c : text)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
+std::string check_camera(const json& s) {
+    if (!s.is_object()) return "is not an object";
+    for (const char* key : {"serial", "port"})
+        if (s.contains(key) && !is_label(s[key]))
+            return std::string("\"") + key +
+                   "\" is not 1 to 126 printable characters without spaces";
+    if (s.contains("unplug_after") && !s["unplug_after"].is_number_unsigned())
+        return "\"unplug_after\" is not a whole number of requests";
     if (s.contains("connected") && !s["connected"].is_boolean())
         return "\"connected\" is not true or false";
     if (s.contains("delay_ms") && !s["delay_ms"].is_number_unsigned())
@@ -126,7 +142,27 @@ std::string check(const json& s) {
                     return where + " needs a \"" + key + "\" number or \"*\"";
             if (!r.contains("request") || !r["request"].is_string())
                 return where + " needs a \"request\" name or \"*\"";
+            if (r.contains("as") && r["as"] != "stall" && r["as"] != "short" &&
+                r["as"] != "timeout")
+                return where + " has an \"as\" other than \"stall\", \"short\" or \"timeout\"";
         }
+    }
+    return {};
+}
+
+std::string check(const json& s) {
+    if (!s.is_object()) return "the top level is not an object";
+    if (!s.contains("cameras")) return check_camera(s);
+    if (!s["cameras"].is_array()) return "\"cameras\" is not an array";
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < s["cameras"].size(); i++) {
+        std::string where = "cameras[" + std::to_string(i) + "]";
+        std::string fault = check_camera(s["cameras"][i]);
+        if (!fault.empty()) return where + (fault[0] == 'i' ? " " : ": ") + fault;
+        std::string id = camera_id(s["cameras"][i], i);
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            return where + " has the id \"" + id + "\" of another camera";
+        ids.push_back(id);
     }
     return {};
 }
@@ -170,23 +206,64 @@ json default_state() {
     };
 }
 
-std::string format_state(const json& state) {
-    std::ostringstream out;
+size_t camera_count(const json& state) {
+    return state.contains("cameras") ? state["cameras"].size() : 1;
+}
+
+json& camera_at(json& state, size_t index) {
+    return state.contains("cameras") ? state["cameras"][index] : state;
+}
+
+const json& camera_at(const json& state, size_t index) {
+    return state.contains("cameras") ? state["cameras"][index] : state;
+}
+
+std::string camera_port(const json& camera, size_t index) {
+    if (camera.contains("port") && camera["port"].is_string()) return camera["port"];
+    return "1-" + std::to_string(index + 1);
+}
+
+std::string camera_id(const json& camera, size_t index) {
+    if (camera.contains("serial") && camera["serial"].is_string()) return camera["serial"];
+    return camera_port(camera, index);
+}
+
+json* camera_with_id(json& state, const std::string& id) {
+    for (size_t i = 0; i < camera_count(state); i++)
+        if (camera_id(camera_at(state, i), i) == id) return &camera_at(state, i);
+    return nullptr;
+}
+
+// One interface, control or refusal per line; several cameras each laid
+// out the same way, one level deeper.
+static void format_object(std::ostringstream& out, const json& object, const std::string& indent) {
     out << "{\n";
     size_t n = 0;
-    for (auto it = state.begin(); it != state.end(); ++it, ++n) {
-        out << "  " << json(it.key()).dump() << ": ";
+    for (auto it = object.begin(); it != object.end(); ++it, ++n) {
+        out << indent << "  " << json(it.key()).dump() << ": ";
         if (it->is_array() && !it->empty()) {
             out << "[\n";
-            for (size_t i = 0; i < it->size(); i++)
-                out << "    " << (*it)[i].dump() << (i + 1 < it->size() ? ",\n" : "\n");
-            out << "  ]";
+            for (size_t i = 0; i < it->size(); i++) {
+                out << indent << "    ";
+                if (it.key() == "cameras" && (*it)[i].is_object())
+                    format_object(out, (*it)[i], indent + "    ");
+                else
+                    out << (*it)[i].dump();
+                out << (i + 1 < it->size() ? ",\n" : "\n");
+            }
+            out << indent << "  ]";
         } else {
             out << it->dump();
         }
-        out << (n + 1 < state.size() ? ",\n" : "\n");
+        out << (n + 1 < object.size() ? ",\n" : "\n");
     }
-    out << "}\n";
+    out << indent << "}";
+}
+
+std::string format_state(const json& state) {
+    std::ostringstream out;
+    format_object(out, state, "");
+    out << "\n";
     return out.str();
 }
 
@@ -196,9 +273,12 @@ std::optional<json> load_state(const std::string& path, std::string& error) {
         error = "simulated camera: cannot read " + path + ": " + strerror(errno);
         return std::nullopt;
     }
-    std::string text(MAX_BYTES + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    // Only what the file holds, up to one byte past the cap: a buffer of the
+    // cap's size would cost every run its page faults.
+    std::string text;
+    char chunk[16384];
+    while (text.size() <= MAX_BYTES && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     std::optional<json> state = parse_state(text, error);
     if (!state) error = "simulated camera: " + path + error;
     return state;

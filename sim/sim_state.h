@@ -14,6 +14,18 @@ using json = nlohmann::ordered_json;  // keeps the order people wrote
 // The default camera: all sixteen controls with realistic ranges.
 json default_state();
 
+// A state file describes one camera (the document itself) or several, each
+// an object of the same form in the array "cameras".
+size_t camera_count(const json& state);
+json& camera_at(json& state, size_t index);
+const json& camera_at(const json& state, size_t index);
+// A camera's USB port path ("port", else "1-N" for the N-th camera) and its
+// identity: its "serial" where it has one, else that port path.
+std::string camera_port(const json& camera, size_t index);
+std::string camera_id(const json& camera, size_t index);
+// The camera whose id is `id`, or null.
+json* camera_with_id(json& state, const std::string& id);
+
 // Reads and checks a state file. On failure returns nullopt and sets `error`
 // to one sentence naming the file and the fault.
 std::optional<json> load_state(const std::string& path, std::string& error);

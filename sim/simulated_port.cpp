@@ -57,16 +57,18 @@ bool matches(const json& pattern, int value) {
     return pattern == "*" || pattern == value;
 }
 
-bool refused_by_list(const json& state, int unit, int selector, const char* request) {
-    if (!state.contains("refuse")) return false;
+// How the camera fails a request its "refuse" list names: "stall" (the
+// default), "short" or "timeout"; null when it answers.
+const json* refused_by_list(const json& state, int unit, int selector, const char* request) {
+    if (!state.contains("refuse")) return nullptr;
     for (const json& r : state["refuse"]) {
         if (!r.is_object()) continue;
         if (matches(r.value("unit", json()), unit) &&
             matches(r.value("selector", json()), selector) &&
             (r.value("request", json()) == "*" || r.value("request", json()) == request))
-            return true;
+            return &r;
     }
-    return false;
+    return nullptr;
 }
 
 // A control is signed when the camera says so, or when its range reaches below zero.
@@ -158,27 +160,63 @@ bool SimulatedPort::enumerate(std::vector<UsbInterface>& out, std::string& error
     if (!state) return false;
     state_ = std::move(*state);
     ::stat(path_.c_str(), &seen_);
-    if (state_.value("connected", true) == false || !state_.contains("interfaces")) return true;
-    for (const json& it : state_["interfaces"]) {
-        out.push_back({it["name"].get<std::string>(), it["vendor"].get<uint16_t>(),
-                       it["class"].get<uint8_t>(), it["subclass"].get<uint8_t>(),
-                       it["number"].get<uint8_t>()});
+    several_ = state_.contains("cameras");
+    for (size_t c = 0; c < sim::camera_count(state_); c++) {
+        const json& cam = sim::camera_at(state_, c);
+        if (cam.value("connected", true) == false || !cam.contains("interfaces")) continue;
+        std::string id = sim::camera_id(cam, c);
+        // The simulated picture's device, as the video plug-in names it.
+        std::string node = "vuxa-sim:" + path_ + (several_ ? "#" + id : "");
+        for (size_t i = 0; i < cam["interfaces"].size(); i++) {
+            const json& it = cam["interfaces"][i];
+            out.push_back({it["name"].get<std::string>(), it["vendor"].get<uint16_t>(),
+                           it["class"].get<uint8_t>(), it["subclass"].get<uint8_t>(),
+                           it["number"].get<uint8_t>(), id, sim::camera_port(cam, c), node});
+            listed_.emplace_back(c, i);
+        }
     }
     return true;
 }
 
-bool SimulatedPort::open(size_t index) {
-    if (!state_.contains("interfaces") || index >= state_["interfaces"].size()) return false;
-    number_ = state_["interfaces"][index]["number"].get<int>();
+bool SimulatedPort::open(size_t index, std::string&) {
+    if (index >= listed_.size()) return false;
+    auto [c, i] = listed_[index];
+    const json& cam = sim::camera_at(state_, c);
+    id_ = sim::camera_id(cam, c);
+    number_ = cam["interfaces"][i]["number"].get<int>();
     return true;
+}
+
+Refusal SimulatedPort::refusal(uint32_t status) const {
+    switch (status) {
+        case GONE:
+            return Refusal::gone;
+        case TIMED_OUT:
+            return Refusal::timed_out;
+        default:
+            return Refusal::camera;
+    }
 }
 
 uint32_t SimulatedPort::control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                                         uint16_t wIndex, uint16_t wLength, uint8_t* data) {
     reload_if_changed();
-    if (uint64_t delay = state_.value("delay_ms", uint64_t{0}))
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    uint32_t status = answer(bmRequestType, bRequest, wValue, wIndex, wLength, data);
+    json* cam = sim::camera_with_id(state_, id_);
+    uint32_t status;
+    uint64_t unplug = cam ? cam->value("unplug_after", ~uint64_t{0}) : 0;
+    if (!cam || cam->value("connected", true) == false || requests_++ >= unplug) {
+        status = GONE;
+    } else {
+        uint64_t delay = cam->value("delay_ms", uint64_t{0});
+        // A camera slower than the host waits for is one that does not answer.
+        if (delay >= static_cast<uint64_t>(REQUEST_TIMEOUT_MS)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
+            status = TIMED_OUT;
+        } else {
+            if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            status = answer(*cam, bmRequestType, bRequest, wValue, wIndex, wLength, data);
+        }
+    }
     if (!trace_.empty()) {
         bool sent = (bRequest & 0x80) == 0;
         size_t shown = status == 0 || sent ? wLength : 0;
@@ -187,19 +225,28 @@ uint32_t SimulatedPort::control_request(uint8_t bmRequestType, uint8_t bRequest,
     return status;
 }
 
-uint32_t SimulatedPort::answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                                uint16_t wIndex, uint16_t wLength, uint8_t* data) {
     const char* name = request_name(bRequest);
     bool get = (bRequest & 0x80) != 0;
     int unit = wIndex >> 8, selector = wValue >> 8;
     if (!name || bmRequestType != (get ? 0xA1 : 0x21) || (wValue & 0xFF) != 0 ||
-        (wIndex & 0xFF) != number_ || state_.value("connected", true) == false)
+        (wIndex & 0xFF) != number_)
         return STALLED;
-    json* c = find_control(state_, unit, selector);
+    json* c = find_control(cam, unit, selector);
     if (!c) return STALLED;
     int size = (*c)["size"].get<int>();
     if (wLength != (bRequest == 0x86 ? 1 : size)) return STALLED;
-    if (refused_by_list(state_, unit, selector, name)) return STALLED;
+    if (const json* refusal = refused_by_list(cam, unit, selector, name)) {
+        std::string as = refusal->value("as", "stall");
+        if (as == "timeout") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
+            return TIMED_OUT;
+        }
+        if (as == "short" && get && field_for(bRequest) && c->contains(field_for(bRequest)))
+            encode((*c)[field_for(bRequest)], size, data);  // the first bytes are right
+        return as == "short" ? SHORT : STALLED;
+    }
 
     if (bRequest == 0x86) {
         data[0] = 0x03;  // GET and SET supported
@@ -215,12 +262,15 @@ uint32_t SimulatedPort::answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t
     // that a concurrent run's change is neither lost nor overridden.
     json value = decode(data, size, is_signed(*c));
     bool accepted = false;
+    bool gone = false;
     std::string error;
     sim::update_state(
         path_,
         [&](json& fresh) {
-            json* target = find_control(fresh, unit, selector);
-            accepted = target && in_range(*target, value) && !owned_by_auto(fresh, unit, selector);
+            json* now = sim::camera_with_id(fresh, id_);
+            gone = !now || now->value("connected", true) == false;
+            json* target = gone ? nullptr : find_control(*now, unit, selector);
+            accepted = target && in_range(*target, value) && !owned_by_auto(*now, unit, selector);
             if (accepted) (*target)["cur"] = value;
             return accepted;
         },
@@ -230,6 +280,7 @@ uint32_t SimulatedPort::answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t
         fprintf(stderr, "vuxactl: %s\n", error.c_str());
         exit(1);
     }
+    if (gone) return GONE;
     if (!accepted) return STALLED;
     reload_if_changed();
     return 0;
@@ -241,9 +292,10 @@ void SimulatedPort::write_trace(uint8_t bRequest, uint16_t wValue, uint16_t wInd
     const char* name = request_name(bRequest);
     char code[8];
     if (!name) snprintf(code, sizeof code, "0x%02X", bRequest);
-    int n =
-        snprintf(line, sizeof line, "%s unit=%d selector=0x%02X if=%d data=", name ? name : code,
-                 wIndex >> 8, wValue >> 8, wIndex & 0xFF);
+    int n = several_ ? snprintf(line, sizeof line, "[%.40s] ", id_.c_str()) : 0;
+    n += snprintf(line + n, sizeof line - n,
+                  "%s unit=%d selector=0x%02X if=%d data=", name ? name : code, wIndex >> 8,
+                  wValue >> 8, wIndex & 0xFF);
     for (size_t i = 0; i < length && i < 8; i++)
         n += snprintf(line + n, sizeof line - n, "%02X", data[i]);
     n += snprintf(line + n, sizeof line - n, " %s\n", answered ? "answered" : "refused");

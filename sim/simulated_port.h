@@ -2,13 +2,19 @@
 //
 // It models the device, not vuxactl's table: a request addressed to a unit or
 // selector the camera lacks, with the wrong length, direction or interface,
-// is stalled like on real hardware. A stall reports 0xe000404f, the status
-// macOS gives for a stalled pipe.
+// is stalled like on real hardware. Statuses are those macOS gives: a stall
+// 0xe000404f, a request nobody answered in time 0xe0004051, a device that is
+// gone 0xe00002c0, an answer shorter than asked for 0xe00002e8.
+//
+// The file may hold several cameras; each request goes to the one opened,
+// found again by its id whenever the file changes.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim_state.h"
 #include "usb_port.h"
@@ -16,19 +22,27 @@
 class SimulatedPort final : public UsbPort {
   public:
     static constexpr uint32_t STALLED = 0xe000404f;
+    static constexpr uint32_t TIMED_OUT = 0xe0004051;
+    static constexpr uint32_t GONE = 0xe00002c0;
+    static constexpr uint32_t SHORT = 0xe00002e8;
 
     // `trace` may be null; otherwise every request is appended to it as a line.
     SimulatedPort(std::string path, const char* trace);
 
+    const char* backend() const override { return "simulated"; }
     bool enumerate(std::vector<UsbInterface>& out, std::string& error) override;
-    bool open(size_t index) override;
+    bool open(size_t index, std::string& error) override;
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
+    Refusal refusal(uint32_t status) const override;
+
+    // The id of the opened camera.
+    const std::string& camera() const { return id_; }
 
   private:
     bool reload_if_changed();
-    uint32_t answer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
-                    uint16_t wLength, uint8_t* data);
+    uint32_t answer(sim::json& camera, uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+                    uint16_t wIndex, uint16_t wLength, uint8_t* data);
     void write_trace(uint8_t bRequest, uint16_t wValue, uint16_t wIndex, const uint8_t* data,
                      size_t length, bool answered);
 
@@ -36,5 +50,9 @@ class SimulatedPort final : public UsbPort {
     std::string trace_;
     sim::json state_;
     struct stat seen_ {};
-    int number_ = -1;  // interface number of the opened interface
+    std::vector<std::pair<size_t, size_t>> listed_;  // camera and interface of each listed one
+    std::string id_;                                 // the opened camera's id
+    bool several_ = false;   // the file holds several cameras: traces name the camera
+    int number_ = -1;        // interface number of the opened interface
+    uint64_t requests_ = 0;  // requests this run, for "unplug_after"
 };

@@ -221,7 +221,7 @@ class SimWire : public testing::Test {
         std::vector<UsbInterface> found;
         std::string error;
         ASSERT_TRUE(port.enumerate(found, error)) << error;
-        ASSERT_TRUE(port.open(0));
+        ASSERT_TRUE(port.open(0, error));
     }
     uint32_t request(uint8_t type, uint8_t code, uint16_t wValue, uint16_t wIndex,
                      uint16_t wLength) {

@@ -173,16 +173,39 @@ const CliCase CASES[] = {
          focus_manual(c);
          c.refuse(1, 6, "GET_MAX");
      },
-     {"set", "focus", "99999"},
+     {"set", "focus", "5000"},
      "",
      "vuxactl: camera rejected focus (" + STALL + ")\n",
+     1},
+    // Without a range nothing clamps, and the control's two bytes cannot
+    // hold the value: refused, never sent wrapped round.
+    {"wider_than_the_wire_without_max",
+     [](SimCamera& c) {
+         focus_manual(c);
+         c.refuse(1, 6, "GET_MAX");
+     },
+     {"set", "focus", "65536"},
+     "",
+     "vuxactl: 65536 is out of range for focus (0 to 65535)\n",
+     1},
+    {"wider_than_the_wire_signed",
+     [](SimCamera& c) { c.refuse(5, 2, "GET_MIN"); },
+     {"set", "brightness", "-32769"},
+     "",
+     "vuxactl: -32769 is out of range for brightness (-32768 to 32767)\n",
+     1},
+    {"pair_wider_than_the_wire",
+     [](SimCamera& c) { c.refuse(1, 0x0D, "GET_MAX"); },
+     {"set", "pantilt", "0", "2147483648"},
+     "",
+     "vuxactl: 2147483648 is out of range for pantilt (-2147483648 to 2147483647)\n",
      1},
     {"write_without_read_back",
      [](SimCamera& c) { c.refuse(1, 0x0B, "GET_CUR"); },
      {"set", "zoom", "200"},
      "",
-     "",
-     0},
+     "vuxactl: zoom was written but could not be read back\n",
+     1},
     {"get_signed",
      [](SimCamera& c) { c.set_cur(5, 2, -10); },
      {"get", "brightness"},
@@ -301,8 +324,12 @@ TEST(VuxactlWire, UnclampedWhenMaxIsRefused) {
     focus_manual(cam);
     cam.refuse(1, 6, "GET_MAX");
     cam.clear_trace();
-    cam.vuxactl({"set", "focus", "99999"});
-    EXPECT_EQ(cam.trace().at(2), "SET_CUR unit=1 selector=0x06 if=0 data=9F86 refused");
+    cam.vuxactl({"set", "focus", "5000"});
+    EXPECT_EQ(cam.trace().at(2), "SET_CUR unit=1 selector=0x06 if=0 data=8813 refused");
+    // A value the wire cannot hold is never sent.
+    cam.clear_trace();
+    cam.vuxactl({"set", "focus", "65536"});
+    for (const std::string& line : cam.trace()) EXPECT_EQ(line.find("SET_CUR"), std::string::npos);
 }
 
 TEST(VuxactlWire, SetPersistsForTheNextRun) {

@@ -51,11 +51,27 @@ const ctl* find(const char* name) {
     exit(EXIT_FAILURE_USAGE);
 }
 
+// A camera that went away or stopped answering ends the run here: nothing
+// later could reach it, and one line says what happened.
 static uint32_t request(const ctl* row, uint8_t type, uint8_t code, uint8_t data[8]) {
     auto wValue = static_cast<uint16_t>(row->selector << 8);
     auto wIndex = static_cast<uint16_t>((row->unit << 8) | ifnum);
-    return intf->control_request(type, code, wValue, wIndex, static_cast<uint16_t>(row->size),
-                                 data);
+    uint32_t status =
+        intf->control_request(type, code, wValue, wIndex, static_cast<uint16_t>(row->size), data);
+    if (status == 0) return 0;
+    switch (intf->refusal(status)) {
+        case Refusal::gone:
+            fflush(stdout);
+            fprintf(stderr, "vuxactl: camera disconnected\n");
+            exit(EXIT_FAILURE_RUNTIME);
+        case Refusal::timed_out:
+            fflush(stdout);
+            fprintf(stderr, "vuxactl: camera did not answer in time (%s %s)\n",
+                    code == SET_CUR ? "writing" : "reading", row->name);
+            exit(EXIT_FAILURE_RUNTIME);
+        default:
+            return status;
+    }
 }
 
 static int64_t le_signed32(const uint8_t* p) {
@@ -109,23 +125,57 @@ int read_vals(const ctl* row, uint8_t code, int64_t vals[2]) {
     return 0;
 }
 
+bool fits_wire(const ctl* row, const int64_t vals[2], int64_t* lo, int64_t* hi) {
+    int bits = row->kind == PAIR ? 32 : 8 * row->size;
+    bool is_signed = row->kind == PAIR || row->is_signed;
+    *lo = is_signed ? -(int64_t{1} << (bits - 1)) : 0;
+    *hi = is_signed ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+    for (int i = 0; i < (row->kind == PAIR ? 2 : 1); i++)
+        if (vals[i] < *lo || vals[i] > *hi) return false;
+    return true;
+}
+
 int write_vals(const ctl* row, int64_t vals[2]) {
     if (row->kind == NUMERIC || row->kind == PAIR) {
         int64_t min[2] = {0, 0}, max[2] = {0, 0};
         if (read_vals(row, GET_MIN, min) == 0 && read_vals(row, GET_MAX, max) == 0)
             clamp_vals(row, vals, min, max);
     }
+    // Without the camera's range nothing clamps: a value its bytes cannot
+    // hold would reach the camera wrapped round, as some other value.
+    int64_t lo, hi;
+    if (!fits_wire(row, vals, &lo, &hi)) {
+        int64_t wrong = vals[0] < lo || vals[0] > hi ? vals[0] : vals[1];
+        fprintf(stderr,
+                "vuxactl: %" PRId64 " is out of range for %s (%" PRId64 " to %" PRId64 ")\n", wrong,
+                row->name, lo, hi);
+        return 1;
+    }
     uint8_t data[8];
     encode_vals(row, vals, data);
     uint32_t status = request(row, 0x21, SET_CUR, data);
     if (status == 0) {
         int64_t back[2] = {0, 0};
-        if (read_vals(row, GET_CUR, back) == 0) {
-            char text[TEXT_SIZE];
-            fmt(row, back, text, 0);
-            printf("%s = %s\n", row->name, text);
+        if (read_vals(row, GET_CUR, back) != 0) {
+            fprintf(stderr, "vuxactl: %s was written but could not be read back\n", row->name);
+            return 1;
         }
+        char text[TEXT_SIZE];
+        fmt(row, back, text, 0);
+        printf("%s = %s\n", row->name, text);
         return 0;
+    }
+    Refusal why = intf->refusal(status);
+    if (why == Refusal::busy) {
+        fprintf(stderr, "vuxactl: another program has priority on the camera; %s was not written\n",
+                row->name);
+        return 1;
+    }
+    if (why == Refusal::not_carried) {
+        char text[TEXT_SIZE];
+        fmt(row, vals, text, 0);
+        fprintf(stderr, "vuxactl: the video driver cannot carry %s = %s\n", row->name, text);
+        return 1;
     }
     // The write is always sent; the lock rules only explain a refusal.
     if (const char* gate = locked_by(row)) {

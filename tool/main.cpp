@@ -3,7 +3,8 @@
 // With VUXA_SIMULATOR set (the path of a state file) it talks to the
 // simulated camera. Otherwise, on Linux, through the kernel's UVC driver
 // (V4L2) when a node of the camera is there, else straight over USB
-// (libusb); VUXA_BACKEND=v4l2|libusb forces one.
+// (libusb); VUXA_BACKEND=v4l2|libusb forces one. VUXA_CAMERA=ID, like
+// "--camera ID", addresses one camera of several.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ namespace {
 // is not loaded). Decided at enumeration, so that "help" opens nothing.
 class FirstFoundPort final : public UsbPort {
   public:
+    const char* backend() const override { return chosen_ ? chosen_->backend() : "v4l2"; }
     bool enumerate(std::vector<UsbInterface>& out, std::string& error) override {
         std::vector<UsbInterface> found;
         std::string why;
@@ -32,15 +34,18 @@ class FirstFoundPort final : public UsbPort {
         chosen_ = &libusb_;
         return libusb_.enumerate(out, error);
     }
-    bool open(size_t index) override { return chosen_ && chosen_->open(index); }
+    bool open(size_t index, std::string& error) override {
+        return chosen_ && chosen_->open(index, error);
+    }
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override {
         return chosen_->control_request(bmRequestType, bRequest, wValue, wIndex, wLength, data);
     }
+    Refusal refusal(uint32_t status) const override { return chosen_->refusal(status); }
 
   private:
     V4l2Port v4l2_;
-    LibusbPort libusb_;
+    LibusbPort libusb_{/*forced=*/false};
     UsbPort* chosen_ = nullptr;
 };
 
@@ -56,12 +61,13 @@ int main(int argc, char** argv) {
     } else if (!strcmp(backend, "v4l2")) {
         port = std::make_unique<V4l2Port>();
     } else if (!strcmp(backend, "libusb")) {
-        port = std::make_unique<LibusbPort>();
+        port = std::make_unique<LibusbPort>(/*forced=*/true);
     } else {
         fprintf(stderr, "vuxactl: VUXA_BACKEND must be v4l2 or libusb, not '%s'\n", backend);
         return EXIT_FAILURE_USAGE;
     }
-    int status = run_command(*port, argc, argv);
+    const char* camera = getenv("VUXA_CAMERA");
+    int status = run_command(*port, argc, argv, camera && *camera ? camera : nullptr);
     fflush(stdout);
     return status;
 }

@@ -2,8 +2,9 @@
 //
 // Status reported for a refused request: the negative libusb error code as a
 // 32-bit value (a stall, LIBUSB_ERROR_PIPE = -9, prints as 0xfffffff7; an I/O
-// error, -1, as 0xffffffff), or SHORT_WRITE when the camera took fewer bytes
-// of a SET than were sent.
+// error, -1, as 0xffffffff), SHORT_WRITE when the camera took fewer bytes
+// of a SET than were sent, SHORT_READ when it answered a GET with fewer
+// bytes than asked for. Every request waits at most REQUEST_TIMEOUT_MS.
 #pragma once
 
 #include <memory>
@@ -13,16 +14,22 @@
 class LibusbPort final : public UsbPort {
   public:
     static constexpr uint32_t SHORT_WRITE = 0xffffff00;
+    static constexpr uint32_t SHORT_READ = 0xffffff01;
 
-    LibusbPort();
+    // `forced`: chosen by VUXA_BACKEND rather than as the fallback when no
+    // video node belongs to a Vuxa; it changes what a refusal advises.
+    explicit LibusbPort(bool forced);
     ~LibusbPort() override;
 
+    const char* backend() const override { return "libusb"; }
     bool enumerate(std::vector<UsbInterface>& out, std::string& error) override;
-    bool open(size_t index) override;
+    bool open(size_t index, std::string& error) override;
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
+    Refusal refusal(uint32_t status) const override;
 
   private:
+    bool forced_;
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -8,6 +8,8 @@
 #include <linux/uvcvideo.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -99,11 +102,16 @@ const ctl* row_for(int unit, int selector) {
     return nullptr;
 }
 
-// UVC data of `length` bytes, as the tool encodes it.
-void put(const ctl& row, const int64_t vals[2], uint8_t* data, uint16_t length) {
+// UVC data of `length` bytes, as the tool encodes it. A driver's answer that
+// the control's bytes cannot hold is no answer: wrapped, it would read as
+// another value.
+uint32_t put(const ctl& row, const int64_t vals[2], uint8_t* data, uint16_t length) {
+    int64_t lo, hi;
+    if (!fits_wire(&row, vals, &lo, &hi)) return failure(ERANGE);
     uint8_t wire[8];
     encode_vals(&row, vals, wire);
     memcpy(data, wire, length);
+    return 0;
 }
 
 std::string read_attribute(const std::string& path) {
@@ -144,7 +152,42 @@ std::vector<int> video_nodes(const char* dir_path) {
 }  // namespace
 
 V4l2Port::~V4l2Port() {
-    if (fd_ >= 0) ::close(fd_);
+    for (int fd : fds_)
+        if (fd >= 0) ::close(fd);
+}
+
+// The node as the kernel numbered it, opened and checked to be that very
+// device (the number may have passed to another since sysfs was read: its
+// device number and the driver's bus info, which ends with the USB port
+// path, must match) and a capture node of the UVC driver. Returns the
+// descriptor, -1 when it is no camera's, or -2 with `why` set when it could
+// not be opened.
+static int open_capture_node(const std::string& node, const std::string& dev_attr,
+                             const std::string& devpath, int* why) {
+    int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = errno;
+        return -2;
+    }
+    unsigned major_number = 0, minor_number = 0;
+    struct stat st {};
+    bool same = sscanf(dev_attr.c_str(), "%u:%u", &major_number, &minor_number) == 2 &&
+                fstat(fd, &st) == 0 &&
+                (!S_ISCHR(st.st_mode) ||  // an emulated node has no device number to compare
+                 (major(st.st_rdev) == major_number && minor(st.st_rdev) == minor_number));
+    v4l2_capability cap{};
+    std::string tail = "-" + devpath;
+    same = same && xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
+    std::string bus(reinterpret_cast<const char*>(cap.bus_info),
+                    strnlen(reinterpret_cast<const char*>(cap.bus_info), sizeof cap.bus_info));
+    same = same && !devpath.empty() && bus.size() > tail.size() &&
+           bus.compare(bus.size() - tail.size(), tail.size(), tail) == 0;
+    bool capture = same && strcmp(reinterpret_cast<const char*>(cap.driver), "uvcvideo") == 0 &&
+                   ((cap.capabilities & V4L2_CAP_DEVICE_CAPS ? cap.device_caps : cap.capabilities) &
+                    V4L2_CAP_VIDEO_CAPTURE);
+    if (capture) return fd;
+    ::close(fd);
+    return -1;  // the metadata node beside it, another driver, or another device now
 }
 
 bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
@@ -153,7 +196,8 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
     for (int n : video_nodes(classes)) {
         // The node's device is the video control interface the driver bound;
         // its parent, the USB device.
-        std::string iface = std::string(classes) + "/video" + std::to_string(n) + "/device/";
+        std::string base = std::string(classes) + "/video" + std::to_string(n);
+        std::string iface = base + "/device/";
         long vendor = hex_attribute(iface + "../idVendor");
         long klass = hex_attribute(iface + "bInterfaceClass");
         long subclass = hex_attribute(iface + "bInterfaceSubClass");
@@ -163,29 +207,30 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
         if (vendor < 0 || vendor > 0xFFFF || klass < 0 || klass > 255 || subclass < 0 ||
             subclass > 255 || number < 0 || number > 255)
             continue;
-        UsbInterface found{name, static_cast<uint16_t>(vendor), static_cast<uint8_t>(klass),
-                           static_cast<uint8_t>(subclass), static_cast<uint8_t>(number)};
+        UsbInterface found{printable(name),
+                           static_cast<uint16_t>(vendor),
+                           static_cast<uint8_t>(klass),
+                           static_cast<uint8_t>(subclass),
+                           static_cast<uint8_t>(number),
+                           {},
+                           {},
+                           {}};
         if (!is_vuxa_interface(found)) continue;
-        std::string node = "/dev/video" + std::to_string(n);
-        int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            int why = errno;
-            if (unreachable.empty())
-                unreachable =
-                    "cannot open " + node + ": " + strerror(why) +
-                    (why == EACCES || why == EPERM ? " (is your user in the video group?)" : "");
-            continue;
-        }
-        v4l2_capability cap{};
-        bool capture =
-            xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
-            strcmp(reinterpret_cast<const char*>(cap.driver), "uvcvideo") == 0 &&
-            ((cap.capabilities & V4L2_CAP_DEVICE_CAPS ? cap.device_caps : cap.capabilities) &
-             V4L2_CAP_VIDEO_CAPTURE);
-        ::close(fd);
-        if (!capture) continue;  // the metadata node beside it, or another driver
+        std::string busnum = read_attribute(iface + "../busnum");
+        std::string devpath = read_attribute(iface + "../devpath");
+        if (!busnum.empty() && !devpath.empty()) found.port = printable(busnum + "-" + devpath);
+        found.id = printable(read_attribute(iface + "../serial"));
+        if (found.id.empty()) found.id = found.port;
+        found.node = "/dev/video" + std::to_string(n);
+        int why = 0;
+        int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, &why);
+        if (fd == -2 && unreachable.empty())
+            unreachable =
+                "cannot open " + found.node + ": " + strerror(why) +
+                (why == EACCES || why == EPERM ? " (is your user in the video group?)" : "");
+        if (fd < 0) continue;
         out.push_back(found);
-        nodes_.push_back(node);
+        fds_.push_back(fd);
     }
     if (out.empty() && !unreachable.empty()) {
         error = unreachable;
@@ -194,14 +239,27 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
     return true;
 }
 
-bool V4l2Port::open(size_t index) {
-    if (index >= nodes_.size()) return false;
-    fd_ = ::open(nodes_[index].c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        fprintf(stderr, "vuxactl: cannot open %s: %s\n", nodes_[index].c_str(), strerror(errno));
-        return false;
-    }
+bool V4l2Port::open(size_t index, std::string&) {
+    if (index >= fds_.size()) return false;
+    // The descriptor discovery checked; the others are not needed.
+    fd_ = std::exchange(fds_[index], -1);
+    for (int& fd : fds_)
+        if (fd >= 0) ::close(std::exchange(fd, -1));
     return true;
+}
+
+Refusal V4l2Port::refusal(uint32_t status) const {
+    if (status == NOT_CARRIED) return Refusal::not_carried;
+    switch (-static_cast<int32_t>(status)) {
+        case ENODEV:
+            return Refusal::gone;
+        case ETIMEDOUT:
+            return Refusal::timed_out;
+        case EBUSY:
+            return Refusal::busy;
+        default:
+            return Refusal::camera;
+    }
 }
 
 uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
@@ -223,7 +281,7 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
     const ctl* row = row_for(unit, selector);
     int count = m->cid[1] ? 2 : 1;
     bool fits = bRequest == UVC_GET_INFO ? wLength == 1 : row && wLength == row->size;
-    if (!fits) return failure(EINVAL);
+    if (!fits) return NOT_CARRIED;
 
     if (bRequest == UVC_GET_CUR || bRequest == UVC_SET_CUR) {
         v4l2_ext_control controls[2]{};
@@ -235,16 +293,15 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         if (get) {
             if (xioctl(fd_, VIDIOC_G_EXT_CTRLS, &request) != 0) return failure(errno);
             int64_t vals[2] = {to_uvc(*m, controls[0].value), controls[1].value};
-            put(*row, vals, data, wLength);
-            return 0;
+            return put(*row, vals, data, wLength);
         }
         uint8_t wire[8] = {0};
         memcpy(wire, data, wLength);
         int64_t vals[2] = {0, 0};
         decode_vals(row, wire, vals);
         int64_t first;
-        if (!to_v4l2(*m, vals[0], &first)) return failure(EINVAL);
-        if (first < INT32_MIN || first > INT32_MAX) return failure(ERANGE);
+        if (!to_v4l2(*m, vals[0], &first)) return NOT_CARRIED;
+        if (first < INT32_MIN || first > INT32_MAX) return NOT_CARRIED;
         controls[0].value = static_cast<int32_t>(first);
         controls[1].value = static_cast<int32_t>(vals[1]);
         // Both halves of pan and tilt go in one call, as one UVC write.
@@ -288,11 +345,10 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
                     }
                     break;
                 default:
-                    return failure(EINVAL);
+                    return NOT_CARRIED;
             }
         }
-        put(*row, vals, data, wLength);
-        return 0;
+        return put(*row, vals, data, wLength);
     }
-    return failure(EINVAL);
+    return NOT_CARRIED;
 }

@@ -4,7 +4,11 @@
 // driver owns the interface).
 //
 // Status reported for a refused request: the negative errno as a 32-bit
-// value (EACCES, a control its automatic mode owns, prints as 0xfffffff3).
+// value (EACCES, a control its automatic mode owns, prints as 0xfffffff3),
+// or NOT_CARRIED for a request or value V4L2 has no form for.
+//
+// The node that discovery checked is the one the requests go to: it is
+// opened once, and matched against the device number sysfs gave.
 #pragma once
 
 #include <string>
@@ -13,15 +17,21 @@
 
 class V4l2Port final : public UsbPort {
   public:
+    static constexpr uint32_t NOT_CARRIED = 0xfffffe00;
+
     V4l2Port() = default;
     ~V4l2Port() override;
+    V4l2Port(const V4l2Port&) = delete;
+    V4l2Port& operator=(const V4l2Port&) = delete;
 
+    const char* backend() const override { return "v4l2"; }
     bool enumerate(std::vector<UsbInterface>& out, std::string& error) override;
-    bool open(size_t index) override;
+    bool open(size_t index, std::string& error) override;
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
+    Refusal refusal(uint32_t status) const override;
 
   private:
-    std::vector<std::string> nodes_;  // the device node of each listed interface
+    std::vector<int> fds_;  // the open node of each listed interface
     int fd_ = -1;
 };

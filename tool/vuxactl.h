@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "usb_port.h"
 
@@ -68,10 +70,21 @@ void clamp_vals(const ctl* row, int64_t vals[2], const int64_t min[2], const int
 // Parses one command-line value by the control's kind; returns false when invalid.
 bool parse_value(const ctl* row, const char* text, int64_t* out);
 
-// Discovery against `port`: sets `intf` and `ifnum`, or prints the failure and
-// returns false.
-bool discover(UsbPort& port);
+// The attached Vuxas, one entry per camera, in the order every backend
+// shares: by id (byte order), and within one camera as the backend lists
+// its interfaces. Returns false after printing the failure.
+bool list_vuxas(UsbPort& port, std::vector<std::pair<size_t, UsbInterface>>& out);
+
+// Discovery against `port`: opens the camera whose id is `wanted` (any
+// camera when null or empty; then the first), sets `intf` and `ifnum`, or
+// prints the failure and returns false.
+bool discover(UsbPort& port, const char* wanted);
+
+// Whether `vals` fits the control's bytes on the wire; when not, `lo` and
+// `hi` are the limits it broke.
+bool fits_wire(const ctl* row, const int64_t vals[2], int64_t* lo, int64_t* hi);
 
 // The whole command line; returns the exit status. Constructing `port` must do
-// no I/O: "help" never touches it.
-int run_command(UsbPort& port, int argc, char** argv);
+// no I/O: "help" never touches it. `camera` is the id VUXA_CAMERA names, if any;
+// "--camera ID" before the command wins over it.
+int run_command(UsbPort& port, int argc, char** argv, const char* camera = nullptr);

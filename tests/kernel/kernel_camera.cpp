@@ -1,9 +1,18 @@
-// Runs a command beside one emulated Vuxa camera, at the kernel's
-// interfaces (umockdev): its USB device with sysfs record and usbfs node,
-// and /dev/video0 as the UVC driver shows it, both answering from one
-// simulated camera state file.
+// Runs a command beside emulated Vuxa cameras, at the kernel's interfaces
+// (umockdev): for each camera of the simulated camera state file, its USB
+// device with sysfs record and usbfs node, and /dev/videoN as the UVC driver
+// shows it, both answering from that camera's state.
 //
-//   kernel_camera STATE [--usbfs-busy] [--trace FILE] [--node-mode OCTAL] -- COMMAND [ARG...]
+//   kernel_camera STATE [--usbfs-busy] [--trace FILE] [--node-mode OCTAL] [--node-taken]
+//                 -- COMMAND [ARG...]
+//
+// Faults come from the state file (refusals, "short" and "timeout" answers,
+// "unplug_after", a "delay_ms" past the time-out): a stall is EIO through
+// V4L2 and EPIPE through usbfs, a short answer EPIPE or a short transfer, no
+// answer ETIMEDOUT or a URB that never completes, a camera that is gone ENODEV.
+//
+// --node-taken hands /dev/video0 to the second camera once its first opener
+// closes it, as when the number passes to a device plugged in meanwhile.
 //
 // --node-mode gives /dev/video0 those permissions and the group "video", as
 // udev does, and opens the testbed to other users, so that a command run as
@@ -25,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,18 +45,20 @@
 namespace {
 
 struct Camera {
-    SimulatedPort* port;
-    kernel::UvcDriver* driver;
+    std::unique_ptr<SimulatedPort> port;
+    std::unique_ptr<kernel::UvcDriver> driver;
     UsbInterface interface;
-    bool usbfsBusy;           // the UVC driver holds the interface, as when video works
-    std::deque<gulong> done;  // submitted URBs, answered, waiting to be reaped
+    bool usbfsBusy = false;    // the UVC driver holds the interface, as when video works
+    std::deque<gulong> done;   // submitted URBs, answered, waiting to be reaped
+    std::vector<gulong> held;  // submitted URBs the camera never answers
 };
-Camera camera;
+std::vector<Camera> cameras;
 
 // A string descriptor: UTF-16LE of an ASCII text, or the language list.
-std::vector<uint8_t> stringDescriptor(int index) {
+std::vector<uint8_t> stringDescriptor(const Camera& camera, int index) {
     if (index == 0) return {4, 3, 0x09, 0x04};
-    const char* texts[] = {"", "Pellworth", "Vuxa", "VX0001", camera.interface.name.c_str()};
+    const char* texts[] = {"", "Pellworth", "Vuxa", camera.interface.id.c_str(),
+                           camera.interface.name.c_str()};
     if (index >= 5) return {};
     std::vector<uint8_t> d{0, 3};
     for (const char* c = texts[index]; *c; c++) d.insert(d.end(), {uint8_t(*c), 0});
@@ -57,27 +69,41 @@ std::vector<uint8_t> stringDescriptor(int index) {
 // One control transfer as the camera answers it: standard requests for
 // string descriptors, class requests to the simulated camera. Returns 0 or
 // the negative errno usbfs puts in the URB's status; `length` is what moved.
-int controlTransfer(uint8_t* setup, int* length) {
+int controlTransfer(Camera& camera, uint8_t* setup, int* length) {
     uint8_t type = setup[0], request = setup[1];
     uint16_t value = setup[2] | setup[3] << 8, index = setup[4] | setup[5] << 8,
              wanted = setup[6] | setup[7] << 8;
     uint8_t* data = setup + 8;
     if (type == 0x80 && request == 6 && value >> 8 == 3) {
-        std::vector<uint8_t> d = stringDescriptor(value & 0xFF);
+        std::vector<uint8_t> d = stringDescriptor(camera, value & 0xFF);
         if (d.empty()) return -EPIPE;
         *length = std::min<int>(wanted, static_cast<int>(d.size()));
         memcpy(data, d.data(), static_cast<size_t>(*length));
         return 0;
     }
     if ((type & 0x60) != 0x20) return -EPIPE;
-    if (camera.port->control_request(type, request, value, index, wanted, data) != 0) return -EPIPE;
-    *length = wanted;
-    return 0;
+    switch (camera.port->control_request(type, request, value, index, wanted, data)) {
+        case 0:
+            *length = wanted;
+            return 0;
+        case SimulatedPort::SHORT:
+            *length = wanted / 2;
+            return 0;
+        case SimulatedPort::TIMED_OUT:
+            return -ETIMEDOUT;
+        case SimulatedPort::GONE:
+            return -ENODEV;
+        default:
+            return -EPIPE;
+    }
 }
+
+Camera& cameraOf(UMockdevIoctlBase* node);
 
 // usbfs, as much of it as libusb uses for control transfers: URBs on
 // endpoint 0 are answered at once and reaped on the next call.
-gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
+gboolean usbfsIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
+    Camera& camera = cameraOf(node);
     unsigned long request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     GError* error = nullptr;
@@ -120,7 +146,13 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
             // Class requests to an interface a kernel driver holds.
             if (camera.usbfsBusy && (setup[0] & 0x60) == 0x20) return fail(EBUSY);
             int length = 0;
-            urb->status = controlTransfer(setup, &length);
+            int status = controlTransfer(camera, setup, &length);
+            if (status == -ENODEV) return fail(ENODEV);
+            if (status == -ETIMEDOUT) {
+                camera.held.push_back(u->client_addr);  // until the host gives up on it
+                return succeed();
+            }
+            urb->status = status;
             urb->actual_length = urb->status == 0 ? length : 0;
             camera.done.push_back(u->client_addr);
             return succeed();
@@ -135,8 +167,25 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
             memcpy(slot->data, &urb, sizeof urb);
             return succeed();
         }
-        case USBDEVFS_DISCARDURB:
-            return fail(EINVAL);  // every URB is already done
+        case USBDEVFS_DISCARDURB: {
+            // Only a held URB can still be discarded; it is then reaped as unlinked.
+            gulong urb = 0;
+            memcpy(&urb, umockdev_ioctl_client_get_arg(client)->data, sizeof urb);
+            auto it = std::find(camera.held.begin(), camera.held.end(), urb);
+            if (it == camera.held.end()) return fail(EINVAL);
+            camera.held.erase(it);
+            GError* ignored = nullptr;
+            auto* u = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0,
+                                                  sizeof(usbdevfs_urb), &ignored);
+            g_clear_error(&ignored);
+            if (u) {
+                auto* held = reinterpret_cast<usbdevfs_urb*>(u->data);
+                held->status = -ENOENT;
+                held->actual_length = 0;
+            }
+            camera.done.push_back(urb);
+            return succeed();
+        }
         default:
             return fail(ENOTTY);
     }
@@ -144,7 +193,8 @@ gboolean usbfsIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
 
 // Resolves the caller's structure (and any buffer hanging off it), lets the
 // driver answer, and completes the call; umockdev copies the changes back.
-gboolean videoIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
+gboolean videoIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
+    Camera& camera = cameraOf(node);
     unsigned long request = umockdev_ioctl_client_get_request(client);
     GError* error = nullptr;
     auto fail = [&](int err) {
@@ -171,6 +221,8 @@ G_DECLARE_FINAL_TYPE(IoctlNode, ioctl_node, VUXA, IOCTL_NODE, UMockdevIoctlBase)
 struct _IoctlNode {
     UMockdevIoctlBase parent;
     Handler handle;
+    size_t camera;  // index into `cameras`
+    bool handOver;  // --node-taken: the next camera's once the first opener leaves
 };
 G_DEFINE_TYPE(IoctlNode, ioctl_node, UMOCKDEV_TYPE_IOCTL_BASE)
 void ioctl_node_class_init(IoctlNodeClass* klass) {
@@ -178,13 +230,27 @@ void ioctl_node_class_init(IoctlNodeClass* klass) {
                                                         UMockdevIoctlClient* client) {
         return VUXA_IOCTL_NODE(self)->handle(self, client);
     };
+    UMOCKDEV_IOCTL_BASE_CLASS(klass)->client_vanished = [](UMockdevIoctlBase* self,
+                                                           UMockdevIoctlClient*) -> void {
+        IoctlNode* n = VUXA_IOCTL_NODE(self);
+        if (n->handOver && n->camera + 1 < cameras.size()) {
+            n->camera++;
+            n->handOver = false;
+        }
+    };
 }
 void ioctl_node_init(IoctlNode*) {}
 
-UMockdevIoctlBase* node(Handler handle) {
+UMockdevIoctlBase* node(Handler handle, size_t camera, bool handOver = false) {
     auto* n = VUXA_IOCTL_NODE(g_object_new(ioctl_node_get_type(), nullptr));
     n->handle = handle;
+    n->camera = camera;
+    n->handOver = handOver;
     return UMOCKDEV_IOCTL_BASE(n);
+}
+
+Camera& cameraOf(UMockdevIoctlBase* node) {
+    return cameras[VUXA_IOCTL_NODE(node)->camera];
 }
 
 bool preloaded() {
@@ -205,12 +271,14 @@ int main(int argc, char** argv) {
         return 125;
     }
     std::string state, trace;
-    bool busy = false;
+    bool busy = false, taken = false;
     long nodeMode = -1;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; i++) {
         if (!strcmp(argv[i], "--usbfs-busy"))
             busy = true;
+        else if (!strcmp(argv[i], "--node-taken"))
+            taken = true;
         else if (!strcmp(argv[i], "--trace") && i + 1 < argc)
             trace = argv[++i];
         else if (!strcmp(argv[i], "--node-mode") && i + 1 < argc)
@@ -221,31 +289,51 @@ int main(int argc, char** argv) {
     if (state.empty() || i + 1 >= argc) {
         fprintf(stderr,
                 "usage: kernel_camera STATE [--usbfs-busy] [--trace FILE] "
-                "[--node-mode OCTAL] -- COMMAND...\n");
+                "[--node-mode OCTAL] [--node-taken] -- COMMAND...\n");
         return 125;
     }
 
-    SimulatedPort port(state, trace.empty() ? nullptr : trace.c_str());
+    // One port per camera of the file, each opened on that camera's first
+    // interface; a camera the file says is unplugged is not there.
     std::vector<UsbInterface> interfaces;
     std::string why;
-    if (!port.enumerate(interfaces, why) || interfaces.empty() || !port.open(0)) {
-        fprintf(stderr, "kernel_camera: no camera in %s %s\n", state.c_str(), why.c_str());
-        return 125;
+    {
+        SimulatedPort probe(state, nullptr);
+        if (!probe.enumerate(interfaces, why) || interfaces.empty()) {
+            fprintf(stderr, "kernel_camera: no camera in %s %s\n", state.c_str(), why.c_str());
+            return 125;
+        }
     }
-    kernel::UvcDriver driver(port, interfaces[0].number);
-    camera.port = &port;
-    camera.driver = &driver;
-    camera.interface = interfaces[0];
-    camera.usbfsBusy = busy;
+    for (size_t k = 0; k < interfaces.size(); k++) {
+        if (k > 0 && interfaces[k].id == interfaces[k - 1].id) continue;
+        Camera& camera = cameras.emplace_back();
+        camera.port =
+            std::make_unique<SimulatedPort>(state, trace.empty() ? nullptr : trace.c_str());
+        std::vector<UsbInterface> again;
+        if (!camera.port->enumerate(again, why) || !camera.port->open(k, why)) {
+            fprintf(stderr, "kernel_camera: cannot open camera %zu of %s\n", k, state.c_str());
+            return 125;
+        }
+        camera.driver = std::make_unique<kernel::UvcDriver>(*camera.port, interfaces[k].number,
+                                                            interfaces[k].port);
+        camera.interface = interfaces[k];
+        camera.usbfsBusy = busy;
+    }
 
     UMockdevTestbed* testbed = umockdev_testbed_new();
     GError* error = nullptr;
-    std::string records = kernel::records(interfaces[0]);
-    if (!umockdev_testbed_add_from_string(testbed, records.c_str(), &error) ||
-        !umockdev_testbed_attach_ioctl(testbed, "/dev/video0", node(videoIoctl), &error) ||
-        !umockdev_testbed_attach_ioctl(testbed, "/dev/bus/usb/001/002", node(usbfsIoctl), &error)) {
-        fprintf(stderr, "kernel_camera: %s\n", error->message);
-        return 125;
+    for (size_t k = 0; k < cameras.size(); k++) {
+        std::string records = kernel::records(cameras[k].interface, static_cast<int>(k));
+        std::string video = "/dev/video" + std::to_string(k);
+        char usbfs[32];
+        snprintf(usbfs, sizeof usbfs, "/dev/bus/usb/001/%03zu", k + 2);
+        if (!umockdev_testbed_add_from_string(testbed, records.c_str(), &error) ||
+            !umockdev_testbed_attach_ioctl(testbed, video.c_str(),
+                                           node(videoIoctl, k, taken && k == 0), &error) ||
+            !umockdev_testbed_attach_ioctl(testbed, usbfs, node(usbfsIoctl, k), &error)) {
+            fprintf(stderr, "kernel_camera: %s\n", error->message);
+            return 125;
+        }
     }
 
     if (nodeMode >= 0) {

@@ -23,12 +23,15 @@ inline std::string hex(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+// `vc` carries the camera's id; a serial number is described (string 3)
+// only when the camera has one, that is when its id is no port path.
 inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
+    const uint8_t serial = vc.id != vc.port ? 3 : 0;
     auto lo = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
     auto hi = [](int v) { return static_cast<uint8_t>(v >> 8 & 0xFF); };
     std::vector<uint8_t> device = {
-        18,   1,    0x00, 0x02, 0xEF, 0x02, 0x01, 64, lo(vc.vendor), hi(vc.vendor),
-        0x93, 0x08, 0x00, 0x01, 1,    2,    3,    1};
+        18,   1,    0x00, 0x02, 0xEF, 0x02, 0x01,   64, lo(vc.vendor), hi(vc.vendor),
+        0x93, 0x08, 0x00, 0x01, 1,    2,    serial, 1};
     std::vector<uint8_t> units = {
         // camera terminal 1: auto-exposure, exposure, focus, iris, zoom, pan/tilt, autofocus
         18, 0x24, 0x02, 1, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x2A, 0x2A, 0x02,
@@ -57,28 +60,30 @@ inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
     return all;
 }
 
-inline std::string records(const UsbInterface& vc) {
-    const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-1";
-    const std::string iface = usb + "/1-1:1." + std::to_string(vc.number);
-    char vendor[8], number[8], klass[8], subclass[8];
+// The camera at `index`: USB device 1-(index+1) with usbfs node
+// /dev/bus/usb/001/(index+2), and video node /dev/video(index).
+inline std::string records(const UsbInterface& vc, int index) {
+    const std::string port = std::to_string(index + 1);
+    const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-" + port;
+    const std::string ifname = "1-" + port + ":1." + std::to_string(vc.number);
+    const std::string iface = usb + "/" + ifname;
+    const std::string video = "video" + std::to_string(index);
+    char vendor[8], number[8], klass[8], subclass[8], devnum[16];
     snprintf(vendor, sizeof vendor, "%04x", vc.vendor);
     snprintf(number, sizeof number, "%02x", vc.number);
     snprintf(klass, sizeof klass, "%02x", vc.klass);
     snprintf(subclass, sizeof subclass, "%02x", vc.subclass);
-    return "P: " + iface +
-           "/video4linux/video0\n"
-           "N: video0=00\n"
-           "E: DEVNAME=/dev/video0\n"
+    snprintf(devnum, sizeof devnum, "%03d", index + 2);
+    std::string serial = vc.id != vc.port ? "A: serial=" + vc.id + "\n" : "";
+    return "P: " + iface + "/video4linux/" + video + "\nN: " + video +
+           "=00\n"
+           "E: DEVNAME=/dev/" +
+           video +
+           "\n"
            "E: SUBSYSTEM=video4linux\n"
-           "L: device=../../../1-1:1." +
-           std::to_string(vc.number) +
-           "\n"
-           "A: name=" +
-           vc.name +
-           "\n"
-           "A: index=0\n"
-           "A: dev=81:0\n"
-           "\n"
+           "L: device=../../../" +
+           ifname + "\nA: name=" + vc.name + "\nA: index=0\nA: dev=81:" + std::to_string(index) +
+           "\n\n"
            "P: " +
            iface +
            "\n"
@@ -86,43 +91,35 @@ inline std::string records(const UsbInterface& vc) {
            "E: DRIVER=uvcvideo\n"
            "E: SUBSYSTEM=usb\n"
            "A: bInterfaceNumber=" +
-           number +
-           "\n"
-           "A: bInterfaceClass=" +
-           klass +
-           "\n"
-           "A: bInterfaceSubClass=" +
-           subclass +
+           number + "\nA: bInterfaceClass=" + klass + "\nA: bInterfaceSubClass=" + subclass +
            "\n"
            "A: bAlternateSetting= 0\n"
            "A: bNumEndpoints=00\n"
            "A: interface=" +
            vc.name +
-           "\n"
-           "\n"
+           "\n\n"
            "P: " +
-           usb +
+           usb + "\nN: bus/usb/001/" + devnum + "\nE: DEVNAME=/dev/bus/usb/001/" + devnum +
            "\n"
-           "N: bus/usb/001/002\n"
-           "E: DEVNAME=/dev/bus/usb/001/002\n"
            "E: DEVTYPE=usb_device\n"
            "E: SUBSYSTEM=usb\n"
            "E: BUSNUM=001\n"
-           "E: DEVNUM=002\n"
+           "E: DEVNUM=" +
+           devnum +
+           "\n"
            "A: busnum=1\n"
-           "A: devnum=2\n"
-           "A: idVendor=" +
-           vendor +
+           "A: devnum=" +
+           std::to_string(index + 2) + "\nA: devpath=" + port + "\nA: idVendor=" + vendor +
            "\n"
            "A: idProduct=0893\n"
            "A: product=Vuxa\n"
-           "A: manufacturer=Pellworth\n"
+           "A: manufacturer=Pellworth\n" +
+           serial +
            "A: bConfigurationValue=1\n"
            "A: bNumInterfaces= 2\n"
            "A: speed=480\n"
-           "A: dev=189:1\n"
-           "H: descriptors=" +
-           hex(descriptors(vc)) + "\n";
+           "A: dev=189:" +
+           std::to_string(index + 1) + "\nH: descriptors=" + hex(descriptors(vc)) + "\n";
 }
 
 }  // namespace kernel

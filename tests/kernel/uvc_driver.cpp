@@ -1,5 +1,7 @@
 #include "uvc_driver.h"
 
+#include "simulated_port.h"
+
 #include <linux/usb/video.h>
 #include <linux/uvcvideo.h>
 #include <linux/videodev2.h>
@@ -105,7 +107,20 @@ int UvcDriver::uvc(uint8_t request, const Control& c, uint8_t* data) {
     uint32_t status =
         camera_.control_request(type, request, static_cast<uint16_t>(c.selector << 8),
                                 static_cast<uint16_t>(c.unit << 8 | interface_), c.size, data);
-    return status == 0 ? 0 : EIO;  // a stall
+    // As uvcvideo reports them: a stall as EIO, an answer of the wrong length
+    // as EPIPE, no answer in time as ETIMEDOUT, a camera that is gone as ENODEV.
+    switch (status) {
+        case 0:
+            return 0;
+        case SimulatedPort::SHORT:
+            return EPIPE;
+        case SimulatedPort::TIMED_OUT:
+            return ETIMEDOUT;
+        case SimulatedPort::GONE:
+            return ENODEV;
+        default:
+            return EIO;
+    }
 }
 
 int UvcDriver::value(const Control& c, uint8_t request, int64_t* out) {
@@ -269,7 +284,7 @@ int UvcDriver::ioctl(unsigned long request, void* arg) {
             memset(cap, 0, sizeof *cap);
             copyName(cap->driver, sizeof cap->driver, "uvcvideo");
             copyName(cap->card, sizeof cap->card, "Vuxa Core");
-            copyName(cap->bus_info, sizeof cap->bus_info, "usb-0000:00:14.0-1");
+            copyName(cap->bus_info, sizeof cap->bus_info, busInfo_.c_str());
             cap->version = 0x060100;
             cap->device_caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
             cap->capabilities = cap->device_caps | V4L2_CAP_DEVICE_CAPS;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class UsbPort;
 struct v4l2_query_ext_ctrl;
@@ -17,8 +18,10 @@ struct Control;
 
 class UvcDriver {
   public:
-    // `camera` is open on its video control interface, number `interface`.
-    UvcDriver(UsbPort& camera, uint8_t interface) : camera_(camera), interface_(interface) {}
+    // `camera` is open on its video control interface, number `interface`;
+    // `port` is its USB port path, which the driver's bus info ends with.
+    UvcDriver(UsbPort& camera, uint8_t interface, std::string port)
+        : camera_(camera), interface_(interface), busInfo_("usb-0000:00:14.0-" + port.substr(2)) {}
 
     // Answers one ioctl on the video node. `arg` is the caller's structure,
     // copied in, with any buffer it points to. Returns 0 or an errno.
@@ -49,6 +52,7 @@ class UvcDriver {
 
     UsbPort& camera_;
     uint8_t interface_;
+    std::string busInfo_;
 };
 
 }  // namespace kernel
