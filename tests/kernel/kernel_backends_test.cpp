@@ -164,6 +164,146 @@ INSTANTIATE_TEST_SUITE_P(Backends, SameAsSimulator,
                                             ::testing::Values(Way::v4l2, Way::libusb)),
                          scenarioName);
 
+// ---- Several cameras, and cameras that misbehave, the same way on every backend.
+
+// Vuxa A (serial VX0009, zoom 100) on the first port and /dev/video0, Vuxa B
+// (no serial, so its id is its port 1-2; zoom 300) on the second and
+// /dev/video1: the lowest node is not the first camera by id.
+void twoCameras(SimCamera& cam) {
+    cam.edit([](sim::json& s) {
+        sim::json a = s, b = s;
+        a["serial"] = "VX0009";
+        b["controls"][6]["cur"] = 300;
+        s = sim::json{{"cameras", sim::json::array({a, b})}};
+    });
+}
+
+int64_t zoomOf(const SimCamera& cam, size_t camera) {
+    return sim::camera_at(cam.state(), camera)["controls"][6]["cur"].get<int64_t>();
+}
+
+class EveryWay : public ::testing::TestWithParam<Way> {};
+
+TEST_P(EveryWay, TwoCamerasAreListedAndAddressedById) {
+    SimCamera cam;
+    twoCameras(cam);
+    Result listed = vuxactl(cam, GetParam(), {"cameras", "--json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    sim::json cameras = sim::json::parse(listed.out);
+    ASSERT_EQ(cameras.size(), 2u) << listed.out;
+    EXPECT_EQ(cameras[0]["id"], "1-2");
+    EXPECT_EQ(cameras[1]["id"], "VX0009");
+    EXPECT_EQ(cameras[1]["port"], "1-1");
+    EXPECT_EQ(cameras[0]["name"], "Vuxa Core");
+    if (GetParam() == Way::v4l2) {
+        EXPECT_EQ(cameras[0]["node"], "/dev/video1");
+        EXPECT_EQ(cameras[1]["node"], "/dev/video0");
+    }
+    if (GetParam() == Way::libusb) {
+        EXPECT_TRUE(cameras[0]["node"].is_null());
+    }
+
+    // Without a choice: the first by id, whatever the node numbers say.
+    EXPECT_EQ(vuxactl(cam, GetParam(), {"get", "zoom"}).out, "300\n");
+    Result set = vuxactl(cam, GetParam(), {"--camera", "VX0009", "set", "zoom", "250"});
+    EXPECT_EQ(set.out, "zoom = 250\n") << set.err;
+    EXPECT_EQ(zoomOf(cam, 0), 250);
+    EXPECT_EQ(zoomOf(cam, 1), 300);
+    EXPECT_EQ(vuxactl(cam, GetParam(), {"--camera=1-2", "get", "zoom"}).out, "300\n");
+
+    Result unknown = vuxactl(cam, GetParam(), {"--camera", "VX0001", "get", "zoom"});
+    EXPECT_EQ(unknown.err,
+              "vuxactl: no Vuxa with id 'VX0001' (run vuxactl cameras to list them)\n");
+    EXPECT_EQ(unknown.status, 1);
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(sim::json&)> setup;
+    Command command;
+    std::string err;
+    int status;
+};
+
+const Fault FAULTS[] = {
+    {"dead camera",
+     [](sim::json& s) { s["delay_ms"] = 60000; },
+     {"--json"},
+     "vuxactl: camera did not answer in time (reading focus-auto)\n",
+     1},
+    {"stops answering mid-listing",
+     [](sim::json& s) {
+         s["refuse"] = {{{"unit", 1}, {"selector", 6}, {"request", "GET_MIN"}, {"as", "timeout"}}};
+     },
+     {"--json"},
+     "vuxactl: camera did not answer in time (reading focus)\n",
+     1},
+    {"unplugged mid-run",
+     [](sim::json& s) { s["unplug_after"] = 3; },
+     {"--json"},
+     "vuxactl: camera disconnected\n",
+     1},
+    {"unplugged mid-write",
+     [](sim::json& s) { s["unplug_after"] = 1; },
+     {"set", "zoom", "200"},
+     "vuxactl: camera disconnected\n",
+     1},
+    {"short answer in a listing",
+     [](sim::json& s) {
+         s["refuse"] = {{{"unit", 1}, {"selector", 13}, {"request", "GET_CUR"}, {"as", "short"}}};
+     },
+     {"--json"},
+     "vuxactl: could not read pantilt\n",
+     0},
+    {"short answer under adjust",
+     [](sim::json& s) {
+         s["controls"][7]["cur"] = {3600, -7200};
+         s["refuse"] = {{{"unit", 1}, {"selector", 13}, {"request", "GET_CUR"}, {"as", "short"}}};
+     },
+     {"adjust", "pantilt", "0", "0"},
+     "vuxactl: could not read pantilt\n",
+     1},
+};
+
+TEST_P(EveryWay, MisbehavingCameraEndsTheRunInOneLine) {
+    for (const Fault& fault : FAULTS) {
+        SCOPED_TRACE(fault.name);
+        SimCamera cam;
+        cam.edit(fault.setup);
+        sim::json before = cam.state();
+        Result r = vuxactl(cam, GetParam(), fault.command);
+        EXPECT_EQ(r.err, fault.err);
+        EXPECT_EQ(r.status, fault.status);
+        if (fault.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(r.out.find("pantilt"), std::string::npos) << "a short answer read as a value";
+        // Nothing was written on the camera's behalf.
+        EXPECT_EQ(cam.state()["controls"], before["controls"]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EveryWay,
+                         ::testing::Values(Way::simulator, Way::v4l2, Way::libusb),
+                         [](const auto& info) {
+                             return info.param == Way::simulator ? std::string("simulated")
+                                    : info.param == Way::v4l2    ? std::string("v4l2")
+                                                                 : std::string("libusb");
+                         });
+
+// The node checked at discovery is the node written to: when /dev/video0
+// passes to another camera after it was first closed, nothing reaches that one.
+TEST(V4l2, NodeNumberTakenOverAfterDiscoveryGetsNothing) {
+    SimCamera cam;
+    twoCameras(cam);
+    Result set =
+        beside(cam, {"--usbfs-busy", "--node-taken"},
+               {testing_support::vuxactl_path(), "--camera", "VX0009", "set", "zoom", "250"});
+    EXPECT_EQ(set.out, "zoom = 250\n") << set.err;
+    EXPECT_EQ(zoomOf(cam, 0), 250);
+    EXPECT_EQ(zoomOf(cam, 1), 300);
+}
+
 // What the kernel's driver does that the camera alone does not.
 TEST(V4l2, DriverRoundsToTheStepAndTheStatusIsTheErrno) {
     SimCamera cam;

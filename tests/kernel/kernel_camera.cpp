@@ -11,8 +11,8 @@
 // V4L2 and EPIPE through usbfs, a short answer EPIPE or a short transfer, no
 // answer ETIMEDOUT or a URB that never completes, a camera that is gone ENODEV.
 //
-// --node-taken hands /dev/video0 to the second camera once its first opener
-// closes it, as when the number passes to a device plugged in meanwhile.
+// --node-taken hands /dev/video0 to the second camera for every opener after
+// the first, as when the number passes to a device plugged in meanwhile.
 //
 // --node-mode gives /dev/video0 those permissions and the group "video", as
 // udev does, and opens the testbed to other users, so that a command run as
@@ -98,12 +98,12 @@ int controlTransfer(Camera& camera, uint8_t* setup, int* length) {
     }
 }
 
-Camera& cameraOf(UMockdevIoctlBase* node);
+Camera& cameraOf(UMockdevIoctlBase* node, UMockdevIoctlClient* client);
 
 // usbfs, as much of it as libusb uses for control transfers: URBs on
 // endpoint 0 are answered at once and reaped on the next call.
 gboolean usbfsIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
-    Camera& camera = cameraOf(node);
+    Camera& camera = cameraOf(node, client);
     unsigned long request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     GError* error = nullptr;
@@ -194,7 +194,7 @@ gboolean usbfsIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
 // Resolves the caller's structure (and any buffer hanging off it), lets the
 // driver answer, and completes the call; umockdev copies the changes back.
 gboolean videoIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
-    Camera& camera = cameraOf(node);
+    Camera& camera = cameraOf(node, client);
     unsigned long request = umockdev_ioctl_client_get_request(client);
     GError* error = nullptr;
     auto fail = [&](int err) {
@@ -222,21 +222,14 @@ struct _IoctlNode {
     UMockdevIoctlBase parent;
     Handler handle;
     size_t camera;  // index into `cameras`
-    bool handOver;  // --node-taken: the next camera's once the first opener leaves
+    bool handOver;  // --node-taken: the next camera's for any opener after the first
+    bool opened;    // its first opener has been seen
 };
 G_DEFINE_TYPE(IoctlNode, ioctl_node, UMOCKDEV_TYPE_IOCTL_BASE)
 void ioctl_node_class_init(IoctlNodeClass* klass) {
     UMOCKDEV_IOCTL_BASE_CLASS(klass)->handle_ioctl = [](UMockdevIoctlBase* self,
                                                         UMockdevIoctlClient* client) {
         return VUXA_IOCTL_NODE(self)->handle(self, client);
-    };
-    UMOCKDEV_IOCTL_BASE_CLASS(klass)->client_vanished = [](UMockdevIoctlBase* self,
-                                                           UMockdevIoctlClient*) -> void {
-        IoctlNode* n = VUXA_IOCTL_NODE(self);
-        if (n->handOver && n->camera + 1 < cameras.size()) {
-            n->camera++;
-            n->handOver = false;
-        }
     };
 }
 void ioctl_node_init(IoctlNode*) {}
@@ -246,11 +239,24 @@ UMockdevIoctlBase* node(Handler handle, size_t camera, bool handOver = false) {
     n->handle = handle;
     n->camera = camera;
     n->handOver = handOver;
+    n->opened = false;
     return UMOCKDEV_IOCTL_BASE(n);
 }
 
-Camera& cameraOf(UMockdevIoctlBase* node) {
-    return cameras[VUXA_IOCTL_NODE(node)->camera];
+// The camera behind `node` for the opener `client`.
+Camera& cameraOf(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
+    IoctlNode* n = VUXA_IOCTL_NODE(node);
+    if (n->handOver) {
+        static const char FIRST[] = "vuxa-first-opener";
+        if (!n->opened) {
+            n->opened = true;
+            g_object_set_data(G_OBJECT(client), FIRST, GINT_TO_POINTER(1));
+        } else if (!g_object_get_data(G_OBJECT(client), FIRST) && n->camera + 1 < cameras.size()) {
+            n->camera++;
+            n->handOver = false;
+        }
+    }
+    return cameras[n->camera];
 }
 
 bool preloaded() {
