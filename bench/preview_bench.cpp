@@ -6,9 +6,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QCameraDevice>
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QVideoSink>
 #include <cstdio>
@@ -38,11 +36,10 @@ int main(int argc, char** argv) {
     double cpuStart = 0;
     quint64 paintedStart = 0;
     QElapsedTimer window;
-    // As in the app: the device monitor starts at launch, the preview once
-    // the camera has connected.
+    // One listing of the video devices, as each lookup of the preview makes.
     QElapsedTimer lookup;
     lookup.start();
-    QMediaDevices::videoInputs();
+    platform::videoDevices();
     double lookupMs = lookup.nsecsElapsed() / 1e6;
     QTimer::singleShot(100, &app, [&] {
         clock.start();

@@ -1,10 +1,18 @@
 #include "Camera.h"
 
+#include <QScopeGuard>
+#include <QSettings>
 #include <cstring>
 
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
+// The tool's message for no camera, as the header knows it.
+constexpr char NO_VUXA[] = "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)";
+// The user's choice of camera among several.
+constexpr char CAMERA_KEY[] = "camera";
+
 Camera::Camera(Tools tools, QObject* parent) : QObject(parent), runner_(std::move(tools)) {
+    chosen_ = QSettings().value(QLatin1String(CAMERA_KEY)).toString();
     messageTimer_.setSingleShot(true);
     messageTimer_.setTimerType(Qt::PreciseTimer);
     connect(&messageTimer_, &QTimer::timeout, this, [this] {
@@ -47,8 +55,34 @@ void Camera::refresh(std::function<void()> done) {
     }
     refreshing_ = true;
     loadPresets();
-    runner_.run(Tool::vuxactl, {QStringLiteral("--json")}, this,
+    runner_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
                 [this, done = std::move(done)](const Runner::Output& result) {
+                    // A tool that lists no cameras (an older one) still lists
+                    // the controls of the one it finds.
+                    if (std::optional<QList<CameraInfo>> list =
+                            result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
+                        takeCameras(*list);
+                        if (cameras_.isEmpty()) {
+                            failListing({false, {}, QString::fromLatin1(NO_VUXA)});
+                            refreshing_ = false;
+                            if (done) done();
+                            return;
+                        }
+                    }
+                    readListing(cameraGeneration_, done);
+                });
+}
+
+void Camera::readListing(quint64 generation, std::function<void()> done) {
+    runner_.run(Tool::vuxactl, {QStringLiteral("--json")}, this,
+                [this, generation, done = std::move(done)](const Runner::Output& result) {
+                    if (generation != cameraGeneration_) {
+                        // The camera changed meanwhile: read the new one.
+                        refreshing_ = false;
+                        QTimer::singleShot(0, this, [this] { refresh(); });
+                        if (done) done();
+                        return;
+                    }
                     if (result.ok) {
                         std::optional<Controls> listing = decodeListing(result.out.toUtf8());
                         if (!listing) {
@@ -56,6 +90,7 @@ void Camera::refresh(std::function<void()> done) {
                         } else if (draining_.isEmpty()) {
                             // A listing read while writes went out is stale: dropped.
                             Status::Kind was = status_.kind;
+                            if (std::exchange(arrived_, false)) was = Status::connecting;
                             Controls previous = std::exchange(listed_, *listing);
                             controls_ = std::move(*listing);
                             emit controlsChanged();
@@ -63,14 +98,76 @@ void Camera::refresh(std::function<void()> done) {
                             afterListing(previous, was);
                         }
                     } else {
-                        abortRestore();
-                        QString why = withoutPrefixes(result.err, {"vuxactl: "});
-                        setStatus(Status::makeUnplugged(
-                            result.err.isEmpty() ? QStringLiteral("vuxactl failed") : why));
+                        failListing(result);
                     }
                     refreshing_ = false;
                     if (done) done();
                 });
+}
+
+void Camera::failListing(const Runner::Output& result) {
+    abortRestore();
+    QString why = withoutPrefixes(result.err, {"vuxactl: "});
+    if (why.startsWith(QLatin1String("camera did not answer")))
+        setStatus({Status::notAnswering, why});
+    else
+        setStatus(
+            Status::makeUnplugged(result.err.isEmpty() ? QStringLiteral("vuxactl failed") : why));
+}
+
+std::optional<CameraInfo> Camera::currentCameraInfo() const {
+    for (const CameraInfo& camera : cameras_)
+        if (camera.id == current_) return camera;
+    return std::nullopt;
+}
+
+void Camera::chooseCamera(const QString& id) {
+    if (chosen_ != id) {
+        chosen_ = id;
+        QSettings().setValue(QLatin1String(CAMERA_KEY), id);
+    }
+    if (id == current_) return;
+    switchTo(id);
+    emit camerasChanged();
+    refresh();
+}
+
+void Camera::takeCameras(const QList<CameraInfo>& cameras) {
+    auto attached = [&](const QList<CameraInfo>& list, const QString& id) {
+        for (const CameraInfo& camera : list)
+            if (camera.id == id) return !id.isEmpty();
+        return false;
+    };
+    QString next = attached(cameras, chosen_)    ? chosen_
+                   : attached(cameras, current_) ? current_
+                   : cameras.isEmpty()           ? QString()
+                                                 : cameras.first().id;
+    // With nothing chosen yet, the first camera seen is the one to come back to.
+    if (chosen_.isEmpty() && !next.isEmpty()) {
+        chosen_ = next;
+        QSettings().setValue(QLatin1String(CAMERA_KEY), next);
+    }
+    bool changed = cameras != cameras_ || next != current_;
+    bool arrived = !next.isEmpty() && !attached(cameras_, next);
+    cameras_ = cameras;
+    if (next != current_) switchTo(next);
+    if (arrived) arrived_ = true;  // it connected: its kept values go back
+    if (changed) emit camerasChanged();
+}
+
+// Nothing of one camera reaches another: its listing, what the user touched
+// and a restore under way all stay behind.
+void Camera::switchTo(const QString& id) {
+    current_ = id;
+    ++cameraGeneration_;
+    runner_.setCamera(id);
+    abortRestore();
+    listed_.clear();
+    touched_.clear();
+    userWrote_ = false;
+    userScript_ = false;
+    arrived_ = false;
+    kept_ = KeptSettings(id);
 }
 
 void Camera::poll() {
@@ -112,7 +209,7 @@ void Camera::dismissMessage() {
 
 void Camera::send(const QString& key, Tool tool, const QStringList& arguments) {
     noteWrite(key);
-    pending_.insert(key, {tool, arguments});
+    pending_.insert(key, {tool, arguments, current_});
     if (draining_.contains(key)) return;
     draining_.insert(key);
     // Not before the current event is over, so calls within it collapse into one.
@@ -128,6 +225,9 @@ void Camera::sendLoop(const QString& key) {
     }
     Command command = next.value();
     pending_.erase(next);
+    // To the camera it was meant for, even when another is current by now.
+    runner_.setCamera(command.camera);
+    auto restoreCamera = qScopeGuard([this] { runner_.setCamera(current_); });
     runner_.run(command.tool, command.arguments, this, [this, key](const Runner::Output& result) {
         if (!result.ok) {
             QString why = withoutPrefixes(result.err, {"vuxactl: ", "ERROR: "});

@@ -19,9 +19,10 @@ class Camera : public QObject {
     Q_OBJECT
   public:
     struct Status {
-        enum Kind { unplugged, connecting, connected };
+        // `notAnswering`: attached, but it stopped answering requests.
+        enum Kind { unplugged, connecting, connected, notAnswering };
         Kind kind = connecting;
-        QString message;  // why the camera is out of reach, for `unplugged`
+        QString message;  // why the camera is out of reach, for `unplugged` and `notAnswering`
 
         static Status makeUnplugged(QString why) { return {unplugged, std::move(why)}; }
         bool operator==(const Status&) const = default;
@@ -49,8 +50,18 @@ class Camera : public QObject {
     void setActiveProbe(std::function<bool()> probe) { isActive_ = std::move(probe); }
     void setTiming(Timing timing) { timing_ = timing; }
 
-    // One full read. `done` runs when it is over, at once when another is under way.
+    // One full read: the attached cameras, then the current one's controls.
+    // `done` runs when it is over, at once when another is under way.
     void refresh(std::function<void()> done = {});
+
+    // The attached Vuxas, and the one every read and write addresses: the
+    // user's choice while it is attached, else the one shown before, else
+    // the first. Kept settings belong to the current camera alone.
+    const QList<CameraInfo>& cameras() const { return cameras_; }
+    const QString& currentCamera() const { return current_; }
+    std::optional<CameraInfo> currentCameraInfo() const;
+    // Addresses `id` from now on and remembers it as the user's choice.
+    void chooseCamera(const QString& id);
     // Keeps refreshing until `cancelPoll`.
     void poll();
     void cancelPoll();
@@ -88,6 +99,7 @@ class Camera : public QObject {
 
   signals:
     void statusChanged();
+    void camerasChanged();  // the list, or which one is current
     void controlsChanged();
     void presetsChanged();
     void messageChanged();
@@ -96,9 +108,14 @@ class Camera : public QObject {
     struct Command {
         Tool tool;
         QStringList arguments;
+        QString camera;  // the camera it was meant for
     };
 
     void sendLoop(const QString& key);
+    void readListing(quint64 generation, std::function<void()> done);
+    void failListing(const Runner::Output& result);
+    void takeCameras(const QList<CameraInfo>& cameras);
+    void switchTo(const QString& id);
     void pollCycle(quint64 generation);
     void setStatus(const Status& status);
     void setControlValue(const QString& name, const Value& value);
@@ -129,8 +146,12 @@ class Camera : public QObject {
     Timing timing_;
     std::function<bool()> isActive_ = [] { return true; };
 
-    // By the camera's name: the listing carries no serial number.
-    KeptSettings kept_{QStringLiteral("Vuxa Core")};
+    QList<CameraInfo> cameras_;
+    QString current_;
+    QString chosen_;                // the user's choice, kept in the settings
+    bool arrived_ = false;          // the current camera was not attached at the last look
+    quint64 cameraGeneration_ = 0;  // a listing of a camera no longer current is stale
+    KeptSettings kept_;
     Controls listed_;        // the last listing as the camera gave it
     QSet<QString> touched_;  // controls the user's writes changed since that listing
     bool userWrote_ = false;

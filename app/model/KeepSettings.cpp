@@ -3,12 +3,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <QUrl>
 
 #include "Camera.h"
 
 namespace {
 
 const char* const ENABLED_KEY = "keepMySettings";
+// Where the single-camera versions kept their values.
+const char* const LEGACY_GROUP = "keptSettings/Vuxa Core";
 const QStringList MODES = {"focus-auto", "exposure-mode", "wb-auto"};
 const QStringList LOCKED_BY_MODES = {"focus", "exposure", "iris", "wb"};
 
@@ -51,10 +54,33 @@ QStringList restoreOrder(const QHash<QString, Value>& values) {
 
 }  // namespace
 
-KeptSettings::KeptSettings(const QString& camera)
-    : group_(QStringLiteral("keptSettings/") + QString(camera).replace('/', '-')) {
+// Ids are the camera's to choose (a serial number may hold any character):
+// encoded, they are one plain key.
+static QString groupOf(const QString& camera) {
+    return QStringLiteral("keptByCamera/") + QString::fromLatin1(QUrl::toPercentEncoding(camera));
+}
+
+KeptSettings::KeptSettings(const QString& camera) : camera_(camera) {
     QSettings settings;
     enabled_ = settings.value(QLatin1String(ENABLED_KEY), true).toBool();
+    if (camera.isEmpty()) return;
+    group_ = groupOf(camera);
+    settings.beginGroup(group_);
+    bool none = settings.childKeys().isEmpty();
+    settings.endGroup();
+    if (none) {
+        settings.beginGroup(QLatin1String(LEGACY_GROUP));
+        QStringList legacy = settings.childKeys();
+        QHash<QString, QVariant> adopted;
+        for (const QString& name : legacy) adopted.insert(name, settings.value(name));
+        settings.endGroup();
+        if (!legacy.isEmpty()) {
+            for (auto it = adopted.begin(); it != adopted.end(); ++it)
+                settings.setValue(group_ + QLatin1Char('/') + it.key(), it.value());
+            settings.remove(QLatin1String(LEGACY_GROUP));
+            settings.sync();
+        }
+    }
     settings.beginGroup(group_);
     // The settings file is anyone's to edit: what cannot be read is not kept.
     for (const QString& name : settings.childKeys())
@@ -70,6 +96,7 @@ void KeptSettings::setEnabled(bool on) {
 }
 
 void KeptSettings::remember(const QHash<QString, Value>& values) {
+    if (group_.isEmpty()) return;
     QSettings settings;
     bool changed = false;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -83,6 +110,7 @@ void KeptSettings::remember(const QHash<QString, Value>& values) {
 }
 
 void KeptSettings::forget(const QStringList& names) {
+    if (group_.isEmpty()) return;
     QSettings settings;
     bool changed = false;
     for (const QString& name : names) {
@@ -95,6 +123,7 @@ void KeptSettings::forget(const QStringList& names) {
 
 void KeptSettings::clear() {
     values_.clear();
+    if (group_.isEmpty()) return;
     QSettings settings;
     settings.remove(group_);
     settings.sync();

@@ -11,8 +11,12 @@
 
 class KeptSettings {
   public:
-    // `camera` names the camera the values belong to.
-    explicit KeptSettings(const QString& camera);
+    // `camera` is the id of the camera the values belong to; with none,
+    // nothing is kept. The values an earlier version kept for its one camera
+    // go to the first camera that finds none of its own, once.
+    explicit KeptSettings(const QString& camera = {});
+
+    const QString& camera() const { return camera_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -25,6 +29,7 @@ class KeptSettings {
     void clear();
 
   private:
+    QString camera_;
     QString group_;
     QHash<QString, Value> values_;
     bool enabled_ = true;

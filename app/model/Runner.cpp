@@ -65,6 +65,10 @@ void Runner::run(Tool tool, const QStringList& arguments, QObject* context, Call
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);
     env.insert(QStringLiteral("VUXA_PRESETS"), tools_.presets);
+    if (camera_.isEmpty())
+        env.remove(QStringLiteral("VUXA_CAMERA"));
+    else
+        env.insert(QStringLiteral("VUXA_CAMERA"), camera_);
     queue_.enqueue({tool == Tool::vuxactl ? tools_.vuxactl : tools_.script, arguments, env, context,
                     std::move(done)});
     // Started from the event loop, so `done` never runs inside the caller.

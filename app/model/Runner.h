@@ -43,6 +43,11 @@ class Runner : public QObject {
     // How long a child may run before it is asked to terminate.
     void setWatchdog(int milliseconds) { watchdogMs_ = milliseconds; }
 
+    // The camera that runs queued from now on address (VUXA_CAMERA, which
+    // vuxactl and, through it, the preset script obey); empty: none named.
+    void setCamera(const QString& id) { camera_ = id; }
+    const QString& camera() const { return camera_; }
+
   private:
     struct Job {
         QString program;
@@ -58,6 +63,7 @@ class Runner : public QObject {
     void onWatchdog();
 
     Tools tools_;
+    QString camera_;
     QQueue<Job> queue_;
     QProcess* current_ = nullptr;
     Job job_;

@@ -98,3 +98,22 @@ std::optional<Controls> decodeListing(const QByteArray& text) {
     }
     return controls;
 }
+
+std::optional<QList<CameraInfo>> decodeCameras(const QByteArray& text) {
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
+    QList<CameraInfo> cameras;
+    for (const QJsonValue& entry : doc.array()) {
+        QJsonObject o = entry.toObject();
+        QString id = o.value(QLatin1String("id")).toString();
+        if (id.isEmpty()) return std::nullopt;  // not a list of cameras
+        bool seen = false;
+        for (const CameraInfo& c : cameras) seen = seen || c.id == id;
+        if (seen) continue;
+        cameras.append({id, o.value(QLatin1String("name")).toString(),
+                        o.value(QLatin1String("node")).toString(),
+                        o.value(QLatin1String("backend")).toString()});
+    }
+    return cameras;
+}

@@ -62,6 +62,16 @@ struct Preset {
     bool operator==(const Preset&) const = default;
 };
 
+// One attached camera as `vuxactl cameras --json` lists it.
+struct CameraInfo {
+    QString id;  // its serial number, else its USB port path
+    QString name;
+    QString node;  // the video device its picture comes from; empty if none
+    QString backend;
+
+    bool operator==(const CameraInfo&) const = default;
+};
+
 enum class Tool { vuxactl, script };
 
 inline size_t qHash(Tool tool, size_t seed = 0) {
@@ -75,5 +85,8 @@ QJsonValue encodeValue(const Value& value);
 std::optional<Control> decodeControl(const QJsonObject& member);
 // Fails (nullopt) only when the text is not a JSON object of objects.
 std::optional<Controls> decodeListing(const QByteArray& text);
+// Fails when the text is not a JSON array of objects with an id text;
+// repeated ids are left out.
+std::optional<QList<CameraInfo>> decodeCameras(const QByteArray& text);
 
 Q_DECLARE_METATYPE(Value)

@@ -4,16 +4,16 @@
 #include <unistd.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
 
 namespace platform {
 
-CameraAccess cameraAccess(const QCameraDevice& device) {
-    QByteArray node = device.id();
-    if (!node.startsWith("/dev/")) return CameraAccess::authorized;
-    int fd = ::open(node.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+CameraAccess cameraAccess(const QString& node) {
+    if (!node.startsWith(QLatin1String("/dev/"))) return CameraAccess::authorized;
+    int fd = ::open(QFile::encodeName(node).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::close(fd);
         return CameraAccess::authorized;

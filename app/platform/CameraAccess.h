@@ -1,16 +1,17 @@
 // Camera permission and the system's camera privacy settings, per platform.
 #pragma once
 
-#include <QCameraDevice>
+#include <QString>
 #include <functional>
 
 namespace platform {
 
 enum class CameraAccess { authorized, denied, notDetermined };
 
-// Whether this application may use the camera. On Linux: denied when the
-// device node exists but cannot be opened for lack of permission.
-CameraAccess cameraAccess(const QCameraDevice& device);
+// Whether this application may use the camera whose video device is
+// `node`. On Linux: denied when the node exists but cannot be opened for
+// lack of permission.
+CameraAccess cameraAccess(const QString& node);
 
 // Asks the user where the platform has a prompt; `done` runs on this thread.
 void requestCameraAccess(std::function<void()> done);

@@ -1,6 +1,7 @@
 #include "ContentView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -169,10 +170,23 @@ ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
         updateContent();
     });
     connect(&camera_, &Camera::messageChanged, this, &ContentView::placeCapsule);
+    connect(&camera_, &Camera::camerasChanged, this, &ContentView::updateCameras);
     if (updater_) connect(updater_, &Updater::changed, this, &ContentView::updateUpdater);
     updateHeader();
     updateContent();
     updateUpdater();
+    updateCameras();
+}
+
+void ContentView::updateCameras() {
+    const QList<CameraInfo>& cameras = camera_.cameras();
+    QSignalBlocker quiet(cameraPicker_);
+    cameraPicker_->clear();
+    for (const CameraInfo& c : cameras)
+        cameraPicker_->addItem(c.name + QStringLiteral(" (") + c.id + QLatin1Char(')'), c.id);
+    cameraPicker_->setCurrentIndex(cameraPicker_->findData(camera_.currentCamera()));
+    cameraPicker_->setVisible(cameras.size() > 1);
+    cameraLabel_->setVisible(cameras.size() > 1);
 }
 
 ContentView::~ContentView() {
@@ -236,6 +250,20 @@ QWidget* ContentView::buildHeader() {
     row->addLayout(titles, 1);
     row->addStretch(0);
 
+    // Which camera, while more than one is attached; labelled for screen readers.
+    cameraLabel_ = new QLabel(QStringLiteral("Camera"));
+    cameraLabel_->hide();
+    row->addWidget(cameraLabel_);
+    cameraPicker_ = new QComboBox;
+    cameraLabel_->setBuddy(cameraPicker_);
+    cameraPicker_->setAccessibleName(QStringLiteral("Camera"));
+    cameraPicker_->setToolTip(QStringLiteral("The camera these settings are for"));
+    cameraPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cameraPicker_->hide();
+    connect(cameraPicker_, &QComboBox::activated, this,
+            [this](int index) { camera_.chooseCamera(cameraPicker_->itemData(index).toString()); });
+    row->addWidget(cameraPicker_);
+
     // The update button: prominent, only while a newer release is known.
     updateButton_ = new QPushButton(
         platform::symbol(QStringLiteral("arrow.down.circle"), Qt::white), QString());
@@ -288,6 +316,8 @@ QString ContentView::statusText(const Camera::Status& status) {
             if (status.message.startsWith(QLatin1String("no Vuxa found")))
                 return QStringLiteral("Not connected");
             return status.message;
+        case Camera::Status::notAnswering:
+            return QStringLiteral("Not answering");
     }
     return {};
 }
@@ -300,6 +330,8 @@ QColor ContentView::statusColor(Camera::Status::Kind kind) {
             return QColor(0x34, 0xc7, 0x59);
         case Camera::Status::unplugged:
             return QColor(0xff, 0x3b, 0x30);
+        case Camera::Status::notAnswering:
+            return QColor(0xff, 0x95, 0x00);
     }
     return {};
 }
@@ -358,6 +390,18 @@ void ContentView::updateContent() {
             content_ =
                 new EmptyState(QStringLiteral("Vuxa Not Found"), QStringLiteral("video.slash"),
                                platform::words().connectCamera, retry);
+            break;
+        }
+        case Camera::Status::notAnswering: {
+            auto* retry = new QPushButton(QStringLiteral("Try Again"));
+            connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
+            content_ =
+                new EmptyState(QStringLiteral("Vuxa Not Answering"), QStringLiteral("video.slash"),
+                               QStringLiteral("The camera is attached but does not answer. "
+                                              "It is asked again every few seconds; "
+                                              "unplugging it and plugging it back in "
+                                              "may help."),
+                               retry);
             break;
         }
         case Camera::Status::connected:

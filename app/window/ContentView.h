@@ -12,6 +12,7 @@
 #include "Updater.h"
 
 class QAbstractButton;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -66,6 +67,7 @@ class ContentView : public QWidget {
     QWidget* buildForm();
     void placeCapsule();
     void updateUpdater();
+    void updateCameras();
 
     Camera& camera_;
     Updater* updater_;
@@ -79,6 +81,8 @@ class ContentView : public QWidget {
 
     StatusDot* dot_;
     TwoLineLabel* statusLabel_;
+    QLabel* cameraLabel_;
+    QComboBox* cameraPicker_;
     QToolButton* previewToggle_;
     QPushButton* autoButton_;
     QToolButton* refreshButton_ = nullptr;

@@ -1,7 +1,5 @@
 #include "Preview.h"
 
-#include <QCamera>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -17,15 +15,26 @@ constexpr int LOOKUPS = 6;
 constexpr int LOOKUP_WAIT_MS = 1000;
 
 Preview::Platform Preview::systemPlatform() {
-    return {[] { return QMediaDevices::videoInputs(); }, platform::cameraAccess,
+    return {platform::videoDevices,
+            [](const platform::VideoDevice& device) { return platform::cameraAccess(device.node); },
             platform::requestCameraAccess};
 }
 
 Preview::Preview(QObject* parent) : Preview(systemPlatform(), parent) {}
 
 Preview::Preview(Platform platform, QObject* parent)
-    : QObject(parent), platform_(std::move(platform)) {
-    session_.setVideoSink(new QVideoSink(this));
+    : QObject(parent),
+      platform_(std::move(platform)),
+      sink_(new QVideoSink(this)),
+      capture_(sink_, this) {
+    // A capture that fails while running leaves no picture to show.
+    connect(&capture_, &platform::VideoCapture::failed, this, [this] {
+        if (state_ == State::running) {
+            capture_.stop();
+            state_ = State::noVideo;
+            emit stateChanged();
+        }
+    });
     wait_.setSingleShot(true);
     wait_.setTimerType(Qt::PreciseTimer);
 }
@@ -33,20 +42,28 @@ Preview::Preview(Platform platform, QObject* parent)
 Preview::~Preview() = default;
 
 QVideoSink* Preview::sink() const {
-    return session_.videoSink();
+    return sink_;
 }
 
-std::optional<QCameraDevice> Preview::findVuxa(const QList<QCameraDevice>& devices) {
-    for (const QCameraDevice& device : devices) {
-        // Built-in cameras say where they face; external ones do not.
-        if (device.position() != QCameraDevice::UnspecifiedPosition) continue;
-        if (device.description().contains(QLatin1String("vuxa"), Qt::CaseInsensitive))
-            return device;
+std::optional<platform::VideoDevice> Preview::findVuxa(
+    const QList<platform::VideoDevice>& devices) {
+    for (const platform::VideoDevice& device : devices) {
+        if (!device.external) continue;
+        if (device.name.contains(QLatin1String("vuxa"), Qt::CaseInsensitive)) return device;
     }
     return std::nullopt;
 }
 
-void Preview::start() {
+std::optional<platform::VideoDevice> Preview::findNode(const QList<platform::VideoDevice>& devices,
+                                                       const QString& node) {
+    if (node.isEmpty()) return std::nullopt;
+    for (const platform::VideoDevice& device : devices)
+        if (device.node == node) return device;
+    return std::nullopt;
+}
+
+void Preview::start(std::optional<QString> node) {
+    node_ = std::move(node);
     quint64 token = ++token_;
     cancelled_ = false;
     lookups_ = 0;
@@ -61,7 +78,9 @@ void Preview::cancelSearch() {
 void Preview::lookup(quint64 token, int remaining) {
     if (token != token_) return;
     lookups_++;
-    std::optional<QCameraDevice> device = findVuxa(platform_.videoInputs());
+    QList<platform::VideoDevice> devices = platform_.videoInputs();
+    std::optional<platform::VideoDevice> device =
+        node_ ? findNode(devices, *node_) : findVuxa(devices);
     if (device) return authorize(token, *device);
     if (remaining <= 1) return publish(token, State::noVideo);
     wait_.disconnect(this);
@@ -71,7 +90,7 @@ void Preview::lookup(quint64 token, int remaining) {
     wait_.start(cancelled_ ? 0 : LOOKUP_WAIT_MS);
 }
 
-void Preview::authorize(quint64 token, const QCameraDevice& device) {
+void Preview::authorize(quint64 token, const platform::VideoDevice& device) {
     auto decide = [this, token, device] {
         if (token != token_) return;
         if (platform_.access(device) != platform::CameraAccess::authorized)
@@ -84,16 +103,9 @@ void Preview::authorize(quint64 token, const QCameraDevice& device) {
         decide();
 }
 
-void Preview::configure(quint64 token, const QCameraDevice& device) {
-    // A new input replaces the old one, also while the session runs.
-    session_.setCamera(nullptr);
-    camera_ = std::make_unique<QCamera>(device);
-    if (camera_->error() != QCamera::NoError || !camera_->isAvailable()) {
-        camera_.reset();
-        return publish(token, State::noVideo);
-    }
-    session_.setCamera(camera_.get());
-    camera_->start();
+void Preview::configure(quint64 token, const platform::VideoDevice& device) {
+    // A new input replaces the old one, also while a capture runs.
+    if (!capture_.start(device.node)) return publish(token, State::noVideo);
     publish(token, State::running);
 }
 
@@ -109,7 +121,7 @@ void Preview::publish(quint64 token, State state) {
 void Preview::stop() {
     ++token_;  // whatever start is under way is dropped
     wait_.stop();
-    if (camera_) camera_->stop();
+    capture_.stop();
     if (state_ != State::idle) {
         state_ = State::idle;
         emit stateChanged();
@@ -162,6 +174,7 @@ PreviewPane::PreviewPane(Camera& camera, Preview::Platform platform, QWidget* pa
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
     connect(&camera_, &Camera::statusChanged, this, &PreviewPane::follow);
+    connect(&camera_, &Camera::camerasChanged, this, &PreviewPane::follow);
 }
 
 PreviewPane::~PreviewPane() {
@@ -194,11 +207,15 @@ void PreviewPane::hideEvent(QHideEvent* event) {
 void PreviewPane::follow() {
     if (!preview_ || !isVisible()) return;
     bool connected = camera_.status().kind == Camera::Status::connected;
-    if (key_ == connected) return;
-    key_ = connected;
+    // The current camera's own video device; unknown when the tool lists no cameras.
+    std::optional<QString> node;
+    if (std::optional<CameraInfo> info = camera_.currentCameraInfo()) node = info->node;
+    auto key = std::pair{connected, node};
+    if (key_ == key) return;
+    key_ = key;
     preview_->cancelSearch();  // the previous run's remaining waits end now
     if (connected)
-        preview_->start();
+        preview_->start(node);
     else
         preview_->stop();
 }

@@ -3,9 +3,7 @@
 // its picture or says why there is none.
 #pragma once
 
-#include <QCameraDevice>
 #include <QImage>
-#include <QMediaCaptureSession>
 #include <QPointer>
 #include <QTimer>
 #include <QVideoFrame>
@@ -15,9 +13,9 @@
 #include <optional>
 
 #include "platform/CameraAccess.h"
+#include "platform/VideoDevices.h"
 
 class Camera;
-class QCamera;
 class QVideoSink;
 
 class Preview : public QObject {
@@ -27,8 +25,8 @@ class Preview : public QObject {
 
     // The platform underneath, replaceable where a test needs a fault.
     struct Platform {
-        std::function<QList<QCameraDevice>()> videoInputs;
-        std::function<platform::CameraAccess(const QCameraDevice&)> access;
+        std::function<QList<platform::VideoDevice>()> videoInputs;
+        std::function<platform::CameraAccess(const platform::VideoDevice&)> access;
         std::function<void(std::function<void()>)> requestAccess;
     };
     static Platform systemPlatform();
@@ -42,7 +40,9 @@ class Preview : public QObject {
 
     // Finds the device (up to six lookups a second apart), checks access and
     // starts the session; `state` changes only when the outcome is known.
-    void start();
+    // `node` is the camera's own video device as vuxactl names it (empty:
+    // it has none); without one known, the first device named "vuxa" is taken.
+    void start(std::optional<QString> node = std::nullopt);
     // Stops the session and goes `idle` at once; a start under way is dropped.
     void stop();
     // Ends the remaining waits of a search under way at once.
@@ -51,7 +51,12 @@ class Preview : public QObject {
     int lookups() const { return lookups_; }  // of the last start
 
     // The first external device whose name contains "vuxa", in any case.
-    static std::optional<QCameraDevice> findVuxa(const QList<QCameraDevice>& devices);
+    static std::optional<platform::VideoDevice> findVuxa(
+        const QList<platform::VideoDevice>& devices);
+    // The device at the camera's node: with several cameras of one name, only
+    // the node tells them apart.
+    static std::optional<platform::VideoDevice> findNode(
+        const QList<platform::VideoDevice>& devices, const QString& node);
 
   signals:
     void stateChanged();
@@ -59,16 +64,17 @@ class Preview : public QObject {
 
   private:
     void lookup(quint64 token, int remaining);
-    void authorize(quint64 token, const QCameraDevice& device);
-    void configure(quint64 token, const QCameraDevice& device);
+    void authorize(quint64 token, const platform::VideoDevice& device);
+    void configure(quint64 token, const platform::VideoDevice& device);
     void publish(quint64 token, State state);
 
     Platform platform_;
     State state_ = State::idle;
-    QMediaCaptureSession session_;
-    std::unique_ptr<QCamera> camera_;
+    QVideoSink* sink_;
+    platform::VideoCapture capture_;
     QTimer wait_;
     quint64 token_ = 0;  // a start whose token is stale has been stopped
+    std::optional<QString> node_;
     bool cancelled_ = false;
     int lookups_ = 0;
 };
@@ -111,6 +117,7 @@ class PreviewPane : public QWidget {
     Camera& camera_;
     Preview::Platform platform_;
     std::unique_ptr<Preview> preview_;
-    std::optional<bool> key_;  // connected, when last followed
+    std::optional<std::pair<bool, std::optional<QString>>>
+        key_;  // connected and node, when last followed
     QPointer<QWidget> shown_;
 };

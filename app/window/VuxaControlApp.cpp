@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCameraDevice>
 #include <QIcon>
-#include <QMediaDevices>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
@@ -94,9 +92,6 @@ VuxaControlApp::~VuxaControlApp() {
 }
 
 void VuxaControlApp::launch() {
-    // Video devices are watched from launch, so the list is complete by the
-    // time the camera connects and the preview looks for its device.
-    QMediaDevices::videoInputs();
     window_->show();
     // Closing the one window quits (Qt's default for the last window).
     QTimer::singleShot(0, this, [] { Snapshot::scheduleIfRequested(); });

@@ -1,17 +1,21 @@
 // GStreamer plugin "vuxasim": the simulated camera as a video device.
 //
-// While VUXA_SIMULATOR names a state file whose camera is connected, the
-// device provider offers one "Video/Source" device, "Vuxa Core (simulated)",
-// and withdraws it when the file says unplugged. Its element, vuxasimsrc,
-// produces a live 1280x720 BGRx picture at 30 fps that follows the camera's
-// controls in the state file.
+// While VUXA_SIMULATOR names a state file, the device provider offers one
+// "Video/Source" device, "Vuxa Core (simulated)", for each connected camera
+// in it, and withdraws it when the file says unplugged. A device's path is
+// what vuxactl reports as the camera's node: "vuxa-sim:PATH", and for a file
+// of several cameras "vuxa-sim:PATH#ID". Its element, vuxasimsrc, produces a
+// live 1280x720 BGRx picture at 30 fps that follows that camera's controls.
 #include <gst/base/gstpushsrc.h>
 #include <gst/gst.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "scene.h"
 #include "sim_state.h"
@@ -25,12 +29,9 @@ const char DEVICE_NAME[] = "Vuxa Core (simulated)";
 
 // ---- reading the state file
 
-bool connected(const std::string& path) {
-    std::string error;
-    auto state = sim::load_state(path, error);
-    if (!state || !state->value("connected", true)) return false;
-    if (!state->contains("interfaces")) return false;
-    for (const auto& it : (*state)["interfaces"]) {
+bool connected(const sim::json& camera) {
+    if (!camera.value("connected", true) || !camera.contains("interfaces")) return false;
+    for (const auto& it : camera["interfaces"]) {
         std::string name = it["name"].get<std::string>();
         // The discovery rule vuxactl applies.
         if (it["vendor"] == VUXA_VENDOR_ID && it["class"] == USB_CLASS_VIDEO &&
@@ -39,6 +40,24 @@ bool connected(const std::string& path) {
             return true;
     }
     return false;
+}
+
+// The connected cameras of a state file, by id; one empty id for a file
+// that is itself the camera.
+std::vector<std::string> connectedCameras(const std::string& path) {
+    std::string error;
+    auto state = sim::load_state(path, error);
+    std::vector<std::string> ids;
+    if (!state) return ids;
+    bool several = state->contains("cameras");
+    for (size_t i = 0; i < sim::camera_count(*state); i++)
+        if (connected(sim::camera_at(*state, i)))
+            ids.push_back(several ? sim::camera_id(sim::camera_at(*state, i), i) : "");
+    return ids;
+}
+
+const sim::json* cameraIn(sim::json& state, const std::string& id) {
+    return id.empty() ? &state : sim::camera_with_id(state, id);
 }
 
 int cur(const sim::json& state, int unit, int selector, int index, int fallback) {
@@ -79,6 +98,7 @@ G_END_DECLS
 struct _VuxaSimSrc {
     GstPushSrc parent;
     gchar* state;
+    gchar* camera;  // the camera's id in a file of several
     sim::Scene* scene;
     sim::Look look;
     struct stat seen;
@@ -88,7 +108,7 @@ struct _VuxaSimSrc {
 
 G_DEFINE_TYPE(VuxaSimSrc, vuxa_sim_src, GST_TYPE_PUSH_SRC)
 
-enum { PROP_0, PROP_STATE };
+enum { PROP_0, PROP_STATE, PROP_CAMERA };
 
 static GstStaticPadTemplate src_template =
     GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS(CAPS));
@@ -96,25 +116,28 @@ static GstStaticPadTemplate src_template =
 static void vuxa_sim_src_set_property(GObject* object, guint id, const GValue* value,
                                       GParamSpec* pspec) {
     VuxaSimSrc* self = VUXA_SIM_SRC(object);
-    if (id != PROP_STATE) {
+    if (id != PROP_STATE && id != PROP_CAMERA) {
         G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
         return;
     }
-    g_free(self->state);
-    self->state = g_value_dup_string(value);
+    gchar** field = id == PROP_STATE ? &self->state : &self->camera;
+    g_free(*field);
+    *field = g_value_dup_string(value);
 }
 
 static void vuxa_sim_src_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
-    if (id != PROP_STATE) {
+    if (id != PROP_STATE && id != PROP_CAMERA) {
         G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
         return;
     }
-    g_value_set_string(value, VUXA_SIM_SRC(object)->state);
+    g_value_set_string(
+        value, id == PROP_STATE ? VUXA_SIM_SRC(object)->state : VUXA_SIM_SRC(object)->camera);
 }
 
 static void vuxa_sim_src_finalize(GObject* object) {
     VuxaSimSrc* self = VUXA_SIM_SRC(object);
     g_free(self->state);
+    g_free(self->camera);
     delete self->scene;
     G_OBJECT_CLASS(vuxa_sim_src_parent_class)->finalize(object);
 }
@@ -138,7 +161,8 @@ static void follow_state(VuxaSimSrc* self) {
         return;
     std::string error;
     if (auto state = sim::load_state(self->state, error)) {
-        self->look = lookOf(*state);
+        if (const sim::json* camera = cameraIn(*state, self->camera ? self->camera : ""))
+            self->look = lookOf(*camera);
         self->seen = now;
     }
 }
@@ -188,6 +212,10 @@ static void vuxa_sim_src_class_init(VuxaSimSrcClass* klass) {
         object, PROP_STATE,
         g_param_spec_string("state", "State file", "The simulated camera's state file", nullptr,
                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+    g_object_class_install_property(
+        object, PROP_CAMERA,
+        g_param_spec_string("camera", "Camera", "The camera's id in a file of several", nullptr,
+                            static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
     GstElementClass* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(element, "Vuxa simulated camera", "Source/Video",
                                           "The simulated Vuxa camera's picture", "Vuxa Control");
@@ -199,6 +227,7 @@ static void vuxa_sim_src_class_init(VuxaSimSrcClass* klass) {
 
 static void vuxa_sim_src_init(VuxaSimSrc* self) {
     self->state = nullptr;
+    self->camera = nullptr;
     self->scene = nullptr;
     self->look = sim::Look();
     gst_base_src_set_live(GST_BASE_SRC(self), TRUE);
@@ -215,18 +244,22 @@ G_END_DECLS
 struct _VuxaSimDevice {
     GstDevice parent;
     gchar* state;
+    gchar* camera;
 };
 
 G_DEFINE_TYPE(VuxaSimDevice, vuxa_sim_device, GST_TYPE_DEVICE)
 
 static GstElement* vuxa_sim_device_create_element(GstDevice* device, const gchar* name) {
     GstElement* src = gst_element_factory_make("vuxasimsrc", name);
-    if (src) g_object_set(src, "state", VUXA_SIM_DEVICE(device)->state, nullptr);
+    if (src)
+        g_object_set(src, "state", VUXA_SIM_DEVICE(device)->state, "camera",
+                     VUXA_SIM_DEVICE(device)->camera, nullptr);
     return src;
 }
 
 static void vuxa_sim_device_finalize(GObject* object) {
     g_free(VUXA_SIM_DEVICE(object)->state);
+    g_free(VUXA_SIM_DEVICE(object)->camera);
     G_OBJECT_CLASS(vuxa_sim_device_parent_class)->finalize(object);
 }
 
@@ -237,11 +270,12 @@ static void vuxa_sim_device_class_init(VuxaSimDeviceClass* klass) {
 
 static void vuxa_sim_device_init(VuxaSimDevice* self) {
     self->state = nullptr;
+    self->camera = nullptr;
 }
 
-static GstDevice* make_device(const std::string& state) {
+static GstDevice* make_device(const std::string& state, const std::string& camera) {
     GstCaps* caps = gst_caps_from_string(CAPS);
-    std::string path = "vuxa-sim:" + state;
+    std::string path = "vuxa-sim:" + state + (camera.empty() ? "" : "#" + camera);
     GstStructure* props =
         gst_structure_new("vuxasim-properties", "device.path", G_TYPE_STRING, path.c_str(),
                           "is-default", G_TYPE_BOOLEAN, FALSE, nullptr);
@@ -249,6 +283,7 @@ static GstDevice* make_device(const std::string& state) {
         g_object_new(VUXA_TYPE_SIM_DEVICE, "display-name", DEVICE_NAME, "caps", caps,
                      "device-class", "Video/Source", "properties", props, nullptr));
     device->state = g_strdup(state.c_str());
+    device->camera = g_strdup(camera.c_str());
     gst_caps_unref(caps);
     gst_structure_free(props);
     return GST_DEVICE(device);
@@ -265,7 +300,7 @@ struct _VuxaSimProvider {
     GstDeviceProvider parent;
     GThread* watcher;
     std::atomic<bool>* running;
-    GstDevice* device;  // the one offered now, if any
+    std::map<std::string, GstDevice*>* devices;  // offered now, by camera id
 };
 
 G_DEFINE_TYPE(VuxaSimProvider, vuxa_sim_provider, GST_TYPE_DEVICE_PROVIDER)
@@ -277,20 +312,32 @@ static std::string state_path() {
 
 static GList* vuxa_sim_provider_probe(GstDeviceProvider*) {
     std::string path = state_path();
-    if (path.empty() || !connected(path)) return nullptr;
-    return g_list_append(nullptr, gst_object_ref_sink(make_device(path)));
+    GList* devices = nullptr;
+    if (path.empty()) return devices;
+    for (const std::string& id : connectedCameras(path))
+        devices = g_list_append(devices, gst_object_ref_sink(make_device(path, id)));
+    return devices;
 }
 
-// The device comes and goes with the state file's "connected".
+// Devices come and go with the cameras' "connected".
 static void follow(VuxaSimProvider* self, const std::string& path) {
-    bool present = !path.empty() && connected(path);
-    if (present && !self->device) {
-        self->device = GST_DEVICE(gst_object_ref(make_device(path)));
-        gst_device_provider_device_add(GST_DEVICE_PROVIDER(self), self->device);
-    } else if (!present && self->device) {
-        gst_device_provider_device_remove(GST_DEVICE_PROVIDER(self), self->device);
-        gst_object_unref(self->device);
-        self->device = nullptr;
+    std::vector<std::string> present;
+    if (!path.empty()) present = connectedCameras(path);
+    auto& devices = *self->devices;
+    for (auto it = devices.begin(); it != devices.end();) {
+        if (std::find(present.begin(), present.end(), it->first) != present.end()) {
+            ++it;
+            continue;
+        }
+        gst_device_provider_device_remove(GST_DEVICE_PROVIDER(self), it->second);
+        gst_object_unref(it->second);
+        it = devices.erase(it);
+    }
+    for (const std::string& id : present) {
+        if (devices.count(id)) continue;
+        GstDevice* device = GST_DEVICE(gst_object_ref(make_device(path, id)));
+        devices[id] = device;
+        gst_device_provider_device_add(GST_DEVICE_PROVIDER(self), device);
     }
 }
 
@@ -318,15 +365,16 @@ static void vuxa_sim_provider_stop(GstDeviceProvider* provider) {
     self->running->store(false);
     if (self->watcher) g_thread_join(self->watcher);
     self->watcher = nullptr;
-    if (self->device) {
-        gst_device_provider_device_remove(provider, self->device);
-        gst_object_unref(self->device);
-        self->device = nullptr;
+    for (auto& [id, device] : *self->devices) {
+        gst_device_provider_device_remove(provider, device);
+        gst_object_unref(device);
     }
+    self->devices->clear();
 }
 
 static void vuxa_sim_provider_finalize(GObject* object) {
     delete VUXA_SIM_PROVIDER(object)->running;
+    delete VUXA_SIM_PROVIDER(object)->devices;
     G_OBJECT_CLASS(vuxa_sim_provider_parent_class)->finalize(object);
 }
 
@@ -344,7 +392,7 @@ static void vuxa_sim_provider_class_init(VuxaSimProviderClass* klass) {
 static void vuxa_sim_provider_init(VuxaSimProvider* self) {
     self->watcher = nullptr;
     self->running = new std::atomic<bool>(false);
-    self->device = nullptr;
+    self->devices = new std::map<std::string, GstDevice*>();
 }
 
 static gboolean plugin_init(GstPlugin* plugin) {

@@ -50,6 +50,8 @@ struct Rig {
         (void)placed;
         QSettings settings;
         settings.remove(QStringLiteral("keptSettings"));
+        settings.remove(QStringLiteral("keptByCamera"));
+        settings.remove(QStringLiteral("camera"));
         settings.remove(QStringLiteral("keepMySettings"));
         qputenv("VUXA_SIMULATOR", QByteArray::fromStdString(camera.state_path()));
         qputenv("VUXA_SIMULATOR_TRACE", QByteArray::fromStdString(camera.trace_path()));
@@ -65,14 +67,17 @@ struct Rig {
 
     QStringList vuxactlRuns() const { return lines(vuxactlLog); }
     QStringList scriptRuns() const { return lines(scriptLog); }
-    // Runs other than listings.
+    // Runs other than listings of controls or cameras.
     QStringList writes() const {
         QStringList out;
         for (const QString& run : vuxactlRuns())
-            if (run != QLatin1String("--json")) out << run;
+            if (run != QLatin1String("--json") && run != QLatin1String("cameras --json"))
+                out << run;
         return out;
     }
     int listings() const { return vuxactlRuns().count(QStringLiteral("--json")); }
+    // Refreshes begun: each first lists the attached cameras.
+    int looks() const { return vuxactlRuns().count(QStringLiteral("cameras --json")); }
 };
 
 // The control each SET_CUR of the trace went to, in order.

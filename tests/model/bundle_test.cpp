@@ -6,7 +6,7 @@
 
 class BundleTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void findsTheBundledToolAndScript() {
         for (const char* name : {"VUXA_VUXACTL", "VUXA_SCRIPT", "VUXA_PRESETS"}) qunsetenv(name);
         QDir macos(QCoreApplication::applicationDirPath());

@@ -16,7 +16,7 @@ class CameraTest : public QObject {
     void unplugAndPlugBack();
     void failureWithoutMessageAndUndecodableListing();
     void refreshDuringRefreshReturnsAtOnce();
-    void listingTakenDuringAWriteIsDiscarded();
+    void refreshAskedBeforeAWriteShowsTheWrite();
     void burstDuringASlowCommandSendsOnlyTheNewest();
     void callsInOneEventCollapse();
     void differentKeysSendOneAfterAnotherThenOneRefresh();
@@ -107,7 +107,7 @@ void CameraTest::refreshDuringRefreshReturnsAtOnce() {
     QCOMPARE(rig.listings(), 1);
 }
 
-void CameraTest::listingTakenDuringAWriteIsDiscarded() {
+void CameraTest::refreshAskedBeforeAWriteShowsTheWrite() {
     Rig rig;
     Camera camera(rig.tools);
     refreshNow(camera);
@@ -121,7 +121,7 @@ void CameraTest::listingTakenDuringAWriteIsDiscarded() {
     camera.set("zoom", Value::number(300));  // queued behind the listing
     QTRY_VERIFY_WITH_TIMEOUT(listed, 20000);
     QCOMPARE(zoomWhenListed, std::optional(Value::number(300)));  // not the camera's 100
-    settle(rig, camera, 3);
+    settle(rig, camera, 2);
     QCOMPARE(camera.controls()["zoom"].value, Value::number(300));
 }
 
@@ -161,8 +161,9 @@ void CameraTest::differentKeysSendOneAfterAnotherThenOneRefresh() {
     camera.reset({"brightness", "contrast"});
     settle(rig, camera, 2);
     QTest::qWait(300);  // nothing further may follow
-    QCOMPARE(rig.vuxactlRuns(), (QStringList{"--json", "set saturation 70", "set zoom 200",
-                                             "reset brightness", "reset contrast", "--json"}));
+    QCOMPARE(rig.vuxactlRuns(),
+             (QStringList{"cameras --json", "--json", "set saturation 70", "set zoom 200",
+                          "reset brightness", "reset contrast", "cameras --json", "--json"}));
 }
 
 void CameraTest::writeArguments() {

@@ -245,15 +245,18 @@ void KeepTest::forgettingAndUnreadableSettings() {
         settings.setValue("keptSettings/Vuxa Core/nonsense", "[1]");  // no such control
     }
     Camera camera(rig.tools);
-    QCOMPARE(camera.keptValues().size(), 3);
+    QVERIFY(camera.keptValues().isEmpty());  // no camera yet to keep them for
     settle(camera);
+    // The single-camera values went to the first camera that connected.
     QCOMPARE(setRequests(rig), QStringList({"gain"}));
+    QVERIFY(QSettings().value("keptSettings/Vuxa Core/gain").isNull());
+    QCOMPARE(QSettings().value("keptByCamera/1-1/gain").toString(), QString("[12]"));
     QCOMPARE(camera.number("gain"), 12);
     QVERIFY(!camera.keptValues().contains("brightness"));
 
     camera.forgetSettings();
     QVERIFY(camera.keptValues().isEmpty());
-    QVERIFY(QSettings().value("keptSettings/Vuxa Core/gain").isNull());
+    QVERIFY(QSettings().value("keptByCamera/1-1/gain").isNull());
     plug(rig, camera, false);
     powerCut(rig);
     plug(rig, camera, true);

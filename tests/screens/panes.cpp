@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     camera.refresh([&] { ready = true; });
 
     Preview::Platform none = Preview::systemPlatform();
-    none.videoInputs = [] { return QList<QCameraDevice>(); };
+    none.videoInputs = [] { return QList<platform::VideoDevice>(); };
     Preview::Platform refused = Preview::systemPlatform();
-    refused.access = [](const QCameraDevice&) { return platform::CameraAccess::denied; };
+    refused.access = [](const platform::VideoDevice&) { return platform::CameraAccess::denied; };
 
     QMainWindow noVideo, denied;
     noVideo.setCentralWidget(new PreviewPane(camera, none));

@@ -2,7 +2,6 @@
 // GStreamer device (loaded through GST_PLUGIN_PATH).
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QVideoSink>
 #include <QtTest>
@@ -19,6 +18,7 @@ class PreviewTest : public QObject {
     void initTestCase();
     void init();
     void findVuxaPicksTheFirstExternalMatch();
+    void nodeTellsTwoCamerasOfOneNameApart();
     void deviceFoundAtOnceRuns();
     void deviceAppearingLaterIsFoundByTheThirdLookup();
     void noDeviceAfterSixLookups();
@@ -34,7 +34,7 @@ class PreviewTest : public QObject {
 };
 
 static bool vuxaListed() {
-    return Preview::findVuxa(QMediaDevices::videoInputs()).has_value();
+    return Preview::findVuxa(platform::videoDevices()).has_value();
 }
 
 void PreviewTest::initTestCase() {
@@ -54,12 +54,57 @@ void PreviewTest::plug(bool connected) {
     QTRY_COMPARE_WITH_TIMEOUT(vuxaListed(), connected, 10000);
 }
 
+// The mean grey of the next frames a preview shows.
+static double meanGrey(Preview& preview) {
+    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    if (!frames.wait(10000) || (frames.count() < 3 && !frames.wait(10000))) return -1;
+    QImage image = frames.last().first().value<QVideoFrame>().toImage().scaled(64, 36);
+    double sum = 0;
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++) sum += qGray(image.pixel(x, y));
+    return sum / (image.width() * image.height());
+}
+
+void PreviewTest::nodeTellsTwoCamerasOfOneNameApart() {
+    sim::json single = camera_->state();
+    auto restore = qScopeGuard([&] { camera_->save(single); });
+    camera_->edit([](sim::json& s) {
+        sim::json dark = s, bright = s;
+        dark["serial"] = "DARK";
+        dark["controls"][8]["cur"] = -64;  // brightness
+        bright["controls"][8]["cur"] = 64;
+        s = sim::json{{"cameras", sim::json::array({dark, bright})}};
+    });
+    QString base = QStringLiteral("vuxa-sim:") + QString::fromStdString(camera_->state_path());
+    QList<platform::VideoDevice> devices = platform::videoDevices();
+    QVERIFY(Preview::findNode(devices, base + "#DARK").has_value());
+    QVERIFY(Preview::findNode(devices, base + "#1-2").has_value());
+    QVERIFY(!Preview::findNode(devices, base).has_value());
+    QVERIFY(!Preview::findNode(devices, QString()).has_value());
+    for (const platform::VideoDevice& d : devices)
+        QCOMPARE(d.name, QString("Vuxa Core (simulated)"));
+
+    Preview preview;
+    preview.start(base + "#DARK");
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
+    double dark = meanGrey(preview);
+    preview.start(base + "#1-2");
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
+    double bright = meanGrey(preview);
+    QVERIFY2(dark >= 0 && bright > dark + 40,
+             qPrintable(QString("dark %1, bright %2").arg(dark).arg(bright)));
+    // A camera without a video device of its own shows none, never another's.
+    preview.start(QString());
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::noVideo, 15000);
+    preview.stop();
+}
+
 void PreviewTest::findVuxaPicksTheFirstExternalMatch() {
-    QList<QCameraDevice> devices = QMediaDevices::videoInputs();
+    QList<platform::VideoDevice> devices = platform::videoDevices();
     QVERIFY(!devices.isEmpty());
-    std::optional<QCameraDevice> found = Preview::findVuxa(devices);
+    std::optional<platform::VideoDevice> found = Preview::findVuxa(devices);
     QVERIFY(found.has_value());
-    QCOMPARE(found->description(), QString("Vuxa Core (simulated)"));
+    QCOMPARE(found->name, QString("Vuxa Core (simulated)"));
     QVERIFY(!Preview::findVuxa({}).has_value());
 }
 
@@ -118,7 +163,7 @@ void PreviewTest::cancellationShortensTheWaits() {
 void PreviewTest::deniedAccess() {
     int asked = 0;
     Preview::Platform denied = Preview::systemPlatform();
-    denied.access = [&](const QCameraDevice&) {
+    denied.access = [&](const platform::VideoDevice&) {
         return asked ? platform::CameraAccess::denied : platform::CameraAccess::notDetermined;
     };
     denied.requestAccess = [&](std::function<void()> done) {
@@ -182,7 +227,7 @@ void PreviewTest::panePlaceholders() {
     QTRY_VERIFY(done);
 
     Preview::Platform none = Preview::systemPlatform();
-    none.videoInputs = [] { return QList<QCameraDevice>(); };
+    none.videoInputs = [] { return QList<platform::VideoDevice>(); };
     PreviewPane empty(camera, none);
     empty.show();
     empty.preview()->cancelSearch();
@@ -196,7 +241,7 @@ void PreviewTest::panePlaceholders() {
     QVERIFY(empty.shown()->findChildren<QPushButton*>().isEmpty());
 
     Preview::Platform locked = Preview::systemPlatform();
-    locked.access = [](const QCameraDevice&) { return platform::CameraAccess::denied; };
+    locked.access = [](const platform::VideoDevice&) { return platform::CameraAccess::denied; };
     PreviewPane denied(camera, locked);
     denied.show();
     QTRY_COMPARE(denied.preview()->state(), Preview::State::denied);

@@ -77,9 +77,9 @@ struct WindowTest::Window {
     // Reads the camera afresh (a listing that starts from now), with or
     // without the window's polling under way.
     void connect() {
-        int before = rig.listings();
+        int before = rig.looks();
         camera.refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before && camera.isIdle(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.looks() > before && camera.isIdle(), 20000);
     }
     void settle(int listings) {
         QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= listings && camera.isIdle(), 20000);
@@ -265,7 +265,9 @@ EOF)");
     QVERIFY(segment("Auto")->isChecked());
     QVERIFY(!segment("Manual")->isChecked());
     QVERIFY(segment("Refocus")->isVisible());  // not the Focus Position slider
-    auto* mode = view.findChild<QComboBox*>();
+    QComboBox* mode = nullptr;
+    for (QComboBox* c : view.findChildren<QComboBox*>())
+        if (c->accessibleName() == "Mode") mode = c;
     QCOMPARE(mode->currentText(), QString("Auto"));
     QVERIFY(view.findChild<QCheckBox*>()->isChecked());  // auto white balance shows on
     QComboBox* flicker = nullptr;

@@ -1,0 +1,175 @@
+#include "VideoDevices.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+void initOnce() {
+    static const bool ready = [] {
+        gst_init(nullptr, nullptr);
+        return true;
+    }();
+    (void)ready;
+}
+
+// A device's node: where V4L2 devices and the simulated camera say it is.
+QString nodeOf(GstDevice* device) {
+    GstStructure* props = gst_device_get_properties(device);
+    if (!props) return {};
+    QString node;
+    for (const char* key : {"device.path", "api.v4l2.path"})
+        if (const char* path = gst_structure_get_string(props, key); path && node.isEmpty())
+            node = QString::fromUtf8(path);
+    gst_structure_free(props);
+    return node;
+}
+
+// Calls `each` for every video source until it returns true; the device
+// it stopped at is returned with a reference, else null.
+template <typename Each>
+GstDevice* walkDevices(Each each) {
+    initOnce();
+    GstDeviceMonitor* monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
+    GList* devices = gst_device_monitor_get_devices(monitor);  // probes without starting
+    GstDevice* found = nullptr;
+    for (GList* d = devices; d && !found; d = d->next)
+        if (each(GST_DEVICE(d->data))) found = GST_DEVICE(gst_object_ref(d->data));
+    g_list_free_full(devices, gst_object_unref);
+    gst_object_unref(monitor);
+    return found;
+}
+
+}  // namespace
+
+QList<VideoDevice> videoDevices() {
+    QList<VideoDevice> out;
+    walkDevices([&](GstDevice* device) {
+        QString node = nodeOf(device);
+        if (node.isEmpty()) return false;
+        gchar* name = gst_device_get_display_name(device);
+        out.append({node, QString::fromUtf8(name ? name : ""), true});
+        g_free(name);
+        return false;
+    });
+    return out;
+}
+
+struct VideoCapture::Pipeline {
+    GstElement* pipeline = nullptr;
+};
+
+VideoCapture::VideoCapture(QVideoSink* sink, QObject* parent) : QObject(parent), sink_(sink) {}
+
+VideoCapture::~VideoCapture() {
+    stop();
+}
+
+// On GStreamer's streaming thread: one frame, copied, handed to the sink on
+// the capture's thread.
+static GstFlowReturn newSample(GstAppSink* appsink, gpointer data) {
+    auto* self = static_cast<VideoCapture*>(data);
+    GstSample* sample = gst_app_sink_pull_sample(appsink);
+    if (!sample) return GST_FLOW_OK;
+    GstStructure* caps = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
+    int width = 0, height = 0;
+    gst_structure_get_int(caps, "width", &width);
+    gst_structure_get_int(caps, "height", &height);
+    GstMapInfo map;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (width > 0 && height > 0 && buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        QVideoFrame frame(
+            QVideoFrameFormat(QSize(width, height), QVideoFrameFormat::Format_BGRX8888));
+        size_t row = static_cast<size_t>(width) * 4;
+        if (map.size >= row * static_cast<size_t>(height) && frame.map(QVideoFrame::WriteOnly)) {
+            for (int y = 0; y < height; y++)
+                memcpy(frame.bits(0) + y * frame.bytesPerLine(0), map.data + y * row, row);
+            frame.unmap();
+            // `self` as the context: a call that arrives after it is gone is dropped.
+            QMetaObject::invokeMethod(
+                self, [self, frame] { self->deliver(frame); }, Qt::QueuedConnection);
+        }
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+void VideoCapture::deliver(const QVideoFrame& frame) {
+    if (pipeline_) sink_->setVideoFrame(frame);
+}
+
+bool VideoCapture::start(const QString& node) {
+    stop();
+    GstDevice* device = walkDevices([&](GstDevice* d) { return nodeOf(d) == node; });
+    if (!device) return false;
+    GstElement* source = gst_device_create_element(device, nullptr);
+    gst_object_unref(device);
+    if (!source) return false;
+    GError* error = nullptr;
+    // The camera's raw picture, converted; the sink keeps only the newest frame.
+    GstElement* rest = gst_parse_bin_from_description(
+        "videoconvert ! video/x-raw,format=BGRx ! "
+        "appsink name=frames max-buffers=2 drop=true sync=false",
+        TRUE, &error);
+    if (!rest) {
+        g_clear_error(&error);
+        gst_object_unref(source);
+        return false;
+    }
+    GstElement* pipeline = gst_pipeline_new("vuxa.preview");
+    gst_bin_add_many(GST_BIN(pipeline), source, rest, nullptr);
+    GstElement* frames = gst_bin_get_by_name(GST_BIN(rest), "frames");
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = newSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, this, nullptr);
+    gst_object_unref(frames);
+    if (!gst_element_link(source, rest) ||
+        gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        return false;
+    }
+    pipeline_ = new Pipeline{pipeline};
+    // Errors arrive on the bus, from the streaming threads: reported here.
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* message, gpointer data) {
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+                auto* self = static_cast<VideoCapture*>(data);
+                QMetaObject::invokeMethod(
+                    self,
+                    [self] {
+                        if (self->pipeline_) emit self->failed();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return GST_BUS_PASS;
+        },
+        this, nullptr);
+    gst_object_unref(bus);
+    return true;
+}
+
+void VideoCapture::stop() {
+    if (!pipeline_) return;
+    // Back to NULL joins the streaming threads: no callback outlives this.
+    gst_element_set_state(pipeline_->pipeline, GST_STATE_NULL);
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline_->pipeline));
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline_->pipeline);
+    delete pipeline_;
+    pipeline_ = nullptr;
+}
+
+}  // namespace platform

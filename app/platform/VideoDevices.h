@@ -1,0 +1,51 @@
+// The platform's video devices and a capture of one into a video sink. Here
+// GStreamer: its device monitor names each device by its node (the path
+// vuxactl reports for the camera), so the picture shown is the chosen
+// camera's own, even beside another camera of the same name.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QVideoFrame;
+class QVideoSink;
+
+namespace platform {
+
+struct VideoDevice {
+    QString node;          // "/dev/video0", or the simulated camera's "vuxa-sim:..."
+    QString name;          // as the device describes itself
+    bool external = true;  // not a camera built into the computer
+
+    bool operator==(const VideoDevice&) const = default;
+};
+
+// The video sources attached now.
+QList<VideoDevice> videoDevices();
+
+// Runs one device's picture into a sink, converted to 32-bit BGRx frames.
+class VideoCapture : public QObject {
+    Q_OBJECT
+  public:
+    explicit VideoCapture(QVideoSink* sink, QObject* parent = nullptr);
+    ~VideoCapture() override;
+
+    // False when the device is gone or refuses to start.
+    bool start(const QString& node);
+    void stop();
+
+    // A frame from the streaming thread, on this object's thread.
+    void deliver(const QVideoFrame& frame);
+
+  signals:
+    // The running capture failed (the device went away, or errored).
+    void failed();
+
+  private:
+    struct Pipeline;
+    QVideoSink* sink_;
+    Pipeline* pipeline_ = nullptr;
+};
+
+}  // namespace platform
