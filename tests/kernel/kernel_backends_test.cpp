@@ -407,6 +407,61 @@ const char SNAPSHOT_THEN_QUIT[] =
     "\"$0\" & app=$!; for _ in $(seq 300); do [ -s \"$1\" ] && break; sleep 0.1; done; "
     "sleep 0.2; kill $app; wait $app; [ -s \"$1\" ]";
 
+// The app kept settings for camera A1; whatever else is attached gets none
+// of them, and A1, when there, gets them back.
+class AppKeeps : public ::testing::TestWithParam<std::tuple<Way, bool>> {};
+
+TEST_P(AppKeeps, KeptValuesReachOnlyTheirCamera) {
+    const auto& [way, aAttached] = GetParam();
+    SimCamera cam;
+    testing_support::TempDir home;
+    cam.edit([&, aAttached = aAttached](sim::json& s) {
+        sim::json a = s, b = s;
+        a["serial"] = "A1";
+        a["connected"] = aAttached;
+        s = sim::json{{"cameras", sim::json::array({a, b})}};
+    });
+    std::string config = home.file("config/Pellworth");
+    ASSERT_EQ(system(("mkdir -p '" + config + "'").c_str()), 0);
+    FILE* f = fopen((config + "/Vuxa Control.conf").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("[General]\ncamera=A1\n\n[keptByCamera]\nA1\\zoom=[250]\nA1\\gain=[40]\n", f);
+    fclose(f);
+    Command options{"--trace", cam.trace_path()};
+    if (way == Way::v4l2) options.insert(options.begin(), "--usbfs-busy");
+    std::map<std::string, std::string> env{{"QT_QPA_PLATFORM", "offscreen"},
+                                           {"VUXA_SNAPSHOT", home.file("window.png")},
+                                           {"VUXA_SNAPSHOT_DELAY", "3"},
+                                           {"VUXA_PRESETS", home.file("presets")},
+                                           {"XDG_CONFIG_HOME", home.file("config")}};
+    if (way == Way::libusb) env["VUXA_BACKEND"] = "libusb";
+    Result app =
+        beside(cam, options,
+               {"sh", "-c", SNAPSHOT_THEN_QUIT, APP_EXECUTABLE, home.file("window.png")}, env);
+    ASSERT_EQ(app.status, 0) << app.err;
+    int toA = 0, toB = 0;
+    for (const std::string& line : cam.trace()) {
+        toA += line.rfind("[A1] SET_CUR", 0) == 0;
+        toB += line.rfind("[1-2] SET_CUR", 0) == 0;
+    }
+    EXPECT_EQ(toB, 0);
+    EXPECT_EQ(toA, aAttached ? 2 : 0);
+    sim::json state = cam.state();
+    EXPECT_EQ(sim::camera_at(state, 1)["controls"][6]["cur"], 100);
+    if (aAttached) {
+        EXPECT_EQ(sim::camera_at(state, 0)["controls"][6]["cur"], 250);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AppKeeps,
+                         ::testing::Combine(::testing::Values(Way::v4l2, Way::libusb),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Way::v4l2 ? "v4l2"
+                                                                                     : "libusb") +
+                                    (std::get<1>(info.param) ? "_both_attached" : "_A_away");
+                         });
+
 TEST(App, ShowsTheCameraThroughV4l2) {
     SimCamera cam;
     testing_support::TempDir home;

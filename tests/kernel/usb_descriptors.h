@@ -60,10 +60,12 @@ inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
     return all;
 }
 
-// The camera at `index`: USB device 1-(index+1) with usbfs node
-// /dev/bus/usb/001/(index+2), and video node /dev/video(index).
+// The camera at `index`: USB device at its port on bus 1 (1-(index+1) when
+// it names none of that bus) with usbfs node /dev/bus/usb/001/(index+2),
+// and video node /dev/video(index).
 inline std::string records(const UsbInterface& vc, int index) {
-    const std::string port = std::to_string(index + 1);
+    const std::string port =
+        vc.port.rfind("1-", 0) == 0 ? vc.port.substr(2) : std::to_string(index + 1);
     const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-" + port;
     const std::string ifname = "1-" + port + ":1." + std::to_string(vc.number);
     const std::string iface = usb + "/" + ifname;

@@ -48,6 +48,7 @@ class WindowTest : public QObject {
     void formScrollsOnlyWhenItDoesNotFit();
     void headerIconsFollowThePalette();
     void accessibleNamesValuesAndReasons();
+    void cameraPickerOnlyWhileSeveralAreAttached();
     void previewPreferencePersists();
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
@@ -563,6 +564,37 @@ void WindowTest::headerIconsFollowThePalette() {
     dark.setColor(QPalette::Button, QColor(40, 40, 40));
     w.view->setPalette(dark);  // as when the desktop switches theme while running
     QTRY_VERIFY(refresh->icon().pixmap(16).toImage() != light);
+}
+
+void WindowTest::cameraPickerOnlyWhileSeveralAreAttached() {
+    Window w;
+    w.main.show();
+    w.connect();
+    auto* picker = w.named<QComboBox>("Camera");
+    QVERIFY(picker && !picker->isVisible());
+
+    w.rig.camera.edit([](sim::json& s) {
+        sim::json a = s, b = s;
+        a["serial"] = "A1";
+        b["controls"][6]["cur"] = 300;
+        s = sim::json{{"cameras", sim::json::array({a, b})}};
+    });
+    w.connect();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->count(), 2);
+    QCOMPARE(picker->currentText(), QString("Vuxa Core (1-2)"));
+    // Labelled for screen readers, and operated from the keyboard.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(picker);
+    QStringList labels;
+    for (const auto& [label, relation] : a->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    QVERIFY(labels.contains("Camera"));
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    QTRY_COMPARE(w.camera.currentCamera(), QString("A1"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.camera.isIdle() && w.camera.number("zoom") == 100, 20000);
+    QTRY_COMPARE(w.row("Digital Zoom")->slider()->value(), 100);  // A's own, not B's 300
+    QCOMPARE(picker->currentText(), QString("Vuxa Core (A1)"));
 }
 
 void WindowTest::accessibleNamesValuesAndReasons() {
