@@ -359,7 +359,8 @@ std::optional<qint64> bundleBuild(const QString& bundle) {
 static bool copyTree(const QString& from, const QString& to, QString* error) {
     QFileInfo source(from);
     if (source.isDir()) {
-        if (!QDir().mkpath(to)) {
+        // mkdir, not mkpath: a folder removed under the copy fails it, never comes back empty.
+        if (!QDir().mkdir(to)) {
             *error = QStringLiteral("Couldn't create ") + to + QStringLiteral(": ") +
                      QString::fromLocal8Bit(strerror(errno));
             return false;
@@ -378,49 +379,33 @@ static bool copyTree(const QString& from, const QString& to, QString* error) {
     return QFile::setPermissions(to, source.permissions());
 }
 
-static QString stagedPrefix(const QString& installed) {
-    QFileInfo target(installed);
-    return QStringLiteral(".") + target.fileName() + QStringLiteral(".update-");
-}
-
-int removeStaged(const QString& installed) {
-    QDir beside = QFileInfo(installed).absoluteDir();
-    int removed = 0;
-    for (const QString& name :
-         beside.entryList({stagedPrefix(installed) + QLatin1Char('*')},
-                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        QString path = beside.filePath(name);
-        bool gone = realDirectory(path) ? QDir(path).removeRecursively() : QFile::remove(path);
-        if (gone) removed++;
-    }
-    return removed;
-}
-
-bool replaceBundle(const QString& installed, const QString& fresh, QString* error) {
+bool placeBeside(const QString& fresh, const QString& staged, QString* error) {
     if (!realDirectory(fresh)) {
         *error = fresh + QStringLiteral(" is not a folder");
         return false;
     }
-    QFileInfo target(installed);
-    QString staged = target.absolutePath() + QLatin1Char('/') + stagedPrefix(installed) +
-                     QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QByteArray stagedPath = QFile::encodeName(staged), installedPath = QFile::encodeName(installed);
-    // Beside the installed bundle first, so the swap itself is one rename.
-    if (::rename(QFile::encodeName(fresh).constData(), stagedPath.constData()) != 0) {
-        int why = errno;
-        if (why != EXDEV) {
-            *error = QString::fromLocal8Bit(strerror(why));
-            return false;
-        }
-        if (!copyTree(fresh, staged, error)) {
-            QDir(staged).removeRecursively();
-            return false;
-        }
+    QByteArray stagedPath = QFile::encodeName(staged);
+    if (::rename(QFile::encodeName(fresh).constData(), stagedPath.constData()) == 0) return true;
+    int why = errno;
+    if (why != EXDEV) {
+        *error = QString::fromLocal8Bit(strerror(why));
+        return false;
     }
-    if (::renameat2(AT_FDCWD, stagedPath.constData(), AT_FDCWD, installedPath.constData(),
-                    RENAME_EXCHANGE) != 0) {
-        *error = QString::fromLocal8Bit(strerror(errno));
+    if (!copyTree(fresh, staged, error)) {
         QDir(staged).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+bool swapIn(const QString& installed, const QString& staged, QString* error) {
+    if (!realDirectory(staged)) {
+        *error = staged + QStringLiteral(" is not a folder");
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, QFile::encodeName(staged).constData(), AT_FDCWD,
+                    QFile::encodeName(installed).constData(), RENAME_EXCHANGE) != 0) {
+        *error = QString::fromLocal8Bit(strerror(errno));
         return false;
     }
     QDir(staged).removeRecursively();  // now the old bundle

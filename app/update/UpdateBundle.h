@@ -82,11 +82,13 @@ std::optional<qint64> parseBuild(const QString& text);
 // The CFBundleVersion of a bundle's Info.plist, by that rule.
 std::optional<qint64> bundleBuild(const QString& bundle);
 
-// Puts `fresh` (a real folder, never a link) in place of `installed`
-// atomically; the old bundle is removed.
-bool replaceBundle(const QString& installed, const QString& fresh, QString* error);
+// Moves `fresh` (a real folder, never a link) to `staged`, a new path beside
+// the installed bundle, so that the swap is one rename; across filesystems
+// it is copied. On failure nothing is left at `staged` and `fresh` stays.
+bool placeBeside(const QString& fresh, const QString& staged, QString* error);
 
-// Removes what an interrupted swap left beside `installed`; returns how many.
-int removeStaged(const QString& installed);
+// Puts `staged` (a real folder beside it) in place of `installed`
+// atomically; the old bundle, now at `staged`, is removed.
+bool swapIn(const QString& installed, const QString& staged, QString* error);
 
 }  // namespace update

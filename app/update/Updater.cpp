@@ -37,8 +37,10 @@ Updater::Updater(Trust trust, Host host, QObject* parent)
     if (url.isValid() && !url.isRelative() && !url.host().isEmpty()) feed_ = url;
     build_ = update::parseBuild(info.value(QStringLiteral("CFBundleVersion"))).value_or(0);
     version_ = info.value(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("?"));
-    // A swap that was killed half-way leaves the old bundle staged beside it.
-    if (!host_.bundle.isEmpty()) update::removeStaged(host_.bundle);
+    // What killed updates left (a download, a work folder, a staged bundle,
+    // the old bundle of a swap cut short), and only that: a live update
+    // in another process keeps its own.
+    update::removeAbandoned(temporaryFolder(), host_.bundle);
     pollTimer_.setSingleShot(true);
     pollTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { pollCycle(pollGeneration_); });
@@ -120,11 +122,8 @@ static bool transportFailed(QNetworkReply* reply) {
     return !httpAnswer || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
 }
 
-QString Updater::freshTempPath(const QString& suffix) const {
-    QString dir = host_.temporary.isEmpty() ? QDir::tempPath() : host_.temporary;
-    return QDir(dir).filePath(QStringLiteral("VuxaControlUpdate-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                              suffix);
+QString Updater::temporaryFolder() const {
+    return host_.temporary.isEmpty() ? QDir::tempPath() : host_.temporary;
 }
 
 void Updater::check(bool manual, std::function<void()> done) {
@@ -207,6 +206,7 @@ void Updater::pollCycle(quint64 generation) {
 }
 
 void Updater::failInstall(const QString& message, std::function<void()> done) {
+    lease_.reset();
     auto finish = [this, done] {
         installing_ = false;
         emit changed();
@@ -272,15 +272,18 @@ struct Staged {
     QString work, bundle;
 };
 
-// Digest, unpacking, signature and build: everything that reads the archive.
-Staged stage(const QString& archive, const QString& work, const Updater::Release& release,
-             qint64 running, const std::optional<update::Anchor>& anchor,
-             const update::Limits& limits) {
+// Digest, unpacking, signature and build: everything that reads the archive;
+// then the bundle is placed at `staged`, beside the installed one, and
+// checked again there, file by file, right before the swap.
+Staged stage(const QString& archive, const QString& work, const QString& staged,
+             const Updater::Release& release, qint64 running,
+             const std::optional<update::Anchor>& anchor, const update::Limits& limits) {
     Staged out{{}, {}, work, {}};
     auto fail = [&](const QString& message, const QString& detail) {
         out.failure = message;
         out.detail = detail;
         QDir(work).removeRecursively();
+        QDir(staged).removeRecursively();
         return out;
     };
     QString error;
@@ -307,6 +310,13 @@ Staged stage(const QString& archive, const QString& work, const Updater::Release
     if (!build || *build != release.build || release.build <= running)
         return fail("The downloaded app has an unexpected build number.",
                     build ? QString::number(*build) : QStringLiteral("none"));
+    if (!update::placeBeside(out.bundle, staged, &error))
+        return fail(error, QStringLiteral("staging at ") + staged);
+    // What is swapped in is what was checked, not what was unpacked.
+    out.bundle = staged;
+    if (!update::verifyBundle(staged, *anchor, &error) || update::bundleBuild(staged) != build)
+        return fail("The update isn\u2019t signed by Pellworth.",
+                    QStringLiteral("staged copy: ") + error);
     return out;
 }
 
@@ -321,9 +331,16 @@ void Updater::install(std::function<void()> done) {
     installing_ = true;
     emit changed();
 
+    // Everything this update leaves on disk is its own until it ends.
+    QString leaseError;
+    lease_ = update::Lease::take(temporaryFolder(), &leaseError);
+    if (!lease_) {
+        qCWarning(lcUpdate, "install: %s", qPrintable(leaseError));
+        return failInstall(leaseError, done);
+    }
     // Streamed to a file: memory stays flat however large the release.
     auto download = std::make_shared<Download>();
-    download->path = freshTempPath(QStringLiteral(".zip"));
+    download->path = lease_->temporaryPath(QStringLiteral(".zip"));
     if (!download->create()) return failInstall(download->fault, done);
     // Nothing useful is larger than what unpacking would accept.
     const qint64 maxBytes = limits_.bytes + qint64(limits_.entries) * 1024;
@@ -391,19 +408,24 @@ void Updater::stageInstall(const Release& release, const QString& archive,
             cleanUp();
             return failInstall(staged.failure, done);
         }
-        if (host_.bundle.isEmpty()) {
-            cleanUp();
-            return failInstall(
-                QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."), done);
-        }
         QString error;
-        bool replaced = update::replaceBundle(host_.bundle, staged.bundle, &error);
+        bool replaced = update::swapIn(host_.bundle, staged.bundle, &error);
         cleanUp();
-        if (!replaced) return failInstall(error, done);
+        if (!replaced) {
+            qCWarning(lcUpdate, "install: swap failed: %s", qPrintable(error));
+            QDir(staged.bundle).removeRecursively();
+            return failInstall(error, done);
+        }
         relaunch(done);
     });
-    watcher->setFuture(
-        QtConcurrent::run(stage, archive, freshTempPath(), release, build_, anchor, limits_));
+    if (host_.bundle.isEmpty()) {
+        QFile::remove(archive);
+        return failInstall(QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."),
+                           done);
+    }
+    watcher->setFuture(QtConcurrent::run(stage, archive, lease_->temporaryPath(QString()),
+                                         lease_->stagedPath(host_.bundle), release, build_, anchor,
+                                         limits_));
 }
 
 void Updater::relaunch(std::function<void()> done) {
@@ -413,6 +435,7 @@ void Updater::relaunch(std::function<void()> done) {
             host_.relaunchShell,
             {QStringLiteral("-c"), QStringLiteral("sleep 1; exec \"$0\""), executable}))
         return failInstall(QStringLiteral("Couldn\u2019t start ") + host_.relaunchShell, done);
+    lease_.reset();
     if (host_.quit) host_.quit();
     installing_ = false;
     emit changed();

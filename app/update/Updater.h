@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "UpdateBundle.h"
+#include "UpdateLease.h"
 
 class QNetworkReply;
 
@@ -80,7 +81,7 @@ class Updater : public QObject {
     void pollCycle(quint64 generation);
     void stageInstall(const Release& release, const QString& archive, std::function<void()> done);
     void relaunch(std::function<void()> done);
-    QString freshTempPath(const QString& suffix = {}) const;
+    QString temporaryFolder() const;
     void failInstall(const QString& message, std::function<void()> done);
 
     Trust trust_;
@@ -98,4 +99,5 @@ class Updater : public QObject {
     int pollInterval_ = 6 * 3600 * 1000;
     int transferTimeout_ = 60000;
     update::Limits limits_ = update::Limits::DEFAULT;
+    std::unique_ptr<update::Lease> lease_;  // while an install runs
 };

@@ -51,6 +51,8 @@ class UpdaterTest : public QObject {
     void windowKeepsRunningWhileUnpacking();
     void archiveModesAreNormalised();
     void interruptedSwapIsCleanedAtStart();
+    void secondStartDuringAnUpdateAcrossFilesystemsLeavesItWhole();
+    void leftoversAreRemovedOnlyOnceTheirUpdateIsDead();
     void installReplacesTheBundleAndRelaunches();
     void unwritableInstallLeavesTheOldApp();
     void installGuards();
@@ -615,9 +617,13 @@ void UpdaterTest::linkedBundlesAreOnlyDenied() {
     }
     expectRefused(message);
 
-    // The swap itself refuses a link, whatever verified before it.
+    // Staging and the swap themselves refuse a link, whatever verified before.
     QString error;
-    QVERIFY(!update::replaceBundle(installed_, where + "/A.app", &error));
+    QString staged = QFileInfo(installed_).path() + "/.VuxaControl.app.update-link";
+    QVERIFY(!update::placeBeside(where + "/A.app", staged, &error));
+    QVERIFY(QFile::link(where + "/real/VuxaControl.app", staged));
+    QVERIFY(!update::swapIn(installed_, staged, &error));
+    QFile::remove(staged);
     QVERIFY(update::realDirectory(installed_));
 }
 
@@ -784,6 +790,89 @@ void UpdaterTest::interruptedSwapIsCleanedAtStart() {
     QVERIFY(QFileInfo::exists(installed_ + "/Contents/Info.plist"));
 }
 
+// The temporary folder on another filesystem (a RAM disk), so the verified
+// bundle is copied beside the installed one; meanwhile a second start of the
+// app cleans up. It must leave the live update alone, and what is swapped in
+// must be whole.
+void UpdaterTest::secondStartDuringAnUpdateAcrossFilesystemsLeavesItWhole() {
+    QTemporaryDir ram("/dev/shm/vuxa-update-XXXXXX");
+    if (!ram.isValid()) QSKIP("no /dev/shm here");
+    temporary_ = ram.path();
+    QString bundle = makeBundle(dir_.filePath("rel-many"), "2", "2.0");
+    // Enough files that the copy takes a while.
+    QDir().mkpath(bundle + "/Contents/Resources/many");
+    for (int i = 0; i < 200; i++) {
+        QFile f(bundle + QString("/Contents/Resources/many/%1.txt").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(100 * 1024, char('a' + i % 26)));
+    }
+    release(bundle);
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    QVERIFY(u->available().has_value());
+    bool done = false;
+    u->install([&] { done = true; });
+    QDir beside(QFileInfo(installed_).path());
+    bool sawStaging = false;
+    std::unique_ptr<Updater> second;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents();
+        if (!second && !beside
+                            .entryList({".VuxaControl.app.update-*"},
+                                       QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                            .isEmpty()) {
+            sawStaging = true;
+            second = updater(installed_);  // its start-up cleanup runs now
+        }
+    }
+    QVERIFY(done);
+    QVERIFY2(sawStaging, "the copy beside the installed bundle was never seen");
+    QVERIFY(alerts_.isEmpty());
+    QString why;
+    QVERIFY2(update::verifyBundle(installed_,
+                                  *update::anchorFromPublicKey(publicKey_, IDENTIFIER, TEAM), &why),
+             qPrintable(why));
+    QCOMPARE(update::bundleBuild(installed_), std::optional<qint64>(2));
+    QCOMPARE(quits_, 1);
+    // And the update cleaned up after itself, in both places.
+    QCOMPARE(beside.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"VuxaControl.app"});
+    QCOMPARE(QDir(temporary_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+// A real second process holds an update's lock: its download, work folder
+// and staged bundle stay; once it is killed, the next start removes them.
+void UpdaterTest::leftoversAreRemovedOnlyOnceTheirUpdateIsDead() {
+    const QString id = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
+    QString beside = QFileInfo(installed_).path();
+    QStringList leftovers = {temporary_ + "/VuxaControlUpdate-" + id + ".zip",
+                             temporary_ + "/VuxaControlUpdate-" + id,
+                             beside + "/.VuxaControl.app.update-" + id};
+    QFile(leftovers[0]).open(QIODevice::WriteOnly);
+    QDir().mkpath(leftovers[1] + "/VuxaControl.app/Contents");
+    QDir().mkpath(leftovers[2] + "/Contents");
+    QProcess holder;
+    // -o: the lock stays with flock itself, not with the command it runs.
+    holder.start("flock", {"-o", temporary_ + "/VuxaControlUpdate-" + id + ".lock", "sleep", "60"});
+    QVERIFY(holder.waitForStarted());
+    QTRY_VERIFY(QFileInfo::exists(temporary_ + "/VuxaControlUpdate-" + id + ".lock"));
+    QTest::qWait(200);  // the lock is taken right after the file is made
+
+    auto live = updater(installed_);
+    for (const QString& path : leftovers) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    QVERIFY(holder.waitForFinished());
+    auto next = updater(installed_);
+    for (const QString& path : leftovers) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QCOMPARE(QDir(temporary_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(update::realDirectory(installed_));
+}
+
 void UpdaterTest::installReplacesTheBundleAndRelaunches() {
     QString bundle = makeBundle(dir_.filePath("rel-good"), "2", "2.0");
     release(bundle);
@@ -815,7 +904,7 @@ void UpdaterTest::unwritableInstallLeavesTheOldApp() {
     // with the system's reason, and the release is not lost on the way.
     QString fresh = makeBundle(dir_.filePath("rel-readonly"), "2", "2.0");
     QString error;
-    QVERIFY(!update::replaceBundle("/proc/self/VuxaControl.app", fresh, &error));
+    QVERIFY(!update::placeBeside(fresh, "/proc/self/.VuxaControl.app.update-x", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo::exists(fresh + "/Contents/Info.plist"));
 }
