@@ -118,6 +118,11 @@ static bool linkStaysInside(const QString& path, const QString& target) {
     return true;
 }
 
+// Far past any real bundle's layout, and well inside what the system (and
+// a cleanup) can still walk.
+constexpr int MAX_DEPTH = 32;
+constexpr int MAX_PATH_BYTES = 1024;
+
 bool unpack(const QString& archivePath, const QString& directory, QString* error,
             const Limits& limits) {
     auto fail = [&](const QString& why) {
@@ -142,6 +147,9 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
     QByteArray top = QFile::encodeName(real) + '/';
     qint64 written = 0;
     int entries = 0;
+    // Folders count as entries too, also those a path only implies: an
+    // archive of deep paths must not spend the disk's inodes unchecked.
+    QSet<QString> folders;
     archive_entry* entry = nullptr;
     int rc;
     while ((rc = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
@@ -150,6 +158,15 @@ bool unpack(const QString& archivePath, const QString& directory, QString* error
                                              ? archive_entry_pathname_utf8(entry)
                                              : archive_entry_pathname(entry));
         if (!confined(name)) return fail(QStringLiteral("entry outside the folder: ") + name);
+        if (QFile::encodeName(name).size() > MAX_PATH_BYTES ||
+            name.count(QLatin1Char('/')) >= MAX_DEPTH)
+            return fail(QStringLiteral("path too deep: ") + name.left(120));
+        for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash > 0;
+             slash = name.indexOf(QLatin1Char('/'), slash + 1))
+            if (!folders.contains(name.left(slash))) {
+                folders.insert(name.left(slash));
+                if (++entries > limits.entries) return fail(QStringLiteral("too many entries"));
+            }
         mode_t type = archive_entry_filetype(entry);
         if (archive_entry_hardlink(entry)) return fail(QStringLiteral("hard link: ") + name);
         if (type == AE_IFLNK) {

@@ -35,7 +35,9 @@ struct Limits {
 
 // Unpacks a ZIP archive into `directory`. Refuses entries that would land
 // outside it (absolute paths, "..", links leading out), hard links, special
-// files, and anything past the limits, declared or written. Directories and
+// files, paths deeper than 32 folders or longer than 1 KiB, and anything past
+// the limits, declared or written; folders, implied ones included, count as
+// entries. Directories and
 // executables get mode 0755, other files 0644. Leaves what it wrote behind on
 // failure: the caller owns the folder.
 bool unpack(const QString& archive, const QString& directory, QString* error = nullptr,

@@ -700,6 +700,9 @@ void UpdaterTest::bombsAreRefusedAndCleanedUp_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("declares more than the cap") << "declared";
     QTest::newRow("too many entries") << "entries";
+    // 60 files, each under 60 folders of its own: few entries, many folders.
+    QTest::newRow("folders a path implies") << "folders";
+    QTest::newRow("a path too deep") << "deep";
 }
 
 void UpdaterTest::bombsAreRefusedAndCleanedUp() {
@@ -710,11 +713,23 @@ void UpdaterTest::bombsAreRefusedAndCleanedUp() {
     if (kind == "declared") {
         // 8 MiB of zeros compress to a few kB; the cap here is 1 MiB.
         writeZip(zipPath, {{"VuxaControl.app/Contents/zeros", QByteArray(8 << 20, '\0')}});
-    } else {
+    } else if (kind == "entries") {
         QList<std::pair<QByteArray, QByteArray>> files;
         for (int i = 0; i < 300; i++)
             files.append({"VuxaControl.app/Contents/f" + QByteArray::number(i), "x"});
         writeZip(zipPath, files);
+    } else if (kind == "folders") {
+        QList<std::pair<QByteArray, QByteArray>> files;
+        for (int i = 0; i < 60; i++) {
+            QByteArray path = "VuxaControl.app/Contents/" + QByteArray::number(i);
+            for (int depth = 0; depth < 20; depth++) path += "/d";
+            files.append({path + "/f", "x"});
+        }
+        writeZip(zipPath, files);
+    } else {
+        QByteArray path = "VuxaControl.app/Contents";
+        for (int depth = 0; depth < 40; depth++) path += "/d";
+        writeZip(zipPath, {{path + "/f", "x"}});
     }
     QVERIFY(QFileInfo(zipPath).size() < 1 << 20);
     publishFeed(QCryptographicHash::hash(fileBytes(zipPath), QCryptographicHash::Sha256).toHex());
