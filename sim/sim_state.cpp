@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -305,15 +307,18 @@ std::optional<json> parse_state(const std::string& text, std::string& error) {
     return state;
 }
 
+// A fresh, exclusive temporary file beside `path`: never one that somebody
+// planted there (a link at a guessable name would redirect the write).
 static bool write_temp(const std::string& path, const std::string& text, std::string& tmp,
                        std::string& error) {
-    tmp = path + ".tmp." + std::to_string(getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string name = path + ".tmp.XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "simulated camera: cannot write " + tmp + ": " + strerror(errno);
+        error = "simulated camera: cannot write " + name + ": " + strerror(errno);
         return false;
     }
-    ssize_t written = ::write(fd, text.data(), text.size());
+    tmp = name;
+    ssize_t written = ::fchmod(fd, 0644) == 0 ? ::write(fd, text.data(), text.size()) : -1;
     int why = written < 0 ? errno : ENOSPC;  // a short write means the disk is full
     bool ok = written == static_cast<ssize_t>(text.size());
     if (::close(fd) != 0 && ok) {

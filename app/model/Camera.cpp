@@ -167,6 +167,8 @@ void Camera::switchTo(const QString& id) {
     userWrote_ = false;
     userScript_ = false;
     arrived_ = false;
+    retryRestore_ = false;
+    restoreAttempts_ = 0;
     kept_ = KeptSettings(id);
 }
 

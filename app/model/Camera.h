@@ -161,6 +161,9 @@ class Camera : public QObject {
     QSet<QString> restoreKeys_;  // keys whose command in flight is the restore's
     QHash<QString, QString> refused_;
     int restored_ = 0;
+    bool restoreInterrupted_ = false;  // a write failed for want of the camera
+    bool retryRestore_ = false;        // restore again at the next good listing
+    int restoreAttempts_ = 0;
 };
 
 // The preset name an entered text makes: spaces (of every width) and tabs

@@ -33,6 +33,27 @@ bool sameKind(const Value& a, const Value& b) {
            a.asMode().has_value() == b.asMode().has_value();
 }
 
+// Whether a number, or each half of a pair, lies within the control's range
+// where the camera reports one: the settings file is anyone's to edit.
+bool withinRange(const Control& control, const Value& value) {
+    auto inside = [](qint64 v, const std::optional<Value>& lo, const std::optional<Value>& hi,
+                     int half) {
+        auto bound = [half](const std::optional<Value>& b) -> std::optional<qint64> {
+            if (!b) return std::nullopt;
+            if (auto n = b->asNumber()) return n;
+            if (auto p = b->asPair()) return half ? p->second : p->first;
+            return std::nullopt;
+        };
+        std::optional<qint64> low = bound(lo), high = bound(hi);
+        return (!low || v >= *low) && (!high || v <= *high);
+    };
+    if (auto n = value.asNumber()) return inside(*n, control.min, control.max, 0);
+    if (auto p = value.asPair())
+        return inside(p->first, control.min, control.max, 0) &&
+               inside(p->second, control.min, control.max, 1);
+    return true;
+}
+
 // Whether a control is an automatic mode that locks others.
 bool isLockingMode(const QString& name) {
     return MODES.contains(name);
@@ -161,10 +182,23 @@ void Camera::noteWrite(const QString& key) {
         userScript_ = true;  // changes whatever the script sets: see the listing
 }
 
-// Whether a failed write was the restore's; its reason is kept for the summary.
+// The camera (or the tool for it) will not take the value: it is no good to
+// keep. Anything else (the camera away, silent, held by another program)
+// says nothing about the value.
+static bool isRefusal(const QString& why) {
+    return why.startsWith(QLatin1String("camera rejected ")) ||
+           why.contains(QLatin1String(" is locked while ")) ||
+           why.contains(QLatin1String(" is out of range for "));
+}
+
+// Whether a failed write was the restore's; a refusal's reason is kept for
+// the summary, any other failure has the restore tried again.
 bool Camera::noteFailure(const QString& key, const QString& why) {
     if (restoreKeys_.contains(key)) {
-        refused_.insert(controlOf(key), why);
+        if (isRefusal(why))
+            refused_.insert(controlOf(key), why);
+        else
+            restoreInterrupted_ = true;
         return true;
     }
     touched_.remove(controlOf(key));  // the camera did not take it: nothing to keep
@@ -200,6 +234,7 @@ void Camera::afterListing(const Controls& previous, Status::Kind was) {
             break;
     }
     if (userWrote || !kept_.enabled() || kept_.values().isEmpty()) return;
+    if (std::exchange(retryRestore_, false)) return startRestore();
     if (was != Status::connected || wentBackToDefaults(previous)) startRestore();
 }
 
@@ -220,6 +255,7 @@ bool Camera::wentBackToDefaults(const Controls& previous) const {
 
 void Camera::startRestore() {
     refused_.clear();
+    restoreInterrupted_ = false;
     restored_ = 0;
     restore_ = Restore::modes;
     if (writeKept(true) == 0) restoreValues();
@@ -231,19 +267,47 @@ void Camera::restoreValues() {
     if (writeKept(false) == 0) finishRestore();
 }
 
+// How many times a restore whose values did not all arrive is tried again
+// before it says which did not.
+constexpr int RESTORE_ATTEMPTS = 3;
+
 void Camera::finishRestore() {
     restore_ = Restore::idle;
-    if (refused_.isEmpty()) {
-        if (restored_ > 0) show(QStringLiteral("Restored your camera settings"));
+    if (std::exchange(restoreInterrupted_, false)) {
+        // Not the values' fault: nothing is forgotten, and the next good
+        // listing (or the camera's return) restores again.
+        refused_.clear();
+        retryRestore_ = true;
         return;
     }
     QStringList names = refused_.keys();
     names.sort();
     kept_.forget(names);
-    QString first = refused_.value(names.first());
-    show((restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
-                                   : QStringLiteral("Couldn't restore ")) +
-         names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first);
+    // Every kept value, read back: a row the listing lacks (the camera
+    // dropped while it was read) is no value restored.
+    QStringList missing;
+    for (auto kept = kept_.values().begin(); kept != kept_.values().end(); ++kept) {
+        auto it = listed_.constFind(kept.key());
+        if (it == listed_.constEnd() || (!it->locked && it->value != kept.value()))
+            missing << kept.key();
+    }
+    if (!missing.isEmpty() && ++restoreAttempts_ < RESTORE_ATTEMPTS) {
+        refused_.clear();
+        retryRestore_ = true;
+        return;
+    }
+    restoreAttempts_ = 0;
+    if (!names.isEmpty()) {
+        QString first = refused_.value(names.first());
+        show((restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
+                                       : QStringLiteral("Couldn't restore ")) +
+             names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first);
+    } else if (!missing.isEmpty()) {
+        missing.sort();
+        show(QStringLiteral("Couldn't restore ") + missing.join(QStringLiteral(", ")));
+    } else if (restored_ > 0) {
+        show(QStringLiteral("Restored your camera settings"));
+    }
     refused_.clear();
 }
 
@@ -255,8 +319,8 @@ int Camera::writeKept(bool modes) {
         Value value = kept_.values().value(name);
         auto it = listed_.constFind(name);
         if (it == listed_.constEnd()) continue;
-        if (!sameKind(it->value, value)) {
-            kept_.forget({name});  // not this control's kind of value
+        if (!sameKind(it->value, value) || !withinRange(*it, value)) {
+            kept_.forget({name});  // not a value this control can hold
             continue;
         }
         // A control an automatic mode owns stays the mode's.

@@ -13,6 +13,8 @@ class KeepTest : public QObject {
   private slots:
     void replugAfterAPowerCutRestoresOnceInLockSafeOrder();
     void aRefusedValueIsDroppedWithOneMessageAndNoLoop();
+    void aCameraAwayDuringTheRestoreLosesNothing_data();
+    void aCameraAwayDuringTheRestoreLosesNothing();
     void lockedValuesStayWithTheirAutomaticMode();
     void launchRestoresAndTheToggleTurnsItOff();
     void otherProgramsChangesAreNotFought();
@@ -114,6 +116,51 @@ void KeepTest::aRefusedValueIsDroppedWithOneMessageAndNoLoop() {
     plug(rig, camera, false);
     plug(rig, camera, true);
     QCOMPARE(setRequests(rig), QStringList({"brightness (refused)", "contrast", "contrast"}));
+}
+
+// The restore's writes fail for want of the camera (it stops answering), or
+// its read-back misses a row (the camera dropped while it was read): nothing
+// is forgotten, nothing claims to be restored, and once the camera answers
+// again the values go back.
+void KeepTest::aCameraAwayDuringTheRestoreLosesNothing_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("as");
+    QTest::newRow("writes time out") << "SET_CUR"
+                                     << "timeout";
+    QTest::newRow("read-back misses a row") << "GET_CUR"
+                                            << "stall";
+}
+
+void KeepTest::aCameraAwayDuringTheRestoreLosesNothing() {
+    QFETCH(QString, request);
+    QFETCH(QString, as);
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    camera.set("zoom", Value::number(250));
+    camera.set("gain", Value::number(40));
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+
+    plug(rig, camera, false);
+    powerCut(rig);
+    rig.camera.edit([&](sim::json& s) {
+        s["refuse"] = {{{"unit", 1},
+                        {"selector", 0x0B},
+                        {"request", request.toStdString()},
+                        {"as", as.toStdString()}}};
+    });
+    plug(rig, camera, true);
+    settle(camera);
+    QVERIFY2(!message(camera).startsWith("Restored"), qPrintable(message(camera)));
+    QCOMPARE(camera.keptValues()["zoom"], Value::number(250));
+    QCOMPARE(camera.keptValues()["gain"], Value::number(40));
+
+    rig.camera.edit([](sim::json& s) { s["refuse"] = sim::json::array(); });
+    settle(camera);
+    settle(camera);
+    QTRY_COMPARE_WITH_TIMEOUT(camera.number("zoom"), std::optional<qint64>(250), 20000);
+    QCOMPARE(camera.number("gain"), std::optional<qint64>(40));
+    QCOMPARE(camera.keptValues().size(), 2);
 }
 
 void KeepTest::lockedValuesStayWithTheirAutomaticMode() {
