@@ -61,6 +61,22 @@ Runner::Runner(Tools tools, QObject* parent) : QObject(parent), tools_(std::move
     connect(&watchdog_, &QTimer::timeout, this, &Runner::onWatchdog);
 }
 
+Runner::~Runner() {
+    // A quit must not leave the preset script's own children at the camera,
+    // or its lock held: every group still running (the current child's, and
+    // those the watchdog gave up waiting for) is asked to end, so that the
+    // script can clean up, then killed.
+    QList<QProcess*> running = findChildren<QProcess*>();
+    for (QProcess* p : running)
+        if (p->processId() > 0) ::kill(-static_cast<pid_t>(p->processId()), SIGTERM);
+    for (QProcess* p : running) {
+        qint64 pid = p->processId();
+        if (pid <= 0) continue;
+        p->waitForFinished(GRACE_MS / 2);
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    }
+}
+
 void Runner::run(Tool tool, const QStringList& arguments, QObject* context, Callback done) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);

@@ -32,6 +32,8 @@ class Runner : public QObject {
     using Callback = std::function<void(const Output&)>;
 
     explicit Runner(Tools tools, QObject* parent = nullptr);
+    // Ends what it started: each child's whole process group.
+    ~Runner() override;
 
     const Tools& tools() const { return tools_; }
 

@@ -19,6 +19,7 @@ class RunnerTest : public QObject {
     void childrenSeeTheToolsAndTheAppEnvironment();
     void watchdogEndsAHangingChild();
     void watchdogEndsTheChildsOwnChildrenToo();
+    void endingTheRunnerEndsTheChildsWholeGroup();
     void childIgnoringTerminationIsKilledAndTheQueueMovesOn();
     void grandchildHoldingThePipesDoesNotStallTheRunner();
     void floodOfOutputIsCollected();
@@ -151,6 +152,25 @@ void RunnerTest::watchdogEndsTheChildsOwnChildrenToo() {
     QString pid = QString::fromLatin1(model_support::lines(pidFile).value(0).toLatin1());
     QVERIFY(!pid.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+}
+
+// A quit while the preset script runs: its own children go with it, and it
+// is asked first, so a trap can release what it holds.
+void RunnerTest::endingTheRunnerEndsTheChildsWholeGroup() {
+    QString pidFile = dir_.filePath("quit.pid"), trapped = dir_.filePath("trapped");
+    auto runner = std::make_unique<Runner>(Tools{
+        writeScript(dir_, "script",
+                    QString("trap 'touch \"%2\"; exit 1' TERM\nsleep 60 & echo $! > '%1'; wait")
+                        .arg(pidFile, trapped)),
+        {},
+        dir_.path()});
+    runner->run(Tool::vuxactl, {}, this, [](const Runner::Output&) {});
+    QTRY_VERIFY_WITH_TIMEOUT(!model_support::lines(pidFile).isEmpty(), 10000);
+    QString pid = model_support::lines(pidFile).value(0);
+    QVERIFY(running(pid));
+    runner.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 5000);
+    QVERIFY(QFileInfo::exists(trapped));
 }
 
 void RunnerTest::childIgnoringTerminationIsKilledAndTheQueueMovesOn() {
