@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QJsonDocument>
@@ -207,15 +208,21 @@ void Updater::pollCycle(quint64 generation) {
 
 void Updater::failInstall(const QString& message, std::function<void()> done) {
     lease_.reset();
-    auto finish = [this, done] {
-        installing_ = false;
-        emit changed();
-        if (done) done();
-    };
     if (host_.alert)
-        host_.alert(QStringLiteral("Update failed"), message, finish);
+        host_.alert(QStringLiteral("Update failed"), message, [this, done] { endInstall(done); });
     else
-        finish();
+        endInstall(done);
+}
+
+void Updater::endInstall(std::function<void()> done) {
+    lease_.reset();
+    installing_ = false;
+    emit changed();
+    if (done) done();
+}
+
+void Updater::cancelInstall() {
+    if (cancelDownload_) cancelDownload_();
 }
 
 namespace {
@@ -223,6 +230,9 @@ namespace {
 const char DISK_FULL[] = "There isn\u2019t enough disk space for the update.";
 const char STALLED[] = "The download stalled: the update server stopped sending. Try again later.";
 const char TOO_LARGE[] = "The download is larger than any update can be.";
+const char TOO_SLOW[] =
+    "The download is too slow: the update server sends almost nothing. Try again later.";
+const char CANCELLED[] = "cancelled";
 
 // The archive on disk, written through a descriptor so that every failure,
 // a full disk above all, is seen with its reason.
@@ -357,6 +367,19 @@ void Updater::install(std::function<void()> done) {
     idle->setSingleShot(true);
     connect(idle, &QTimer::timeout, reply, [stop] { stop(QString::fromUtf8(STALLED)); });
     idle->start(transferTimeout_);
+    // So does a trickle that never falls silent: past the silence time, the
+    // download must keep an average of at least the minimum rate.
+    auto pace = new QTimer(reply);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    connect(pace, &QTimer::timeout, reply, [this, started, download, stop] {
+        qint64 ms = started->elapsed();
+        if (ms > transferTimeout_ && download->received * 1000 < minimumRate_ * ms)
+            stop(QString::fromUtf8(TOO_SLOW));
+    });
+    pace->start(std::max(100, transferTimeout_ / 4));
+    cancelDownload_ = [stop] { stop(QString::fromUtf8(CANCELLED)); };
+    emit changed();
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, maxBytes] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
             stop(QString::fromUtf8(TOO_LARGE));
@@ -374,14 +397,17 @@ void Updater::install(std::function<void()> done) {
     connect(reply, &QNetworkReply::finished, this, [=, this] {
         reply->deleteLater();
         idle->stop();
+        pace->stop();
+        cancelDownload_ = nullptr;
         sink();
         download->finish();
         QString fault = download->fault;
         if (fault.isEmpty() && transportFailed(reply)) fault = reply->errorString();
         if (!fault.isEmpty()) {
-            qCWarning(lcUpdate, "download of %s: %s (%s)", qPrintable(url.toString()),
-                      qPrintable(fault), qPrintable(reply->errorString()));
+            qCWarning(lcUpdate, "download of %s: %s", qPrintable(url.toString().left(200)),
+                      qPrintable(fault.left(200)));
             QFile::remove(download->path);
+            if (fault == QLatin1String(CANCELLED)) return endInstall(done);
             return failInstall(fault, done);
         }
         stageInstall(release, download->path, done);

@@ -59,6 +59,10 @@ class Updater : public QObject {
     void poll();
     void cancelPoll();
     void install(std::function<void()> done = {});
+    // Whether the running install is still downloading, which can be cancelled.
+    bool downloading() const { return bool(cancelDownload_); }
+    // Stops the download under way; the install ends without an alert.
+    void cancelInstall();
 
     // The feed document, or none when it is unusable.
     static std::optional<Release> decodeFeed(const QByteArray& body);
@@ -71,6 +75,8 @@ class Updater : public QObject {
     // How long the feed or a download may stay silent, and what a release may
     // unpack to.
     void setTransferTimeout(int ms) { transferTimeout_ = ms; }
+    // The average a download must keep once the silence time has passed.
+    void setMinimumRate(qint64 bytesPerSecond) { minimumRate_ = bytesPerSecond; }
     void setLimits(const update::Limits& limits) { limits_ = limits; }
 
   signals:
@@ -83,6 +89,7 @@ class Updater : public QObject {
     void relaunch(std::function<void()> done);
     QString temporaryFolder() const;
     void failInstall(const QString& message, std::function<void()> done);
+    void endInstall(std::function<void()> done);
 
     Trust trust_;
     Host host_;
@@ -98,6 +105,8 @@ class Updater : public QObject {
     bool polling_ = false;
     int pollInterval_ = 6 * 3600 * 1000;
     int transferTimeout_ = 60000;
+    qint64 minimumRate_ = 4096;  // bytes a second: 20 MB in under 90 minutes
+    std::function<void()> cancelDownload_;
     update::Limits limits_ = update::Limits::DEFAULT;
     std::unique_ptr<update::Lease> lease_;  // while an install runs
 };

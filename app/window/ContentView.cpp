@@ -198,6 +198,7 @@ void ContentView::updateUpdater() {
     if (!updater_) return;
     const std::optional<Updater::Release>& release = updater_->available();
     updateButton_->setVisible(release.has_value());
+    cancelUpdate_->setVisible(updater_->downloading());
     if (release) {
         updateButton_->setText(updater_->installing()
                                    ? QStringLiteral("Updating\u2026")
@@ -277,6 +278,15 @@ QWidget* ContentView::buildHeader() {
         if (updater_) updater_->install();
     });
     row->addWidget(updateButton_);
+    // A download can be stopped: a slow one need not be waited out.
+    cancelUpdate_ = new QPushButton(QStringLiteral("Cancel"));
+    cancelUpdate_->setAccessibleName(QStringLiteral("Cancel Update"));
+    cancelUpdate_->setToolTip(QStringLiteral("Stop downloading the update"));
+    cancelUpdate_->hide();
+    connect(cancelUpdate_, &QPushButton::clicked, this, [this] {
+        if (updater_) updater_->cancelInstall();
+    });
+    row->addWidget(cancelUpdate_);
 
     previewToggle_ = new QToolButton;
     previewToggle_->setCheckable(true);

@@ -72,6 +72,7 @@ class ContentView : public QWidget {
     Camera& camera_;
     Updater* updater_;
     QPushButton* updateButton_ = nullptr;
+    QPushButton* cancelUpdate_ = nullptr;
     bool latestShown_ = false;
     bool showPreview_ = true;
     bool naming_ = false;

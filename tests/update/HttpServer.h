@@ -7,13 +7,15 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 class HttpServer : public QObject {
   public:
     enum class Fault {
-        stall,    // headers, then silence
-        endless,  // a body that never ends
-        redirect  // 302 to the location given
+        stall,     // headers, then silence
+        endless,   // a body that never ends
+        redirect,  // 302 to the location given
+        trickle    // one byte every 50 ms, never silent, never done
     };
 
     explicit HttpServer(QString root) : root_(std::move(root)) {
@@ -73,6 +75,13 @@ class HttpServer : public QObject {
                 };
                 connect(socket, &QTcpSocket::bytesWritten, socket, more);
                 more();
+                break;
+            }
+            case Fault::trickle: {
+                socket->write("HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+                auto* drip = new QTimer(socket);
+                connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                drip->start(50);
                 break;
             }
             case Fault::redirect:

@@ -45,6 +45,7 @@ class UpdaterTest : public QObject {
     void brokenDownloadsEndWithTheirReason_data();
     void brokenDownloadsEndWithTheirReason();
     void oversizedFeedIsAbandoned();
+    void downloadCanBeCancelledAndChecksGoOn();
     void fullDiskIsReported();
     void bombsAreRefusedAndCleanedUp_data();
     void bombsAreRefusedAndCleanedUp();
@@ -636,6 +637,11 @@ void UpdaterTest::brokenDownloadsEndWithTheirReason_data() {
     QTest::newRow("endless") << HttpServer::Fault::endless
                              << QString("The download is larger than any update can be.");
     QTest::newRow("redirect to a local file") << HttpServer::Fault::redirect << QString();
+    QTest::newRow("a trickle that never falls silent")
+        << HttpServer::Fault::trickle
+        << QString(
+               "The download is too slow: the update server sends almost nothing. Try "
+               "again later.");
 }
 
 void UpdaterTest::brokenDownloadsEndWithTheirReason() {
@@ -663,6 +669,34 @@ void UpdaterTest::brokenDownloadsEndWithTheirReason() {
     expectRefused(message, u.get());
     if (fault == HttpServer::Fault::endless)
         QVERIFY(server_->endlessBytesSent() < 64 << 20);  // stopped near the cap
+}
+
+void UpdaterTest::downloadCanBeCancelledAndChecksGoOn() {
+    QString name = release(makeBundle(dir_.filePath("rel-cancel"), "2", "2.0"));
+    server_->misbehave("/feed/" + name, HttpServer::Fault::trickle);
+    auto u = updater(installed_);
+    waitFor(*u, [&](auto done) { u->check(false, done); });
+    bool done = false;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("download of .*: cancelled"));
+    Camera camera(Tools{"/nonexistent/vuxactl", {}, dir_.path()});
+    ContentView view(camera, u.get());
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : view.findChildren<QPushButton*>())
+        if (b->accessibleName() == "Cancel Update") cancel = b;
+    QVERIFY(cancel && !cancel->isVisibleTo(&view));
+    u->install([&] { done = true; });
+    QTRY_VERIFY(u->downloading() && cancel->isVisibleTo(&view));
+    QTest::qWait(200);
+    cancel->click();
+    QTRY_VERIFY(done);
+    QVERIFY(!cancel->isVisibleTo(&view));
+    QVERIFY(!u->installing() && !u->downloading());
+    QVERIFY(alerts_.isEmpty());  // the user's own choice: no alert
+    QCOMPARE(QDir(temporary_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    int before = server_->requests().count("/feed/latest.json");
+    waitFor(*u, [&](auto d) { u->check(false, d); });
+    QCOMPARE(server_->requests().count("/feed/latest.json"), before + 1);
+    QVERIFY(u->available().has_value());
 }
 
 void UpdaterTest::oversizedFeedIsAbandoned() {
