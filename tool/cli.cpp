@@ -68,10 +68,12 @@ static std::string json_text(const std::string& text) {
 static int list_cameras(UsbPort& port, bool json) {
     std::vector<std::pair<size_t, UsbInterface>> vuxas;
     if (!list_vuxas(port, vuxas)) return EXIT_FAILURE_RUNTIME;
-    // One line per camera, even when a camera has several matching interfaces.
+    // One line per camera, even when a camera has several matching
+    // interfaces; two cameras that share a serial number are two lines.
     std::vector<const UsbInterface*> cameras;
     for (const auto& [index, it] : vuxas)
-        if (cameras.empty() || cameras.back()->id != it.id) cameras.push_back(&it);
+        if (cameras.empty() || cameras.back()->id != it.id || cameras.back()->port != it.port)
+            cameras.push_back(&it);
     std::string out;
     if (json) {
         out = "[";

@@ -367,14 +367,15 @@ void Updater::install(std::function<void()> done) {
     idle->setSingleShot(true);
     connect(idle, &QTimer::timeout, reply, [stop] { stop(QString::fromUtf8(STALLED)); });
     idle->start(transferTimeout_);
-    // So does a trickle that never falls silent: past the silence time, the
-    // download must keep an average of at least the minimum rate.
+    // So does a trickle that never falls silent: past twice the silence time
+    // (a silent download has been stopped as stalled by then), the download
+    // must keep an average of at least the minimum rate.
     auto pace = new QTimer(reply);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     connect(pace, &QTimer::timeout, reply, [this, started, download, stop] {
         qint64 ms = started->elapsed();
-        if (ms > transferTimeout_ && download->received * 1000 < minimumRate_ * ms)
+        if (ms > 2 * qint64(transferTimeout_) && download->received * 1000 < minimumRate_ * ms)
             stop(QString::fromUtf8(TOO_SLOW));
     });
     pace->start(std::max(100, transferTimeout_ / 4));

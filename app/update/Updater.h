@@ -75,7 +75,7 @@ class Updater : public QObject {
     // How long the feed or a download may stay silent, and what a release may
     // unpack to.
     void setTransferTimeout(int ms) { transferTimeout_ = ms; }
-    // The average a download must keep once the silence time has passed.
+    // The average a download must keep once twice the silence time has passed.
     void setMinimumRate(qint64 bytesPerSecond) { minimumRate_ = bytesPerSecond; }
     void setLimits(const update::Limits& limits) { limits_ = limits; }
 
