@@ -66,9 +66,13 @@ Runner::~Runner() {
     // or its lock held: every group still running (the current child's, and
     // those the watchdog gave up waiting for) is asked to end, so that the
     // script can clean up, then killed.
+    // No callback may reach an owner that is being destroyed around us.
+    queue_.clear();
     QList<QProcess*> running = findChildren<QProcess*>();
-    for (QProcess* p : running)
+    for (QProcess* p : running) {
+        p->disconnect();
         if (p->processId() > 0) ::kill(-static_cast<pid_t>(p->processId()), SIGTERM);
+    }
     for (QProcess* p : running) {
         qint64 pid = p->processId();
         if (pid <= 0) continue;
