@@ -61,11 +61,9 @@ static uint32_t request(const ctl* row, uint8_t type, uint8_t code, uint8_t data
     if (status == 0) return 0;
     switch (intf->refusal(status)) {
         case Refusal::gone:
-            fflush(stdout);
             fprintf(stderr, "vuxactl: camera disconnected\n");
             exit(EXIT_FAILURE_RUNTIME);
         case Refusal::timed_out:
-            fflush(stdout);
             fprintf(stderr, "vuxactl: camera did not answer in time (%s %s)\n",
                     code == SET_CUR ? "writing" : "reading", row->name);
             exit(EXIT_FAILURE_RUNTIME);

@@ -278,14 +278,6 @@ void Camera::setAutofocus(bool on) {
     send(QStringLiteral("script:") + word, Tool::script, {word});
 }
 
-// A number, or the pair element that `index` picks (non-zero: the second).
-static std::optional<qint64> integerAt(const std::optional<Value>& value, int index) {
-    if (!value) return std::nullopt;
-    if (auto n = value->asNumber()) return n;
-    if (auto p = value->asPair()) return index != 0 ? p->second : p->first;
-    return std::nullopt;
-}
-
 std::optional<qint64> Camera::number(const QString& name, int index) const {
     auto it = controls_.constFind(name);
     return it == controls_.constEnd() ? std::nullopt : integerAt(it->value, index);

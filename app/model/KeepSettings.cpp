@@ -36,21 +36,12 @@ bool sameKind(const Value& a, const Value& b) {
 // Whether a number, or each half of a pair, lies within the control's range
 // where the camera reports one: the settings file is anyone's to edit.
 bool withinRange(const Control& control, const Value& value) {
-    auto inside = [](qint64 v, const std::optional<Value>& lo, const std::optional<Value>& hi,
-                     int half) {
-        auto bound = [half](const std::optional<Value>& b) -> std::optional<qint64> {
-            if (!b) return std::nullopt;
-            if (auto n = b->asNumber()) return n;
-            if (auto p = b->asPair()) return half ? p->second : p->first;
-            return std::nullopt;
-        };
-        std::optional<qint64> low = bound(lo), high = bound(hi);
-        return (!low || v >= *low) && (!high || v <= *high);
-    };
-    if (auto n = value.asNumber()) return inside(*n, control.min, control.max, 0);
-    if (auto p = value.asPair())
-        return inside(p->first, control.min, control.max, 0) &&
-               inside(p->second, control.min, control.max, 1);
+    for (int half = 0; half < (value.asPair() ? 2 : 1); half++) {
+        std::optional<qint64> v = integerAt(value, half);
+        std::optional<qint64> low = integerAt(control.min, half),
+                              high = integerAt(control.max, half);
+        if (v && ((low && *v < *low) || (high && *v > *high))) return false;
+    }
     return true;
 }
 

@@ -48,6 +48,13 @@ static qint64 integerOf(const QJsonValue& json) {
     return static_cast<qint64>(d);
 }
 
+std::optional<qint64> integerAt(const std::optional<Value>& value, int index) {
+    if (!value) return std::nullopt;
+    if (auto n = value->asNumber()) return n;
+    if (auto p = value->asPair()) return index != 0 ? p->second : p->first;
+    return std::nullopt;
+}
+
 std::optional<Value> decodeValue(const QJsonValue& json) {
     switch (json.type()) {
         case QJsonValue::Bool:

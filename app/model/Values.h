@@ -78,6 +78,9 @@ inline size_t qHash(Tool tool, size_t seed = 0) {
     return ::qHash(static_cast<int>(tool), seed);
 }
 
+// A number, or the pair element that `index` picks (non-zero: the second).
+std::optional<qint64> integerAt(const std::optional<Value>& value, int index);
+
 // Decoding is tolerant: a member that cannot be understood is left out.
 std::optional<Value> decodeValue(const QJsonValue& json);
 // The listing's JSON form of a value; decodeValue reads it back unchanged.

@@ -207,7 +207,6 @@ void Updater::pollCycle(quint64 generation) {
 }
 
 void Updater::failInstall(const QString& message, std::function<void()> done) {
-    lease_.reset();
     if (host_.alert)
         host_.alert(QStringLiteral("Update failed"), message, [this, done] { endInstall(done); });
     else
