@@ -34,17 +34,22 @@ QString nodeOf(GstDevice* device) {
 
 // Calls `each` for every video source until it returns true; the device
 // it stopped at is returned with a reference, else null.
+// One monitor for the process, never freed: a monitor listens to its
+// providers' buses, and one freed while a provider's thread posts a device
+// change would be used after it is gone.
 template <typename Each>
 GstDevice* walkDevices(Each each) {
-    initOnce();
-    GstDeviceMonitor* monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
+    static GstDeviceMonitor* const monitor = [] {
+        initOnce();
+        GstDeviceMonitor* m = gst_device_monitor_new();
+        gst_device_monitor_add_filter(m, "Video/Source", nullptr);
+        return m;
+    }();
     GList* devices = gst_device_monitor_get_devices(monitor);  // probes without starting
     GstDevice* found = nullptr;
     for (GList* d = devices; d && !found; d = d->next)
         if (each(GST_DEVICE(d->data))) found = GST_DEVICE(gst_object_ref(d->data));
     g_list_free_full(devices, gst_object_unref);
-    gst_object_unref(monitor);
     return found;
 }
 
