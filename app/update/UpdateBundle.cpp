@@ -52,19 +52,21 @@ std::optional<Anchor> anchorFromPublicKey(const QString& key, const QString& ide
     return Anchor{raw.mid(2, 8), raw.mid(10, 32), identifier, team};
 }
 
-bool minisignVerifies(const QByteArray& message, const QByteArray& signature,
-                      const Anchor& anchor) {
-    if (sodium_init() < 0 || anchor.publicKey.size() != crypto_sign_PUBLICKEYBYTES) return false;
+std::optional<QByteArray> minisignTrustedComment(const QByteArray& message,
+                                                 const QByteArray& signature,
+                                                 const Anchor& anchor) {
+    if (sodium_init() < 0 || anchor.publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+        return std::nullopt;
     QList<QByteArray> lines = signature.split('\n');
     if (lines.size() < 4 || !lines[0].startsWith("untrusted comment:") ||
         !lines[2].startsWith("trusted comment: "))
-        return false;
+        return std::nullopt;
     QByteArray sig =
         QByteArray::fromBase64(lines[1].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     QByteArray global =
         QByteArray::fromBase64(lines[3].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (sig.size() != 74 || global.size() != crypto_sign_BYTES || sig.mid(2, 8) != anchor.keyId)
-        return false;
+        return std::nullopt;
     QByteArray algorithm = sig.left(2), signed_;
     if (algorithm == "Ed") {
         signed_ = message;
@@ -74,19 +76,27 @@ bool minisignVerifies(const QByteArray& message, const QByteArray& signature,
                            reinterpret_cast<const unsigned char*>(message.constData()),
                            static_cast<unsigned long long>(message.size()), nullptr, 0);
     } else {
-        return false;
+        return std::nullopt;
     }
     auto pk = reinterpret_cast<const unsigned char*>(anchor.publicKey.constData());
     QByteArray detached = sig.mid(10);
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(detached.constData()),
                                     reinterpret_cast<const unsigned char*>(signed_.constData()),
                                     static_cast<unsigned long long>(signed_.size()), pk) != 0)
-        return false;
+        return std::nullopt;
     // The trusted comment is signed too, together with the signature.
-    QByteArray trusted = detached + lines[2].mid(17).trimmed();
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(global.constData()),
-                                       reinterpret_cast<const unsigned char*>(trusted.constData()),
-                                       static_cast<unsigned long long>(trusted.size()), pk) == 0;
+    QByteArray comment = lines[2].mid(17).trimmed();
+    QByteArray trusted = detached + comment;
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(global.constData()),
+                                    reinterpret_cast<const unsigned char*>(trusted.constData()),
+                                    static_cast<unsigned long long>(trusted.size()), pk) != 0)
+        return std::nullopt;
+    return comment;
+}
+
+bool minisignVerifies(const QByteArray& message, const QByteArray& signature,
+                      const Anchor& anchor) {
+    return minisignTrustedComment(message, signature, anchor).has_value();
 }
 
 // ---- unpacking

@@ -25,6 +25,9 @@ std::optional<Anchor> anchorFromPublicKey(const QString& key, const QString& ide
 // Whether `signature` (a minisign signature file) signs `message` with the
 // anchor's key, the trusted comment included.
 bool minisignVerifies(const QByteArray& message, const QByteArray& signature, const Anchor& anchor);
+// The same check; the signed trusted comment when it holds, else none.
+std::optional<QByteArray> minisignTrustedComment(const QByteArray& message,
+                                                 const QByteArray& signature, const Anchor& anchor);
 
 // How much an archive may unpack to, in bytes and entries.
 struct Limits {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QUuid>
 #include <QtConcurrent>
 #include <cerrno>
@@ -26,8 +29,18 @@ Q_LOGGING_CATEGORY(lcUpdate, "vuxa.update")
 static const char CHECK_TITLE[] = "Couldn\u2019t check for updates";
 static const char CHECK_TEXT[] = "The update server didn\u2019t answer. Try again later.";
 
-// A feed document is a few hundred bytes; anything near this is hostile.
+static const char FEED_UNSIGNED[] =
+    "The update server\u2019s answer isn\u2019t signed with Vuxa Control\u2019s release key, so it "
+    "was ignored.";
+static const char FEED_STALE[] =
+    "The update server\u2019s answer is out of date, so it was ignored. Try again later.";
+// The newest expiry of a genuine feed seen so far: an older one is a replay.
+static const char FEED_EXPIRES_KEY[] = "updateFeedExpires";
+
+// A feed document is a few hundred bytes, its signature one line of each
+// kind; anything near these is hostile.
 constexpr qint64 MAX_FEED_BYTES = 256 * 1024;
+constexpr qint64 MAX_SIGNATURE_BYTES = 4096;
 
 Updater::Updater(Trust trust, Host host, QObject* parent)
     : QObject(parent), trust_(std::move(trust)), host_(std::move(host)) {
@@ -127,12 +140,9 @@ QString Updater::temporaryFolder() const {
     return host_.temporary.isEmpty() ? QDir::tempPath() : host_.temporary;
 }
 
-void Updater::check(bool manual, std::function<void()> done) {
-    if (!feed_) {
-        if (done) done();
-        return;
-    }
-    QUrl url = appended(*feed_, QStringLiteral("latest.json"));
+void Updater::fetch(
+    const QUrl& url, qint64 cap,
+    std::function<void(const QByteArray& body, int status, const QString& fault)> done) {
     QNetworkRequest request = uncached(url);
     request.setTransferTimeout(transferTimeout_);
     QNetworkReply* reply = network_.get(request);
@@ -141,44 +151,113 @@ void Updater::check(bool manual, std::function<void()> done) {
     reply->setReadBufferSize(64 * 1024);
     auto body = std::make_shared<QByteArray>();
     auto oversized = std::make_shared<bool>(false);
-    auto take = [reply, body, oversized] {
+    auto take = [reply, body, oversized, cap] {
         if (*oversized) return;
         *body += reply->readAll();
-        if (body->size() <= MAX_FEED_BYTES) return;
+        if (body->size() <= cap) return;
         *oversized = true;
         body->clear();
         reply->abort();
     };
     connect(reply, &QNetworkReply::readyRead, this, take);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, url, manual, body, oversized, take, done = std::move(done)] {
+            [reply, url, cap, body, oversized, take, done = std::move(done)] {
                 reply->deleteLater();
                 take();
-                // The HTTP status is not examined: whatever arrived is decoded.
-                std::optional<Release> release;
+                QString fault;
                 if (*oversized)
-                    qCWarning(lcUpdate, "check: %s is larger than %lld bytes",
-                              qPrintable(url.toString()), MAX_FEED_BYTES);
+                    fault = QStringLiteral("%1 is larger than %2 bytes")
+                                .arg(url.toString().left(200))
+                                .arg(cap);
                 else if (transportFailed(reply))
-                    qCWarning(lcUpdate, "check: %s", qPrintable(reply->errorString()));
-                else if (!(release = decodeFeed(*body)))
-                    qCWarning(lcUpdate, "check: %s is not a feed document",
-                              qPrintable(url.toString()));
-                if (!release) {
-                    if (manual && host_.alert) {
-                        host_.alert(QString::fromUtf8(CHECK_TITLE), QString::fromUtf8(CHECK_TEXT),
-                                    [done] {
-                                        if (done) done();
-                                    });
-                        return;
-                    }
-                    if (done) done();
-                    return;
-                }
-                setAvailable(release->build > build_ ? release : std::nullopt);
-                if (manual && !available_) setUpToDate(true);
+                    fault = reply->errorString().left(200);
+                done(*body, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                     fault);
+            });
+}
+
+std::optional<QDateTime> Updater::feedExpiry(const QByteArray& trustedComment) {
+    static const QRegularExpression form(
+        QStringLiteral("^expires=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ)$"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : QString::fromLatin1(trustedComment).split(blanks)) {
+        QRegularExpressionMatch m = form.match(word);
+        if (!m.hasMatch()) continue;
+        QDateTime when = QDateTime::fromString(m.captured(1), Qt::ISODate);
+        if (!when.isValid()) return std::nullopt;
+        return when.toUTC();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Updater::refuseFeed(const QByteArray& body, const QByteArray& signature,
+                                           bool* stale) {
+    *stale = false;
+    std::optional<update::Anchor> anchor =
+        update::anchorFromPublicKey(trust_.publicKey, trust_.appIdentifier, trust_.team);
+    if (!anchor) return QStringLiteral("the built-in release key is unusable");
+    std::optional<QByteArray> comment = update::minisignTrustedComment(body, signature, *anchor);
+    if (!comment) return QStringLiteral("latest.json is not signed with the release key");
+    std::optional<QDateTime> expires = feedExpiry(*comment);
+    if (!expires) return QStringLiteral("latest.json's signature names no expiry");
+    *stale = true;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    if (*expires <= now)
+        return QStringLiteral("latest.json expired at ") + expires->toString(Qt::ISODate);
+    // A genuine feed older than one already seen is a replay: it could
+    // offer an older build, or hide a newer one, until it expires.
+    QSettings settings;
+    QDateTime newest = QDateTime::fromString(
+        settings.value(QLatin1String(FEED_EXPIRES_KEY)).toString(), Qt::ISODate);
+    if (newest.isValid() && *expires < newest)
+        return QStringLiteral("latest.json (expiring %1) is older than one already seen (%2)")
+            .arg(expires->toString(Qt::ISODate), newest.toUTC().toString(Qt::ISODate));
+    if (!newest.isValid() || *expires > newest)
+        settings.setValue(QLatin1String(FEED_EXPIRES_KEY), expires->toString(Qt::ISODate));
+    return std::nullopt;
+}
+
+void Updater::check(bool manual, std::function<void()> done) {
+    if (!feed_) {
+        if (done) done();
+        return;
+    }
+    auto fail = [this, manual, done](const QString& why, const char* text) {
+        qCWarning(lcUpdate, "check: %s", qPrintable(why));
+        if (manual && host_.alert)
+            return host_.alert(QString::fromUtf8(CHECK_TITLE), QString::fromUtf8(text), [done] {
                 if (done) done();
             });
+        if (done) done();
+    };
+    auto accept = [this, manual, done](const Release& release) {
+        setAvailable(release.build > build_ ? std::optional(release) : std::nullopt);
+        if (manual && !available_) setUpToDate(true);
+        if (done) done();
+    };
+    // The HTTP status of the document is not examined: whatever arrived is
+    // decoded. With a release key built in, the document must also be signed,
+    // and nothing in it is used before the signature holds.
+    fetch(appended(*feed_, QStringLiteral("latest.json")), MAX_FEED_BYTES,
+          [this, fail, accept](const QByteArray& body, int, const QString& fault) {
+              if (!fault.isEmpty()) return fail(fault, CHECK_TEXT);
+              std::optional<Release> release = decodeFeed(body);
+              if (!release)
+                  return fail(QStringLiteral("latest.json is not a feed document"), CHECK_TEXT);
+              if (trust_.publicKey.isEmpty()) return accept(*release);
+              fetch(appended(*feed_, QStringLiteral("latest.json.minisig")), MAX_SIGNATURE_BYTES,
+                    [this, body, release, fail, accept](const QByteArray& signature, int status,
+                                                        const QString& fault) {
+                        if (!fault.isEmpty()) return fail(fault, CHECK_TEXT);
+                        if (status != 200)
+                            return fail(QStringLiteral("latest.json.minisig: HTTP %1").arg(status),
+                                        FEED_UNSIGNED);
+                        bool stale = false;
+                        if (std::optional<QString> why = refuseFeed(body, signature, &stale))
+                            return fail(*why, stale ? FEED_STALE : FEED_UNSIGNED);
+                        accept(*release);
+                    });
+          });
 }
 
 void Updater::poll() {

@@ -2,6 +2,7 @@
 // build, and installs one only when our release key signed it.
 #pragma once
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QTimer>
@@ -64,6 +65,9 @@ class Updater : public QObject {
     // Stops the download under way; the install ends without an alert.
     void cancelInstall();
 
+    // The expiry that a feed signature's trusted comment names as
+    // "expires=YYYY-MM-DDTHH:MM:SSZ", or none.
+    static std::optional<QDateTime> feedExpiry(const QByteArray& trustedComment);
     // The feed document, or none when it is unusable.
     static std::optional<Release> decodeFeed(const QByteArray& body);
     // `base` with `path` appended after exactly one slash.
@@ -84,6 +88,13 @@ class Updater : public QObject {
 
   private:
     void setAvailable(std::optional<Release> release);
+    // Gets `url` into memory, up to `cap` bytes; `fault` says why not.
+    void fetch(const QUrl& url, qint64 cap,
+               std::function<void(const QByteArray& body, int status, const QString& fault)> done);
+    // Why a feed and its signature are refused (stale: genuine but expired
+    // or replayed), or none when the release key signed it and it is current.
+    std::optional<QString> refuseFeed(const QByteArray& body, const QByteArray& signature,
+                                      bool* stale);
     void pollCycle(quint64 generation);
     void stageInstall(const Release& release, const QString& archive, std::function<void()> done);
     void relaunch(std::function<void()> done);

@@ -31,6 +31,7 @@ class HttpServer : public QObject {
         return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
     }
     const QStringList& requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
     void misbehave(const QString& path, Fault fault, const QByteArray& location = {}) {
         faults_.insert(path, {fault, location});
     }

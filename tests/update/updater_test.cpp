@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 #include <tuple>
 
@@ -37,6 +38,8 @@ class UpdaterTest : public QObject {
     void checks();
     void failingChecks();
     void noFeedMakesNoRequest();
+    void feedMustBeSignedAndCurrent_data();
+    void feedMustBeSignedAndCurrent();
     void installRefusesHostileReleases_data();
     void installRefusesHostileReleases();
     void archivesEscapingTheFolderAreRefused();
@@ -70,6 +73,7 @@ class UpdaterTest : public QObject {
     QString rezip(const QString& top, const QStringList& names);
     void publishFeed(const QString& sha256Override = {}, const QString& urlOverride = {},
                      qint64 build = 2);
+    void signFeed(const QString& key, const QString& trustedComment);
 
     QTemporaryDir dir_;
     QString publicKey_, secretKey_, otherSecret_;
@@ -107,6 +111,9 @@ static void run(const QString& program, const QStringList& args, const QString& 
 }
 
 void UpdaterTest::initTestCase() {
+    // The updater remembers the newest feed it saw, in the settings.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     // A throwaway key pair for this run, and another one nobody trusts.
     QString pub = dir_.filePath("release.pub");
     secretKey_ = dir_.filePath("release.key");
@@ -123,6 +130,7 @@ void UpdaterTest::initTestCase() {
 }
 
 void UpdaterTest::init() {
+    QSettings().clear();
     alerts_.clear();
     quits_ = 0;
     QFile::remove(relaunchLog_);
@@ -180,6 +188,14 @@ void UpdaterTest::publishFeed(const QString& sha256Override, const QString& urlO
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(QJsonDocument(feed).toJson());
+    f.close();
+    run(RELEASE_TOOL, {"--sign-feed", serverRoot_ + "/feed", "--key", secretKey_});
+}
+
+// Signs the feed as it stands with minisign itself, with any comment.
+void UpdaterTest::signFeed(const QString& key, const QString& trustedComment) {
+    QString feed = serverRoot_ + "/feed/latest.json";
+    run("minisign", {"-S", "-s", key, "-m", feed, "-x", feed + ".minisig", "-t", trustedComment});
 }
 
 std::unique_ptr<Updater> UpdaterTest::updater(const QString& installed, QString publicKey) {
@@ -313,7 +329,8 @@ void UpdaterTest::checks() {
     setPlist(installed_, "VuxaUpdateFeed", server_->base() + "feed/");
     auto slash = updater(installed_);
     waitFor(*slash, [&](auto done) { slash->check(false, done); });
-    QCOMPARE(server_->requests().last(), QString("/feed/latest.json"));
+    QCOMPARE(server_->requests().mid(server_->requests().size() - 2),
+             QStringList({"/feed/latest.json", "/feed/latest.json.minisig"}));
     QCOMPARE(server_->requests().first(), QString("/feed/latest.json"));
 }
 
@@ -344,6 +361,127 @@ void UpdaterTest::noFeedMakesNoRequest() {
     QVERIFY(server_->requests().isEmpty());
     QVERIFY(alerts_.isEmpty());
     QVERIFY(!u->upToDate());
+}
+
+// How a feed can fail to be genuine and current. Each is refused before
+// anything is downloaded, and says so in one line.
+enum class Forged {
+    unsigned_,
+    otherKey,
+    otherDocument,
+    commentEdited,
+    noExpiry,
+    badExpiry,
+    expired,
+    replayed
+};
+Q_DECLARE_METATYPE(Forged)
+
+void UpdaterTest::feedMustBeSignedAndCurrent_data() {
+    QTest::addColumn<Forged>("forged");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("log");
+    const QString notSigned =
+        "The update server’s answer isn’t signed with Vuxa Control’s release key, so "
+        "it was ignored.";
+    const QString stale =
+        "The update server’s answer is out of date, so it was ignored. Try again later.";
+    QTest::newRow("no signature") << Forged::unsigned_ << notSigned
+                                  << "latest.json.minisig: HTTP 404";
+    QTest::newRow("another key") << Forged::otherKey << notSigned << "not signed";
+    QTest::newRow("another document's signature")
+        << Forged::otherDocument << notSigned << "not signed";
+    QTest::newRow("expiry edited") << Forged::commentEdited << notSigned << "not signed";
+    QTest::newRow("no expiry") << Forged::noExpiry << notSigned << "names no expiry";
+    QTest::newRow("impossible expiry") << Forged::badExpiry << notSigned << "names no expiry";
+    QTest::newRow("expired") << Forged::expired << stale << "expired at 2020-01-01T00:00:00Z";
+    QTest::newRow("replayed") << Forged::replayed << stale << "older than one already seen";
+}
+
+void UpdaterTest::feedMustBeSignedAndCurrent() {
+    QFETCH(Forged, forged);
+    QFETCH(QString, text);
+    QFETCH(QString, log);
+    release(makeBundle(dir_.filePath(QString("rel-forged-%1").arg(int(forged))), "2"));
+    QString feed = serverRoot_ + "/feed/latest.json", signature = feed + ".minisig";
+    auto u = updater(installed_);
+    auto expiresIn = [](int days) {
+        return "expires=" +
+               QDateTime::currentDateTimeUtc().addDays(days).toString("yyyy-MM-ddTHH:mm:ssZ");
+    };
+    switch (forged) {
+        case Forged::unsigned_:
+            QFile::remove(signature);
+            break;
+        case Forged::otherKey:
+            signFeed(otherSecret_, expiresIn(30));
+            break;
+        case Forged::otherDocument: {
+            QByteArray genuine = fileBytes(signature);
+            publishFeed({}, {}, 3);
+            QFile f(signature);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(genuine);
+            break;
+        }
+        case Forged::commentEdited: {
+            QString text = QString::fromUtf8(fileBytes(signature));
+            text.replace(QRegularExpression("expires=\\d{4}"), "expires=2999");
+            QFile f(signature);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(text.toUtf8());
+            break;
+        }
+        case Forged::noExpiry:
+            signFeed(secretKey_, "file:latest.json");
+            break;
+        case Forged::badExpiry:
+            signFeed(secretKey_, "expires=2030-02-30T00:00:00Z");
+            break;
+        case Forged::expired:
+            signFeed(secretKey_, "expires=2020-01-01T00:00:00Z");
+            break;
+        case Forged::replayed: {
+            // Build 3 is seen with its feed; then the older genuine feed of
+            // build 2, still unexpired, comes back.
+            QByteArray older = fileBytes(feed), olderSignature;
+            signFeed(secretKey_, expiresIn(10));
+            olderSignature = fileBytes(signature);
+            publishFeed({}, {}, 3);
+            signFeed(secretKey_, expiresIn(20));
+            waitFor(*u, [&](auto done) { u->check(false, done); });
+            QCOMPARE(u->available()->build, 3);
+            for (auto [path, bytes] :
+                 {std::pair{feed, older}, std::pair{signature, olderSignature}}) {
+                QFile f(path);
+                f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                f.write(bytes);
+            }
+            break;
+        }
+    }
+    server_->clearRequests();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("check: .*" + QRegularExpression::escape(log)));
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QCOMPARE(alerts_.size(), 1);
+    QCOMPARE(alerts_[0].title, QString("Couldn’t check for updates"));
+    QCOMPARE(alerts_[0].text, text);
+    QVERIFY(!u->upToDate());
+    // A replay leaves the genuine newer release offered; nothing else offers any.
+    QCOMPARE(u->available().has_value(), forged == Forged::replayed);
+    if (forged == Forged::replayed) QCOMPARE(u->available()->build, 3);
+    // Refused before any download.
+    for (const QString& request : server_->requests())
+        QVERIFY2(request.startsWith("/feed/latest.json"), qPrintable(request));
+
+    // Signed properly again, the same updater takes it.
+    QFile::remove(signature);
+    publishFeed({}, {}, 4);
+    alerts_.clear();
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QVERIFY(alerts_.isEmpty());
+    QCOMPARE(u->available()->build, 4);
 }
 
 // ---- installation
@@ -477,6 +615,8 @@ void UpdaterTest::installRefusesHostileReleases() {
             publishFeed({}, {}, 5);
             break;
         case Tamper::otherKey:
+            publishFeed();  // a genuine feed naming a bundle another key signed
+            break;
         case Tamper::otherTeam:
         case Tamper::otherIdentifier:
             break;  // signed that way by the tool itself
@@ -985,7 +1125,8 @@ void UpdaterTest::unattendedInstallOnlyWhenNewer() {
     u->poll();
     QTRY_VERIFY(!server_->requests().isEmpty());
     QTest::qWait(500);
-    QCOMPARE(server_->requests(), QStringList{"/feed/latest.json"});  // no download
+    QCOMPARE(server_->requests(),
+             QStringList({"/feed/latest.json", "/feed/latest.json.minisig"}));  // no download
     u->cancelPoll();
 
     QString newer = makeBundle(dir_.filePath("rel-now2"), "2", "2.0");
@@ -1020,6 +1161,7 @@ void UpdaterTest::updateControls() {
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(QJsonDocument(feed).toJson());
     f.close();
+    run(RELEASE_TOOL, {"--sign-feed", serverRoot_ + "/feed", "--key", secretKey_});
     waitFor(*u, [&](auto done) { u->check(false, done); });
     QCOMPARE(button->toolTip(), QString("A new version of Vuxa Control is available"));
 
