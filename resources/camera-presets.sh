@@ -14,7 +14,9 @@
 #   auto                    autofocus, auto white balance, auto exposure
 #
 # Failures print one line "ERROR: ..." on standard error and exit 1.
-# Commands that move the camera wait for each other (a lock in $VUXA_PRESETS).
+# Commands that move the camera wait for each other, in the order they came
+# (a lock in $VUXA_PRESETS, kept by perl); an apply that a later apply
+# would undo at once is skipped.
 set -u
 
 fail() {
@@ -84,11 +86,12 @@ need_presets() {
 # bytes, the same reading the application makes.
 readable_preset() {
     [ -f "$1" ] || return 1
-    size=$(LC_ALL=C wc -c <"$1" 2>/dev/null) || return 1
+    # Errors go away before the file is opened: it may vanish meanwhile.
+    size=$(LC_ALL=C wc -c 2>/dev/null <"$1") || return 1
     [ $((size)) -le 65536 ] || return 1
-    text=$(LC_ALL=C tr -d '\000' <"$1" | LC_ALL=C wc -c)
+    text=$(LC_ALL=C tr -d '\000' 2>/dev/null <"$1" | LC_ALL=C wc -c)
     [ $((text)) -eq $((size)) ] || return 1
-    iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1
+    iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 <"$1"
 }
 
 # The value of the first KEY= line of a preset file: 0 and the integer, 1
@@ -100,34 +103,158 @@ stored() {
     printf '%s\n' "$number"
 }
 
-# Camera moves of overlapping runs are serialised with a lock directory in
-# the presets folder (mkdir is atomic everywhere). A lock whose holder died
-# is taken over.
-LOCK=
-# shellcheck disable=SC2317  # called from the traps below
-unlock() {
-    [ -z "$LOCK" ] || rm -rf -- "$LOCK" 2>/dev/null
-    LOCK=
+# Runs that move the camera wait for each other and go in the order they
+# came. perl (part of macOS and of every Debian system) keeps the lock: a
+# run takes a numbered ticket in a lock folder and holds it with flock(2)
+# until it ends, so a run that dies lets go by itself and nothing stale is
+# ever taken over by guessing. Nothing is read from the lock files. Waiting
+# ends after LIMIT seconds, under the window's 10 s allowance for a run.
+# Without a usable presets folder the lock lives in a private folder.
+LIMIT=8
+# shellcheck disable=SC2016  # perl code: its $ are perl's
+GATE='
+use strict;
+use warnings;
+use Errno qw(EEXIST);
+use Fcntl qw(:DEFAULT :flock :mode F_SETFD);
+use File::Path qw(remove_tree);
+use POSIX ();
+
+my ($home, $kind, $limit, @command) = @ARGV;
+sub fail { print STDERR "ERROR: $_[0]\n"; exit 1 }
+# Without SA_RESTART, so that the alarm ends a flock that waits.
+POSIX::sigaction(POSIX::SIGALRM(),
+    POSIX::SigAction->new(sub { fail("another preset command holds the camera") },
+        POSIX::SigSet->new, 0));
+alarm($limit);
+
+# Moves what sits at a name of ours aside and removes it as far as it can.
+sub put_aside {
+    my ($path) = @_;
+    my $aside = "$path.$$.old";
+    rename($path, $aside) or return 0;
+    remove_tree($aside, { safe => 1, error => \my $ignored }) if -d $aside;
+    unlink($aside);
+    return 1;
 }
+
+# A folder for the lock at $path: anything else at the name is replaced.
+sub lock_folder {
+    my ($path) = @_;
+    for (1 .. 3) {
+        return $path if mkdir($path, 0755);
+        my $error = $! + 0;
+        my @st = lstat($path);
+        if (!@st) { return undef unless $error == EEXIST; next }
+        return $path if S_ISDIR($st[2]) && -w _ && -x _;
+        put_aside($path) or return undef;
+    }
+    return undef;
+}
+
+# Opens a file of the lock folder without following a link or blocking on a
+# FIFO; undef unless it is a regular file. Read-only is enough for a lock.
+sub open_plain {
+    my ($path, $flags) = @_;
+    sysopen(my $fh, $path, $flags | O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0644) or return undef;
+    my @st = stat($fh);
+    return S_ISREG($st[2]) ? $fh : undef;
+}
+
+# Tickets in a lock folder: NUMBER.KIND, each held (shared) by its run.
+sub tickets {
+    my ($lock) = @_;
+    opendir(my $dh, $lock) or return ();
+    my @found;
+    while (defined(my $name = readdir($dh))) {
+        push @found, [$1 + 0, $2, "$lock/$name"] if $name =~ /^([0-9]{1,15})\.(apply|move)$/;
+    }
+    return sort { $a->[0] <=> $b->[0] } @found;
+}
+
+# Whether the run holding a ticket is alive; the file of a dead one goes.
+sub alive {
+    my ($path, $wait) = @_;
+    my $fh = open_plain($path, 0) or return 0;
+    return 1 unless flock($fh, $wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    my @held = stat($fh);
+    my @now = lstat($path);
+    unlink($path) if @now && $now[0] == $held[0] && $now[1] == $held[1];
+    return 0;
+}
+
+# Takes a ticket one above every one in the folder, under the gate, so that
+# it is in place, and held, before anyone can take the next. Undef when the
+# folder cannot hold a lock at all.
+sub take_ticket {
+    my ($lock) = @_;
+    my $gate;
+    for (1 .. 3) {
+        last if $gate = open_plain("$lock/gate", O_CREAT);
+        put_aside("$lock/gate") or last;
+    }
+    return undef unless $gate && flock($gate, LOCK_EX);
+    my @before = tickets($lock);
+    my $number = @before ? $before[-1][0] + 1 : 1;
+    my $fresh = "$lock/new.$$";
+    unlink($fresh);
+    my $ticket = open_plain($fresh, O_CREAT | O_EXCL) or return undef;
+    unless (flock($ticket, LOCK_SH) && rename($fresh, "$lock/$number.$kind")) {
+        unlink($fresh);
+        return undef;
+    }
+    return ($ticket, $number, \@before);
+}
+
+# The presets folder when it can hold the lock, else a private folder of
+# this user: moving the camera never depends on the presets being writable.
+my ($lock, $ticket, $number, $before);
+if (-d $home && ($lock = lock_folder("$home/.camera-presets.lock"))) {
+    ($ticket, $number, $before) = take_ticket($lock);
+}
+unless ($ticket) {
+    my $own = $ENV{XDG_RUNTIME_DIR};
+    unless (defined $own && $own =~ m{^/} && -d $own && -o _) {
+        $own = ($ENV{TMPDIR} // "/tmp") . "/vuxa-control-$<";
+        mkdir($own, 0700);
+        my @st = lstat($own);
+        fail("cannot make a lock in $home or $own")
+            unless @st && S_ISDIR($st[2]) && $st[4] == $< && !($st[2] & 022);
+    }
+    $lock = lock_folder("$own/camera-presets.lock") or fail("cannot make a lock in $own");
+    ($ticket, $number, $before) = take_ticket($lock);
+    $ticket or fail("cannot make a lock in $lock");
+}
+
+# Runs go in the order they came: wait for every earlier one to end. An
+# apply drops out as soon as a later apply is waiting too: it would be
+# undone at once, and the presses of a keypad never pile up.
+if ($kind eq "apply") {
+    my @earlier = @$before;
+    while (1) {
+        for (tickets($lock)) {
+            exit 0 if $_->[0] > $number && $_->[1] eq "apply" && alive($_->[2], 0);
+        }
+        shift @earlier while @earlier && !alive($earlier[0][2], 0);
+        last unless @earlier;
+        select(undef, undef, undef, 0.02);
+    }
+} else {
+    alive($_->[2], 1) for @$before;
+}
+alarm(0);
+fcntl($ticket, F_SETFD, 0) or fail("cannot pass the lock on: $!");
+$ENV{CAMERA_PRESETS_TICKET} = fileno($ticket);
+exec { $command[0] } @command or fail("cannot run $command[0]: $!");
+'
 lock() {
-    [ -n "${VUXA_PRESETS:-}" ] || return 0
-    mkdir -p -- "$VUXA_PRESETS" 2>/dev/null || fail "cannot create $VUXA_PRESETS"
-    target=$VUXA_PRESETS/.camera-presets.lock
-    waited=0
-    while ! mkdir -- "$target" 2>/dev/null; do
-        holder=$(cat -- "$target/pid" 2>/dev/null) || holder=
-        if is_integer "$holder" && ! kill -0 "$holder" 2>/dev/null; then
-            rm -rf -- "$target" 2>/dev/null
-            continue
-        fi
-        waited=$((waited + 1))
-        [ "$waited" -le 300 ] || fail "another preset command holds the camera"
-        sleep 0.1
-    done
-    LOCK=$target
-    trap unlock EXIT
-    trap 'unlock; exit 1' HUP INT TERM
-    echo "$$" >"$target/pid"
+    # Past the gate already: this is the run it started.
+    [ -z "${CAMERA_PRESETS_TICKET:-}" ] || return 0
+    command -v perl >/dev/null 2>&1 || fail "perl is needed to keep preset commands apart"
+    [ -z "${VUXA_PRESETS:-}" ] || mkdir -p -- "$VUXA_PRESETS" 2>/dev/null
+    kind=move
+    [ "$command" != apply ] || kind=apply
+    exec perl -e "$GATE" -- "${VUXA_PRESETS:-}" "$kind" "$LIMIT" /bin/sh "$0" "$command" "$@"
 }
 
 save() {
@@ -153,7 +280,8 @@ save() {
     }
 }
 
-apply() {
+# Sets $lens and $focus (empty when the preset stores none) from a preset.
+read_preset() {
     check_name "$1"
     case ${2:-} in
         af | mf) ;;
@@ -170,6 +298,11 @@ apply() {
         1) focus= ;;
         *) fail "the preset '$1' has no valid focus position" ;;
     esac
+}
+
+apply() {
+    # Read again under the lock: the file may have changed while waiting.
+    read_preset "$1" "$2"
     ctl set lens "$lens"
     [ -n "$focus" ] || return 0
     if [ "$2" = mf ]; then
@@ -198,27 +331,32 @@ refocus() {
 
 command=${1:-}
 [ $# -gt 0 ] && shift
-case $command in
-    save | apply | lens | af | mf | refocus | wb-set | auto) lock ;;
-esac
+# Arguments are checked before the lock, so a mistyped command neither waits
+# nor holds up anyone; the run past the gate checks them again.
 case $command in
     save)
         [ $# -ge 1 ] || usage
-        save "$1"
+        check_name "$1"
+        need_presets
         ;;
     apply)
         [ $# -ge 2 ] || usage
-        apply "$1" "$2"
+        read_preset "$1" "$2"
         ;;
-    lens)
-        is_integer "${1:-}" || fail "lens needs a position"
-        ctl set lens "$1"
-        ;;
+    lens) is_integer "${1:-}" || fail "lens needs a position" ;;
+    wb-set) is_integer "${1:-}" || fail "wb-set needs a temperature in kelvin" ;;
+    af | mf | refocus | auto) ;;
+    *) usage ;;
+esac
+lock "$@"
+case $command in
+    save) save "$1" ;;
+    apply) apply "$1" "$2" ;;
+    lens) ctl set lens "$1" ;;
     af) ctl set focus-auto on ;;
     mf) ctl set focus-auto off ;;
     refocus) refocus ;;
     wb-set)
-        is_integer "${1:-}" || fail "wb-set needs a temperature in kelvin"
         ctl set wb-auto off
         ctl set wb "$1"
         ;;
@@ -228,6 +366,5 @@ case $command in
         # Cameras without full auto exposure offer aperture priority.
         "$VUXACTL" set exposure-mode auto >/dev/null 2>&1 || ctl set exposure-mode aperture
         ;;
-    *) usage ;;
 esac
 exit 0
