@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include "Camera.h"
 #include "VuxaControlApp.h"
 
@@ -17,6 +19,13 @@ static double nowNs() {
     return std::chrono::duration<double, std::nano>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+static double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 static long residentKb() {
@@ -31,12 +40,16 @@ class FirstPaint : public QObject {
   public:
     FirstPaint(Camera& camera, double start) : camera_(camera), start_(start) {}
     double elapsedMs = -1;
+    double cpuAtPaint = 0, wallAtPaint = 0;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (elapsedMs < 0 && event->type() == QEvent::Paint &&
-            camera_.status().kind == Camera::Status::connected)
+            camera_.status().kind == Camera::Status::connected) {
             elapsedMs = (nowNs() - start_) / 1e6;
+            cpuAtPaint = cpuSeconds();
+            wallAtPaint = nowNs();
+        }
         return false;
     }
 
@@ -60,5 +73,8 @@ int main(int argc, char** argv) {
     app.exec();
     printf("first painted window, connected:  %.0f ms after process start\n", paint.elapsedMs);
     printf("resident memory after %d s:        %.1f MB\n", seconds, residentKb() / 1024.0);
+    double minutes = (nowNs() - paint.wallAtPaint) / 60e9;
+    printf("CPU while polling, after the paint: %.2f s per minute\n",
+           (cpuSeconds() - paint.cpuAtPaint) / minutes);
     return 0;
 }

@@ -7,6 +7,7 @@
 #
 #   save NAME               store the current lens and focus positions
 #   apply NAME af|mf        bring lens and focus to a stored preset
+#                           (NAME may be given as --hex HEX, the name's bytes)
 #   lens POSITION           move the power-zoom lens
 #   af | mf                 autofocus on | off
 #   refocus                 focus once more
@@ -117,23 +118,38 @@ use strict;
 use warnings;
 use Errno qw(EEXIST);
 use Fcntl qw(:DEFAULT :flock :mode F_SETFD);
-use File::Path qw(remove_tree);
-use POSIX ();
 
 my ($home, $kind, $limit, @command) = @ARGV;
 sub fail { print STDERR "ERROR: $_[0]\n"; exit 1 }
-# Without SA_RESTART, so that the alarm ends a flock that waits.
-POSIX::sigaction(POSIX::SIGALRM(),
-    POSIX::SigAction->new(sub { fail("another preset command holds the camera") },
-        POSIX::SigSet->new, 0));
+# The alarm also ends a flock that waits.
+$SIG{ALRM} = sub { fail("another preset command holds the camera") };
 alarm($limit);
+
+# When this run was started, to order the presses of a keypad: runs reach
+# the lock in whatever order the system schedules them. The start time in
+# clock ticks where the system tells it (boot time plus ticks since), then
+# the process number.
+my $started = 0;
+if (open(my $stat, "<", "/proc/$$/stat")) {
+    my $line = <$stat> // "";
+    $started = $1 if $line =~ /.*\)\s+(?:\S+\s+){19}([0-9]{1,15})\s/;
+}
+if ($started && open(my $boot, "<", "/proc/stat")) {
+    while (my $line = <$boot>) {
+        if ($line =~ /^btime ([0-9]{1,12})$/) { $started += $1 * 100; last }
+    }
+}
+my $key = sprintf("%020d-%010d", $started, $$);
 
 # Moves what sits at a name of ours aside and removes it as far as it can.
 sub put_aside {
     my ($path) = @_;
     my $aside = "$path.$$.old";
     rename($path, $aside) or return 0;
-    remove_tree($aside, { safe => 1, error => \my $ignored }) if -d $aside;
+    if (-d $aside) {
+        require File::Path;
+        File::Path::remove_tree($aside, { safe => 1, error => \my $ignored });
+    }
     unlink($aside);
     return 1;
 }
@@ -161,13 +177,14 @@ sub open_plain {
     return S_ISREG($st[2]) ? $fh : undef;
 }
 
-# Tickets in a lock folder: NUMBER.KIND, each held (shared) by its run.
+# Tickets in a lock folder: NUMBER.KIND.STARTED, each held (shared) by its run.
 sub tickets {
     my ($lock) = @_;
     opendir(my $dh, $lock) or return ();
     my @found;
     while (defined(my $name = readdir($dh))) {
-        push @found, [$1 + 0, $2, "$lock/$name"] if $name =~ /^([0-9]{1,15})\.(apply|move)$/;
+        push @found, [$1 + 0, $2, "$lock/$name", $3]
+            if $name =~ /^([0-9]{1,15})\.(apply|move)\.([0-9]{20}-[0-9]{10})$/;
     }
     return sort { $a->[0] <=> $b->[0] } @found;
 }
@@ -199,7 +216,7 @@ sub take_ticket {
     my $fresh = "$lock/new.$$";
     unlink($fresh);
     my $ticket = open_plain($fresh, O_CREAT | O_EXCL) or return undef;
-    unless (flock($ticket, LOCK_SH) && rename($fresh, "$lock/$number.$kind")) {
+    unless (flock($ticket, LOCK_SH) && rename($fresh, "$lock/$number.$kind.$key")) {
         unlink($fresh);
         return undef;
     }
@@ -227,17 +244,32 @@ unless ($ticket) {
 }
 
 # Runs go in the order they came: wait for every earlier one to end. An
-# apply drops out as soon as a later apply is waiting too: it would be
-# undone at once, and the presses of a keypad never pile up.
+# apply drops out as soon as an apply started after it is waiting too, or
+# has already run: it would be undone at once, and the presses of a keypad
+# never pile up.
 if ($kind eq "apply") {
     my @earlier = @$before;
     while (1) {
         for (tickets($lock)) {
-            exit 0 if $_->[0] > $number && $_->[1] eq "apply" && alive($_->[2], 0);
+            exit 0 if $_->[1] eq "apply" && $_->[3] gt $key && alive($_->[2], 0);
         }
         shift @earlier while @earlier && !alive($earlier[0][2], 0);
         last unless @earlier;
         select(undef, undef, undef, 0.02);
+    }
+    # The newest apply that ran in the last seconds: a regular file of one
+    # short line, read without blocking and no further than that.
+    my $newest = "";
+    if (my $fh = open_plain("$lock/applied", 0)) {
+        sysread($fh, $newest, 31) if (stat($fh))[9] > time - 2 * $limit;
+    }
+    exit 0 if $newest =~ /^([0-9]{20}-[0-9]{10})$/ && $1 gt $key;
+    my $note = "$lock/applied.$$";
+    unlink($note);
+    if (sysopen(my $fh, $note, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644)) {
+        print $fh $key;
+        close($fh);
+        rename($note, "$lock/applied") or unlink($note);
     }
 } else {
     alive($_->[2], 1) for @$before;
@@ -331,17 +363,30 @@ refocus() {
 
 command=${1:-}
 [ $# -gt 0 ] && shift
-# Arguments are checked before the lock, so a mistyped command neither waits
-# nor holds up anyone; the run past the gate checks them again.
-case $command in
-    save)
-        [ $# -ge 1 ] || usage
-        check_name "$1"
-        need_presets
+# "save --hex HEX" and "apply --hex HEX af|mf" name a preset by the bytes of
+# its name: the window's way to pass a file name that is not UTF-8.
+case $command:$# in
+    save:[2-9] | apply:[3-9])
+        if [ "$1" = --hex ]; then
+            command -v perl >/dev/null 2>&1 || fail "perl is needed for a name given in hexadecimal"
+            name=$(perl -e 'exit 1 unless $ARGV[0] =~ /\A(?:[0-9a-fA-F]{2})+\z/; print pack("H*", $ARGV[0]), "x"' "$2") ||
+                fail "'$2' is not a name in hexadecimal"
+            shift 2
+            set -- "${name%x}" "$@"
+        fi
         ;;
+esac
+# The shape of the arguments is checked before the lock, so a mistyped
+# command neither waits nor holds up anyone. Nothing here starts a process:
+# the order in which runs reach the lock is the order they were started in.
+case $command in
+    save) [ $# -ge 1 ] || usage ;;
     apply)
         [ $# -ge 2 ] || usage
-        read_preset "$1" "$2"
+        case $2 in
+            af | mf) ;;
+            *) fail "apply needs af or mf after the preset name" ;;
+        esac
         ;;
     lens) is_integer "${1:-}" || fail "lens needs a position" ;;
     wb-set) is_integer "${1:-}" || fail "wb-set needs a temperature in kelvin" ;;

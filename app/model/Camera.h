@@ -11,9 +11,36 @@
 #include <functional>
 #include <optional>
 
+#include <sys/types.h>
+
 #include "KeepSettings.h"
 #include "Runner.h"
 #include "Values.h"
+
+// What a reading of the presets folder keeps for the next one: each file's
+// identity and lens, and the last list. A folder that has not changed costs
+// one stat; its files are looked at again every tenth reading, for a file
+// that another program rewrote in place; a file unchanged is not read.
+struct PresetCache {
+    struct Folder {
+        dev_t device;
+        ino_t inode;
+        qint64 modified, changed;  // nanoseconds
+        bool operator==(const Folder&) const = default;
+    };
+    std::optional<Folder> folder;
+    int quickReadings = 0;
+    struct Entry {
+        dev_t device;
+        ino_t inode;
+        qint64 size;
+        qint64 modified;  // nanoseconds
+        std::optional<qint64> lens;
+        bool operator==(const Entry&) const = default;
+    };
+    QHash<QByteArray, Entry> files;
+    QList<Preset> presets;
+};
 
 class Camera : public QObject {
     Q_OBJECT
@@ -96,6 +123,8 @@ class Camera : public QObject {
     void deletePreset(const Preset& preset);
     // Saves the current shot under the name the entered text makes, if any.
     void savePreset(const QString& entered);
+    // Stores the current shot under an existing preset's own name.
+    void overwritePreset(const Preset& preset);
 
   signals:
     void statusChanged();
@@ -135,6 +164,7 @@ class Camera : public QObject {
     Status status_;
     Controls controls_;
     QList<Preset> presets_;
+    PresetCache presetCache_;
     std::optional<QString> message_;
     QHash<QString, Command> pending_;
     QSet<QString> draining_;
@@ -170,7 +200,7 @@ class Camera : public QObject {
 // trimmed from both ends, "/" turned into "-"; none when nothing is left.
 std::optional<QString> presetName(const QString& entered);
 // The presets in a directory, in the order the file manager shows them.
-QList<Preset> readPresets(const QString& directory);
+QList<Preset> readPresets(const QString& directory, PresetCache* cache = nullptr);
 // The lens position of a preset file's text, by its first "LENS=" line.
 std::optional<qint64> presetLens(const QByteArray& contents);
 // A preset file's bytes: a regular file of at most 64 KiB, read without ever

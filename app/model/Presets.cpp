@@ -7,7 +7,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,11 +37,8 @@ std::optional<qint64> presetLens(const QByteArray& contents) {
     return std::nullopt;
 }
 
-QByteArray readPresetFile(const QString& path) {
-    // Other programs write to this folder: a FIFO must not block the window,
-    // and a link to a device or a huge file must not fill its memory.
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
+// Reads an open preset file: a regular file of at most the cap, else nothing.
+static QByteArray readOpenPreset(int fd) {
     QByteArray contents;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_PRESET_BYTES) {
@@ -59,28 +58,102 @@ QByteArray readPresetFile(const QString& path) {
     return contents;
 }
 
-QList<Preset> readPresets(const QString& directory) {
-    QDir dir(directory);
-    // Hidden entries too, as a plain directory listing gives them.
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+QByteArray readPresetFile(const QString& path) {
+    // Other programs write to this folder: a FIFO must not block the window,
+    // and a link to a device or a huge file must not fill its memory.
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return fd < 0 ? QByteArray() : readOpenPreset(fd);
+}
+
+static qint64 nanoseconds(const timespec& t) {
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+QList<Preset> readPresets(const QString& directory, PresetCache* cache) {
+    PresetCache fresh;
+    QByteArray path = QFile::encodeName(directory);
+    // Taken before the listing: a change made during it shows next time.
+    struct stat folder;
+    if (::stat(path.constData(), &folder) == 0)
+        fresh.folder = PresetCache::Folder{
+            folder.st_dev, folder.st_ino, nanoseconds(folder.st_mtim), nanoseconds(folder.st_ctim)};
+    if (cache && fresh.folder && cache->folder == fresh.folder && cache->quickReadings < 9) {
+        cache->quickReadings++;
+        return cache->presets;
+    }
+    DIR* dir = ::opendir(path.constData());
+    if (!dir) {
+        if (cache) *cache = std::move(fresh);
+        return {};
+    }
+    // Hidden entries too, as a plain directory listing gives them. Names are
+    // taken as the folder holds them, UTF-8 or not.
+    bool unchanged = cache != nullptr;
+    while (const dirent* d = ::readdir(dir)) {
+        QByteArray entry(d->d_name);
+        qsizetype dot = entry.lastIndexOf('.');
+        if (dot <= 0 || entry.size() - dot != 4 || !entry.endsWith(".env")) continue;
+        struct stat st;
+        PresetCache::Entry file{};
+        bool found = ::fstatat(::dirfd(dir), d->d_name, &st, 0) == 0;
+        if (found)
+            file = {st.st_dev, st.st_ino, static_cast<qint64>(st.st_size), nanoseconds(st.st_mtim),
+                    std::nullopt};
+        auto known = cache ? cache->files.constFind(entry) : fresh.files.constEnd();
+        if (found && cache && known != cache->files.constEnd() && known->device == file.device &&
+            known->inode == file.inode && known->size == file.size &&
+            known->modified == file.modified) {
+            file.lens = known->lens;
+        } else {
+            unchanged = false;
+            // Only a regular file is opened: a FIFO or a device never is.
+            if (found && S_ISREG(st.st_mode) && st.st_size <= MAX_PRESET_BYTES) {
+                int fd = ::openat(::dirfd(dir), d->d_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) file.lens = presetLens(readOpenPreset(fd));
+            }
+        }
+        fresh.files.insert(entry, file);
+    }
+    ::closedir(dir);
+    if (unchanged && fresh.files.size() == cache->files.size()) {
+        cache->folder = fresh.folder;
+        cache->quickReadings = 0;
+        return cache->presets;
+    }
+
     QList<Preset> presets;
-    for (const QString& entry : entries) {
-        qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot <= 0 || entry.mid(dot + 1) != QLatin1String("env")) continue;
-        presets.append({entry.left(dot), presetLens(readPresetFile(dir.filePath(entry)))});
+    presets.reserve(fresh.files.size());
+    for (auto it = fresh.files.constBegin(); it != fresh.files.constEnd(); ++it) {
+        QByteArray stem = it.key().chopped(4);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString name = utf8(stem);
+        presets.append({name, it->lens, utf8.hasError() ? stem : QByteArray()});
     }
     // The C locale's collator ignores numeric mode; English orders as the
-    // file manager would.
+    // file manager would. Keys are made once: a folder of thousands sorts
+    // in milliseconds.
     QLocale locale;
     if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
     QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(presets.begin(), presets.end(), [&](const Preset& a, const Preset& b) {
-        return collator.compare(a.name, b.name) < 0;
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(presets.size());
+    for (qsizetype i = 0; i < presets.size(); ++i)
+        keys.emplace_back(collator.sortKey(presets[i].name), i);
+    // Equal names (a case-only difference) in the order of their bytes.
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : presets[a.second].fileName() < presets[b.second].fileName();
     });
-    return presets;
+    QList<Preset> sorted;
+    sorted.reserve(presets.size());
+    for (const auto& key : keys) sorted.append(std::move(presets[key.second]));
+    if (cache) {
+        fresh.presets = sorted;
+        *cache = std::move(fresh);
+    }
+    return sorted;
 }
 
 std::optional<QString> presetName(const QString& entered) {
@@ -97,8 +170,17 @@ std::optional<QString> presetName(const QString& entered) {
 }
 
 void Camera::loadPresets() {
-    presets_ = readPresets(runner_.tools().presets);
+    // A folder that has not changed gives back the very same list, which
+    // views can tell at a glance.
+    presets_ = readPresets(runner_.tools().presets, &presetCache_);
     emit presetsChanged();
+}
+
+// A preset's name as an argument of the script: itself, or as hexadecimal
+// after "--hex" when the file's name is not UTF-8 (arguments are text).
+static QStringList presetArgument(const Preset& preset) {
+    if (preset.file.isEmpty()) return {preset.name};
+    return {QStringLiteral("--hex"), QString::fromLatin1(preset.file.toHex())};
 }
 
 void Camera::apply(const Preset& preset) {
@@ -106,12 +188,17 @@ void Camera::apply(const Preset& preset) {
     QString focus = boolean(QStringLiteral("focus-auto")) == false ? QStringLiteral("mf")
                                                                    : QStringLiteral("af");
     send(QStringLiteral("script:apply"), Tool::script,
-         {QStringLiteral("apply"), preset.name, focus});
+         QStringList{QStringLiteral("apply")} + presetArgument(preset) + QStringList{focus});
 }
 
 void Camera::deletePreset(const Preset& preset) {
-    QFile::remove(QDir(runner_.tools().presets).filePath(preset.name + QStringLiteral(".env")));
+    ::unlink(QFile::encodeName(runner_.tools().presets) + '/' + preset.fileName() + ".env");
     loadPresets();
+}
+
+void Camera::overwritePreset(const Preset& preset) {
+    send(QStringLiteral("script:save"), Tool::script,
+         QStringList{QStringLiteral("save")} + presetArgument(preset));
 }
 
 void Camera::savePreset(const QString& entered) {

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <memory>
 
 #include "ContentView.h"
 #include "Rows.h"
@@ -106,14 +107,17 @@ QComboBox* picker(const QList<std::pair<QString, QVariant>>& choices) {
 class TileGrid : public QWidget {
   public:
     void setTiles(const QList<QWidget*>& tiles) {
+        const QSet<QWidget*> kept(tiles.begin(), tiles.end());
         for (QWidget* old : tiles_)
-            if (!tiles.contains(old)) old->deleteLater();
+            if (!kept.contains(old)) old->deleteLater();
         tiles_ = tiles;
-        for (QWidget* t : tiles_) {
-            t->setParent(this);
-            t->show();
-        }
+        rowHeight_ = -1;
+        // Placed before they show: a visible tile that moves is repainted.
+        for (QWidget* t : tiles_)
+            if (t->parentWidget() != this) t->setParent(this);
         relayout();
+        for (QWidget* t : tiles_)
+            if (t->isHidden()) t->show();
     }
     static int columnsFor(int width) { return std::max(1, (width + 8) / (96 + 8)); }
     bool hasHeightForWidth() const override { return true; }
@@ -128,12 +132,22 @@ class TileGrid : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override { relayout(); }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            rowHeight_ = -1;
+            relayout();
+        }
+        QWidget::changeEvent(event);
+    }
 
   private:
+    // Asked for on every layout pass: worked out once per set of tiles.
     int rowHeight() const {
-        int h = 40;
-        for (QWidget* t : tiles_) h = std::max(h, t->sizeHint().height());
-        return h;
+        if (rowHeight_ < 0) {
+            rowHeight_ = 40;
+            for (QWidget* t : tiles_) rowHeight_ = std::max(rowHeight_, t->sizeHint().height());
+        }
+        return rowHeight_;
     }
     void relayout() {
         int inner = width() - 8;  // 4 on each side
@@ -142,10 +156,12 @@ class TileGrid : public QWidget {
         int h = rowHeight();
         for (int i = 0; i < tiles_.size(); i++) {
             int r = i / columns, c = i % columns;
-            tiles_[i]->setGeometry(4 + c * (cell + 8), 4 + r * (h + 8), cell, h);
+            QRect place(4 + c * (cell + 8), 4 + r * (h + 8), cell, h);
+            if (tiles_[i]->geometry() != place) tiles_[i]->setGeometry(place);
         }
         updateGeometry();
     }
+    mutable int rowHeight_ = -1;
     QList<QWidget*> tiles_;
 };
 
@@ -172,15 +188,23 @@ QWidget* ContentView::buildForm() {
     auto* grid = new TileGrid;
     auto* saveTile = new SaveTile;
     connect(saveTile, &QAbstractButton::clicked, this, &ContentView::openNaming);
-    auto syncShots = [this, grid, saveTile] {
+    auto syncShots = [this, grid, saveTile, shown = std::make_shared<QList<Preset>>()] {
+        // A poll that finds the folder as it was does no widget work.
+        if (!shown->isEmpty() && camera_.presets() == *shown) return;
+        *shown = camera_.presets();
+        // Tiles keep their identity (the preset's file) across reloads.
+        QHash<QByteArray, PresetButton*> existing;
+        for (PresetButton* b : grid->findChildren<PresetButton*>(Qt::FindDirectChildrenOnly))
+            existing.insert(b->preset().fileName(), b);
         QList<QWidget*> tiles;
-        const QList<PresetButton*> existing =
-            grid->findChildren<PresetButton*>(Qt::FindDirectChildrenOnly);
+        tiles.reserve(camera_.presets().size() + 1);
         for (const Preset& preset : camera_.presets()) {
-            // Tiles keep their identity (the preset's name) across reloads.
-            auto same = std::find_if(existing.begin(), existing.end(),
-                                     [&](PresetButton* b) { return b->preset() == preset; });
-            tiles << (same != existing.end() ? *same : new PresetButton(camera_, preset));
+            PresetButton* same = existing.take(preset.fileName());
+            if (same && same->preset() != preset) {
+                existing.insert(preset.fileName(), same);  // its lens changed: a new tile
+                same = nullptr;
+            }
+            tiles << (same ? same : new PresetButton(camera_, preset));
         }
         tiles << saveTile;
         grid->setTiles(tiles);

@@ -265,10 +265,19 @@ PresetButton::PresetButton(Camera& camera, Preset preset, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { camera_.apply(preset_); });
+    // The menu's actions are made when first asked for: a folder of
+    // thousands of presets must not cost thousands of menus.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu::exec(menuActions(), mapToGlobal(at), nullptr, this);
+    });
+}
 
+QList<QAction*> PresetButton::menuActions() {
+    if (!actions().isEmpty()) return actions();
     QString quoted = QStringLiteral("\u201C") + preset_.name + QStringLiteral("\u201D");
     auto* save = new QAction(QStringLiteral("Save Current Shot as ") + quoted, this);
-    connect(save, &QAction::triggered, this, [this] { camera_.savePreset(preset_.name); });
+    connect(save, &QAction::triggered, this, [this] { camera_.overwritePreset(preset_); });
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* remove = new QAction(platform::symbol(QStringLiteral("trash"), QColor(0xd7, 0x26, 0x1e)),
@@ -276,7 +285,7 @@ PresetButton::PresetButton(Camera& camera, Preset preset, QWidget* parent)
     remove->setProperty("destructive", true);
     connect(remove, &QAction::triggered, this, [this] { camera_.deletePreset(preset_); });
     addActions({save, separator, remove});
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    return actions();
 }
 
 QString PresetButton::displayName() const {

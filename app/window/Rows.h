@@ -90,6 +90,8 @@ class PresetButton : public QAbstractButton {
     PresetButton(Camera& camera, Preset preset, QWidget* parent = nullptr);
 
     const Preset& preset() const { return preset_; }
+    // What its context menu offers: save over it, and delete it.
+    QList<QAction*> menuActions();
     QString displayName() const;
     QString caption() const;
 

@@ -21,6 +21,9 @@ class PresetsTest : public QObject {
     void lensLine_data();
     void lensLine();
     void missingDirectoryGivesNoPresets();
+    void keptReadingSeesEveryChange_data();
+    void keptReadingSeesEveryChange();
+    void namesThatAreNotUtf8();
     void saveRule_data();
     void saveRule();
     void applyTellsTheAutofocusState();
@@ -110,6 +113,77 @@ void PresetsTest::missingDirectoryGivesNoPresets() {
     QVERIFY(camera.presets().isEmpty());
     QCOMPARE(spy.count(), 1);                         // notified even when nothing changed
     QVERIFY(!QFileInfo::exists(dir.filePath("no")));  // never created by the app
+}
+
+// A reading that keeps what it saw for the next one must still see what
+// another program did to the folder, at the latest after ten readings.
+void PresetsTest::keptReadingSeesEveryChange_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"added", "removed", "renamed", "replaced by a rename",
+                               "rewritten in place", "made a FIFO", "nothing"})
+        QTest::newRow(change) << QString(change);
+}
+
+void PresetsTest::keptReadingSeesEveryChange() {
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    for (int i = 1; i <= 3; ++i) touch(dir.path(), QString("Shot %1.env").arg(i), "LENS=300\n");
+    PresetCache cache;
+    QList<Preset> before = readPresets(dir.path(), &cache);
+    QCOMPARE(before.size(), 3);
+    QString first = dir.filePath("Shot 1.env");
+    if (change == "added") touch(dir.path(), "Shot 4.env", "LENS=400\n");
+    if (change == "removed") QVERIFY(QFile::remove(first));
+    if (change == "renamed") QVERIFY(QFile::rename(first, dir.filePath("Close.env")));
+    if (change == "replaced by a rename") {
+        touch(dir.path(), ".new", "LENS=555\n");
+        QVERIFY(::rename(QFile::encodeName(dir.filePath(".new")), QFile::encodeName(first)) == 0);
+    }
+    if (change == "rewritten in place") {
+        QFile f(first);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("LENS=6000\n");
+    }
+    if (change == "made a FIFO") {
+        QVERIFY(QFile::remove(first));
+        QVERIFY(::mkfifo(QFile::encodeName(first).constData(), 0644) == 0);
+    }
+    QList<Preset> kept;
+    for (int reading = 0; reading < 10; ++reading) kept = readPresets(dir.path(), &cache);
+    QCOMPARE(kept, readPresets(dir.path()));  // as a fresh reading finds it
+    if (change == "nothing") QVERIFY(kept.constData() == before.constData());  // the same list
+}
+
+// Other programs may name files in any bytes: such a preset is shown with
+// a replacement character, and can be applied and deleted.
+void PresetsTest::namesThatAreNotUtf8() {
+    Rig rig;
+    QDir().mkpath(rig.presets);
+    QByteArray raw = QFile::encodeName(rig.presets) + "/Wide\xff.env";
+    {  // by its bytes: no QString can name it
+        FILE* file = ::fopen(raw.constData(), "w");
+        QVERIFY(file);
+        ::fputs("LENS=500\nFOCUS=40\n", file);
+        ::fclose(file);
+    }
+    Camera camera(rig.tools);
+    refreshNow(camera);
+    QCOMPARE(camera.presets().size(), 1);
+    Preset preset = camera.presets().first();
+    QCOMPARE(preset.name, QString("Wide\uFFFD"));
+    QCOMPARE(preset.lens, std::optional<qint64>(500));
+    camera.apply(preset);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() >= 2, 20000);
+    QCOMPARE(rig.scriptRuns().last(), QString("apply --hex 57696465ff af"));
+    QCOMPARE(QString::fromStdString(rig.camera.vuxactl({"get", "lens"}).out).trimmed(),
+             QString("500"));
+    camera.overwritePreset(preset);  // the tile's "Save Current Shot as"
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.scriptRuns().size() == 2, 20000);
+    QVERIFY(::access(raw.constData(), F_OK) == 0);  // saved over the same file
+    QCOMPARE(QDir(rig.presets).entryList({"*.env"}, QDir::Files), QStringList());  // no other
+    camera.deletePreset(preset);
+    QVERIFY(::access(raw.constData(), F_OK) != 0);
+    QVERIFY(camera.presets().isEmpty());
 }
 
 void PresetsTest::saveRule_data() {
@@ -518,7 +592,7 @@ void PresetsTest::waitingForTheLockEndsWithOneLine() {
     QProcess holder;
     holder.setProcessEnvironment(env);
     holder.start(PRESET_SCRIPT, {"lens", "300"});
-    QTRY_VERIFY(QDir(rig.presets + "/.camera-presets.lock").entryList({"*.move"}).size() == 1);
+    QTRY_VERIFY(QDir(rig.presets + "/.camera-presets.lock").entryList({"*.move.*"}).size() == 1);
     rig.camera.clear_trace();
     ScriptRun run = script({"wb-set", "3200"}, rig.presets);
     QCOMPARE(run.err, QString("ERROR: another preset command holds the camera\n"));

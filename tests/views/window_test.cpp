@@ -41,6 +41,7 @@ class WindowTest : public QObject {
     void pickersAndToggleWrite();
     void namingDialogSavesByTheRule();
     void presetTiles();
+    void unchangedPresetsCostNoWidgetWork();
     void messageCapsuleDismissedByClick();
     void longStatusEndsItsSecondLine();
     void previewToggleKeepsTheFormAndTheMinimumFollows();
@@ -406,25 +407,79 @@ void WindowTest::presetTiles() {
     QCOMPARE(tiles[0]->sizeHint().height(), tiles[1]->sizeHint().height());
     QVERIFY(tiles[0]->sizeHint().height() >= 40);
     QStringList menu;
-    for (QAction* a : tiles[0]->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
+    for (QAction* a : tiles[0]->menuActions())
+        menu << (a->isSeparator() ? QString("-") : a->text());
     QCOMPARE(menu, (QStringList{"Save Current Shot as \u201Cclose up\u201D", "-",
                                 "Delete \u201Cclose up\u201D"}));
 
     tiles[0]->click();
     w.settle(2);
     QCOMPARE(w.rig.scriptRuns(), QStringList{"apply close up af"});
-    tiles[0]->actions()[0]->trigger();
+    tiles[0]->menuActions()[0]->trigger();
     w.settle(3);
     QCOMPARE(w.rig.scriptRuns().last(), QString("save close up"));
 
     w.view->findChildren<PresetButton*>().first();
     for (PresetButton* t : w.view->findChildren<PresetButton*>())
-        if (t->preset().name == "Wide") t->actions()[2]->trigger();
+        if (t->preset().name == "Wide") t->menuActions()[2]->trigger();
     QVERIFY(!QFileInfo::exists(w.rig.presets + "/Wide.env"));
     QTRY_COMPARE(w.view->findChildren<PresetButton*>().size(), 1);
 
     w.view->setEnabled(false);
     QVERIFY(!w.view->findChildren<PresetButton*>().first()->isEnabled());
+}
+
+// Counts what happens to the widgets it watches.
+struct EventCount : QObject {
+    int events = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ParentChange:
+            case QEvent::ChildAdded:
+            case QEvent::ChildRemoved:
+                ++events;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+
+void WindowTest::unchangedPresetsCostNoWidgetWork() {
+    // Polls that find the presets folder as it was touch no tile; a new
+    // file adds its tile and leaves the others be.
+    Window w;
+    QDir().mkpath(w.rig.presets);
+    for (int i = 0; i < 300; ++i) {
+        QFile f(w.rig.presets + QString("/Shot %1.env").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write("LENS=300\n");
+    }
+    w.connect();
+    w.main.show();
+    QList<PresetButton*> tiles = w.view->findChildren<PresetButton*>();
+    QCOMPARE(tiles.size(), 300);
+    EventCount count;
+    QWidget* grid = tiles.first()->parentWidget();
+    grid->installEventFilter(&count);
+    for (PresetButton* t : tiles) t->installEventFilter(&count);
+    for (int poll = 0; poll < 3; ++poll) w.connect();
+    QCOMPARE(count.events, 0);
+    QCOMPARE(w.view->findChildren<PresetButton*>(), tiles);
+
+    QFile f(w.rig.presets + "/Shot 300.env");
+    f.open(QIODevice::WriteOnly);
+    f.write("LENS=300\n");
+    f.close();
+    w.connect();
+    QList<PresetButton*> now = w.view->findChildren<PresetButton*>();
+    QCOMPARE(now.size(), 301);
+    for (PresetButton* t : tiles) QVERIFY(now.contains(t));
 }
 
 void WindowTest::messageCapsuleDismissedByClick() {
