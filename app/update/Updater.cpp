@@ -152,7 +152,7 @@ void Updater::fetch(
     auto body = std::make_shared<QByteArray>();
     auto oversized = std::make_shared<bool>(false);
     auto take = [reply, body, oversized, cap] {
-        if (*oversized) return;
+        if (*oversized || !reply->isOpen()) return;  // aborted: nothing more to read
         *body += reply->readAll();
         if (body->size() <= cap) return;
         *oversized = true;
@@ -161,7 +161,7 @@ void Updater::fetch(
     };
     connect(reply, &QNetworkReply::readyRead, this, take);
     connect(reply, &QNetworkReply::finished, this,
-            [reply, url, cap, body, oversized, take, done = std::move(done)] {
+            [this, reply, url, cap, body, oversized, take, done = std::move(done)] {
                 reply->deleteLater();
                 take();
                 QString fault;
@@ -169,6 +169,10 @@ void Updater::fetch(
                     fault = QStringLiteral("%1 is larger than %2 bytes")
                                 .arg(url.toString().left(200))
                                 .arg(cap);
+                else if (reply->error() == QNetworkReply::OperationCanceledError)
+                    fault = QStringLiteral("%1 sent nothing for %2 s")
+                                .arg(url.toString().left(200))
+                                .arg(transferTimeout_ / 1000.0);
                 else if (transportFailed(reply))
                     fault = reply->errorString().left(200);
                 done(*body, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
@@ -285,7 +289,11 @@ void Updater::pollCycle(quint64 generation) {
     });
 }
 
-void Updater::failInstall(const QString& message, std::function<void()> done) {
+void Updater::failInstall(const QString& message, std::function<void()> done, const QString& log) {
+    // Every failure once, in one line of bounded length.
+    QString line = log.isEmpty() ? QStringLiteral("install: ") + message : log;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qCWarning(lcUpdate, "%s", qPrintable(line.left(400)));
     if (host_.alert)
         host_.alert(QStringLiteral("Update failed"), message, [this, done] { endInstall(done); });
     else
@@ -422,10 +430,7 @@ void Updater::install(std::function<void()> done) {
     // Everything this update leaves on disk is its own until it ends.
     QString leaseError;
     lease_ = update::Lease::take(temporaryFolder(), &leaseError);
-    if (!lease_) {
-        qCWarning(lcUpdate, "install: %s", qPrintable(leaseError));
-        return failInstall(leaseError, done);
-    }
+    if (!lease_) return failInstall(leaseError, done);
     // Streamed to a file: memory stays flat however large the release.
     auto download = std::make_shared<Download>();
     download->path = lease_->temporaryPath(QStringLiteral(".zip"));
@@ -483,11 +488,14 @@ void Updater::install(std::function<void()> done) {
         QString fault = download->fault;
         if (fault.isEmpty() && transportFailed(reply)) fault = reply->errorString();
         if (!fault.isEmpty()) {
-            qCWarning(lcUpdate, "download of %s: %s", qPrintable(url.toString().left(200)),
-                      qPrintable(fault.left(200)));
             QFile::remove(download->path);
-            if (fault == QLatin1String(CANCELLED)) return endInstall(done);
-            return failInstall(fault, done);
+            if (fault == QLatin1String(CANCELLED)) {
+                qCInfo(lcUpdate, "download of %s: cancelled", qPrintable(url.toString().left(200)));
+                return endInstall(done);
+            }
+            return failInstall(fault, done,
+                               QStringLiteral("download of %1: %2")
+                                   .arg(url.toString().left(200), fault.left(200)));
         }
         stageInstall(release, download->path, done);
     });
@@ -508,18 +516,17 @@ void Updater::stageInstall(const Release& release, const QString& archive,
             QDir(staged.work).removeRecursively();
         };
         if (!staged.failure.isEmpty()) {
-            qCWarning(lcUpdate, "install: %s (%s)", qPrintable(staged.failure),
-                      qPrintable(staged.detail));
             cleanUp();
-            return failInstall(staged.failure, done);
+            return failInstall(
+                staged.failure, done,
+                QStringLiteral("install: %1 (%2)").arg(staged.failure, staged.detail.left(200)));
         }
         QString error;
         bool replaced = update::swapIn(host_.bundle, staged.bundle, &error);
         cleanUp();
         if (!replaced) {
-            qCWarning(lcUpdate, "install: swap failed: %s", qPrintable(error));
             QDir(staged.bundle).removeRecursively();
-            return failInstall(error, done);
+            return failInstall(error, done, QStringLiteral("install: swap failed: ") + error);
         }
         relaunch(done);
     });

@@ -99,7 +99,8 @@ class Updater : public QObject {
     void stageInstall(const Release& release, const QString& archive, std::function<void()> done);
     void relaunch(std::function<void()> done);
     QString temporaryFolder() const;
-    void failInstall(const QString& message, std::function<void()> done);
+    // Alerts `message` and logs `log` (or the message) once.
+    void failInstall(const QString& message, std::function<void()> done, const QString& log = {});
     void endInstall(std::function<void()> done);
 
     Trust trust_;

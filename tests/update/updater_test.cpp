@@ -817,7 +817,7 @@ void UpdaterTest::downloadCanBeCancelledAndChecksGoOn() {
     auto u = updater(installed_);
     waitFor(*u, [&](auto done) { u->check(false, done); });
     bool done = false;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("download of .*: cancelled"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("download of .*: cancelled"));
     Camera camera(Tools{"/nonexistent/vuxactl", {}, dir_.path()});
     ContentView view(camera, u.get());
     QPushButton* cancel = nullptr;
@@ -849,6 +849,14 @@ void UpdaterTest::oversizedFeedIsAbandoned() {
     QCOMPARE(alerts_.size(), 1);
     QCOMPARE(alerts_[0].title, QString("Couldn\u2019t check for updates"));
     QVERIFY(server_->endlessBytesSent() < 32 << 20);  // the rest sat in socket buffers
+
+    // A feed that falls silent is named as such, not as "Operation canceled".
+    server_->misbehave("/feed/latest.json", HttpServer::Fault::stall);
+    u->setTransferTimeout(300);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("check: .*latest.json sent nothing for 0.3 s$"));
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    QCOMPARE(alerts_.size(), 2);
 }
 
 void UpdaterTest::fullDiskIsReported() {
