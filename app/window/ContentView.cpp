@@ -449,6 +449,12 @@ void ContentView::placePreview() {
         divider_ = divider;
         connectedRow_->insertWidget(0, pane_, 1);
         connectedRow_->insertWidget(1, divider_);
+        // A layout shows what joins a visible window only later, and the
+        // minimum below counts only what shows.
+        if (isVisible()) {
+            pane_->show();
+            divider_->show();
+        }
         form_->setFixedWidth(440);
         connectedRow_->setStretchFactor(form_, 0);
     } else if (!showPreview_ && pane_) {

@@ -19,6 +19,7 @@
 
 #include "ContentView.h"
 #include "ModelSupport.h"
+#include "Preview.h"
 #include "Rows.h"
 #include "Snapshot.h"
 #include "VuxaControlApp.h"
@@ -41,6 +42,7 @@ class WindowTest : public QObject {
     void pickersAndToggleWrite();
     void namingDialogSavesByTheRule();
     void presetTiles();
+    void minimumFollowsThePreviewAtEveryToggle();
     void unchangedPresetsCostNoWidgetWork();
     void messageCapsuleDismissedByClick();
     void longStatusEndsItsSecondLine();
@@ -578,6 +580,27 @@ void WindowTest::slidersKeepTheirLengthWithLockHintsAndLargerFonts() {
         QTRY_VERIFY(w.camera.isIdle());
     }
     QApplication::setFont(QFont());
+}
+
+void WindowTest::minimumFollowsThePreviewAtEveryToggle() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    QTRY_VERIFY(w.view->minimumWidth() >= 520 + 440);
+    int withPreview = w.view->minimumWidth();
+    w.view->setShowPreview(false);
+    QTRY_COMPARE(w.view->minimumWidth(), 440);
+    w.view->setShowPreview(true);
+    QTRY_COMPARE(w.view->minimumWidth(), withPreview);
+    // At its smallest, the preview ends before the form begins.
+    w.main.resize(w.main.minimumSizeHint());
+    QWidget* pane = w.view->findChild<PreviewPane*>();
+    QWidget* form = w.view->findChild<QScrollArea*>();
+    QTRY_VERIFY(pane && form && pane->isVisible());
+    QVERIFY(pane->mapTo(w.view, QPoint(pane->width(), 0)).x() <= form->mapTo(w.view, QPoint()).x());
+    w.camera.cancelPoll();
+    QTRY_VERIFY(w.camera.isIdle());
 }
 
 void WindowTest::formScrollsOnlyWhenItDoesNotFit() {
