@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "Camera.h"
@@ -39,32 +40,43 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
     window_->setCentralWidget(content_);
 
     QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* quit = file->addAction(QStringLiteral("Quit"));
-    quit->setShortcut(QKeySequence::Quit);
+    QAction* quit = file->addAction(QStringLiteral("&Quit"));
+    // Ctrl+Q whatever the platform theme maps the standard key to (some map
+    // it to nothing).
+    QList<QKeySequence> quitKeys{QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit))
+        if (!quitKeys.contains(key)) quitKeys << key;
+    quit->setShortcuts(quitKeys);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [this] { window_->close(); });
 
     QMenu* view = window_->menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* refresh = view->addAction(QStringLiteral("Refresh"));
-    refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
+    refresh->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)});
     refresh->setShortcutContext(Qt::ApplicationShortcut);
     connect(refresh, &QAction::triggered, this, [this] { camera_->refresh(); });
+    QAction* preview = view->addAction(QStringLiteral("Show &Preview"));
+    preview->setCheckable(true);
+    connect(preview, &QAction::toggled, content_, &ContentView::setShowPreview);
     view->addSeparator();
-    QAction* keep = view->addAction(QStringLiteral("Keep My Settings"));
+    QAction* keep = view->addAction(QStringLiteral("&Keep My Settings"));
     keep->setCheckable(true);
     keep->setChecked(camera_->keepsSettings());
     connect(keep, &QAction::toggled, camera_.get(), &Camera::setKeepsSettings);
-    QAction* forget = view->addAction(QStringLiteral("Forget My Settings"));
-    connect(forget, &QAction::triggered, camera_.get(), &Camera::forgetSettings);
-    connect(view, &QMenu::aboutToShow, this,
-            [this, forget] { forget->setEnabled(!camera_->keptValues().isEmpty()); });
+    QAction* forget = view->addAction(QStringLiteral("&Forget My Settings\u2026"));
+    connect(forget, &QAction::triggered, this, &VuxaControlApp::confirmForget);
+    connect(view, &QMenu::aboutToShow, this, [this, forget, preview] {
+        forget->setEnabled(!camera_->keptValues().isEmpty());
+        preview->setChecked(content_->showPreview());
+    });
 
     QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* about = help->addAction(QStringLiteral("About Vuxa Control"));
+    QAction* about = help->addAction(QStringLiteral("&About Vuxa Control"));
     about->setMenuRole(QAction::AboutRole);
     // The content area, not the window with its menu bar, is 1180 x 820.
     window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
-    QAction* checkUpdates = help->addAction(QStringLiteral("Check for Updates\u2026"));
+    QAction* checkUpdates = help->addAction(QStringLiteral("Check for &Updates\u2026"));
     connect(checkUpdates, &QAction::triggered, this, [this] {
         if (updater_->feed()) return updater_->check(true);
         // A build without a feed would do nothing at all: say why.
@@ -84,6 +96,26 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
                                .arg(version.toHtmlEscaped())
                                .arg(updater_->build()));
     });
+}
+
+void VuxaControlApp::confirmForget() {
+    // Forgetting cannot be undone: asked first, and confirmed after.
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Forget My Settings"),
+                                QStringLiteral("Forget your camera settings?"), QMessageBox::Cancel,
+                                window_.get());
+    box->setInformativeText(
+        QStringLiteral("Vuxa Control will no longer put back the values you set on this camera "
+                       "when it returns."));
+    QPushButton* forget = box->addButton(QStringLiteral("Forget"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box, forget] {
+        if (box->clickedButton() != forget) return;
+        camera_->forgetSettings();
+        camera_->show(QStringLiteral("Forgot your camera settings"));
+    });
+    box->open();
 }
 
 VuxaControlApp::~VuxaControlApp() {

@@ -27,6 +27,8 @@ class VuxaControlApp : public QObject {
     static int main(int argc, char** argv, Updater::Trust trust);
 
   private:
+    void confirmForget();
+
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<Updater> updater_;
     std::unique_ptr<QMainWindow> window_;

@@ -753,9 +753,10 @@ void WindowTest::shellWindowAndRefreshCommand() {
     QAction* refresh = nullptr;
     for (QAction* menu : app.window().menuBar()->actions())
         for (QAction* a : menu->menu()->actions())
-            if (a->text() == "Refresh") refresh = a;
+            if (a->text() == "&Refresh") refresh = a;
     QVERIFY(refresh);
-    QCOMPARE(refresh->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(refresh->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)}));
     int before = rig.listings();
     refresh->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before, 20000);
@@ -815,12 +816,20 @@ void WindowTest::desktopMenus() {
     qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
     VuxaControlApp app;
     qunsetenv("VUXA_VUXACTL");
-    QHash<QString, QAction*> actions;
+    QHash<QString, QAction*> actions;  // by their text without the mnemonic
+    QStringList mnemonics;
     for (QAction* menu : app.window().menuBar()->actions())
-        for (QAction* a : menu->menu()->actions()) actions.insert(a->text(), a);
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->isSeparator()) continue;
+            actions.insert(QString(a->text()).remove('&'), a);
+            mnemonics << a->text();
+        }
+    for (const QString& text : mnemonics)  // every item can be reached by its letter
+        QVERIFY2(text.count('&') == 1, qPrintable(text));
     QVERIFY(!app.window().windowIcon().pixmap(32).isNull());
     QVERIFY(actions.contains("Quit"));
-    QCOMPARE(actions["Quit"]->shortcut(), QKeySequence(QKeySequence::Quit));
+    QVERIFY(actions["Quit"]->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    QCOMPARE(actions["Quit"]->shortcutContext(), Qt::ApplicationShortcut);
     // Not running from a bundle: no feed, and the command says so.
     QVERIFY(!app.updater().feed().has_value());
     QCOMPARE(boxText([&] { actions["Check for Updates\u2026"]->trigger(); }),
@@ -828,6 +837,14 @@ void WindowTest::desktopMenus() {
                      "can\u2019t check for updates."));
     QString about = boxText([&] { actions["About Vuxa Control"]->trigger(); });
     QVERIFY2(about.contains("(build 0)") && about.contains("Vuxa camera"), qPrintable(about));
+    // The preview can be hidden from the menu too.
+    QAction* preview = actions["Show Preview"];
+    QVERIFY(preview && preview->isCheckable());
+    preview->setChecked(true);
+    preview->trigger();
+    QVERIFY(!app.content().showPreview());
+    preview->trigger();
+    QVERIFY(app.content().showPreview());
     // Keep My Settings: on by default, remembered, and forgetting clears what is kept.
     QAction* keep = actions["Keep My Settings"];
     QVERIFY(keep && keep->isCheckable() && keep->isChecked());
@@ -838,9 +855,24 @@ void WindowTest::desktopMenus() {
     QTRY_VERIFY_WITH_TIMEOUT(app.camera().status().kind == Camera::Status::connected, 20000);
     app.camera().set("gain", Value::number(7));
     QTRY_VERIFY_WITH_TIMEOUT(app.camera().keptValues().contains("gain"), 20000);
-    actions["Forget My Settings"]->trigger();
-    QVERIFY(app.camera().keptValues().isEmpty());
     app.window().show();
+    // Forgetting asks first: Cancel keeps them, Forget clears them and says so.
+    auto answer = [&](const QString& button) {
+        QTimer::singleShot(200, [&, button] {
+            auto* box = app.window().findChild<QMessageBox*>();
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString("Forget your camera settings?"));
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button) b->click();
+        });
+        actions["Forget My Settings\u2026"]->trigger();
+        QTRY_VERIFY(app.window().findChild<QMessageBox*>() == nullptr);
+    };
+    answer("Cancel");
+    QVERIFY(app.camera().keptValues().contains("gain"));
+    answer("Forget");
+    QVERIFY(app.camera().keptValues().isEmpty());
+    QCOMPARE(app.camera().message(), std::optional<QString>("Forgot your camera settings"));
     actions["Quit"]->trigger();
     QVERIFY(!app.window().isVisible());
 }
