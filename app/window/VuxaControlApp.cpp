@@ -6,7 +6,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
+#include <QWindow>
 
 #include "Camera.h"
 #include "ContentView.h"
@@ -123,7 +126,45 @@ VuxaControlApp::~VuxaControlApp() {
     window_.reset();
 }
 
+static const char GEOMETRY_KEY[] = "windowGeometry";
+
+// Whether a frame lies on the screens there are now.
+static bool onScreens(const QRect& frame) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(frame)) return true;
+    return false;
+}
+
+void VuxaControlApp::placeWindow() {
+    QByteArray saved = QSettings().value(QLatin1String(GEOMETRY_KEY)).toByteArray();
+    QRect before = window_->geometry();
+    if (!saved.isEmpty() && window_->restoreGeometry(saved) &&
+        (window_->isMaximized() || onScreens(window_->frameGeometry())))
+        return;
+    // The first size, or one that no longer fits: as much of the usual size
+    // as the screen's usable area takes, centred on it.
+    window_->setWindowState(Qt::WindowNoState);
+    window_->setGeometry(before);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The frame the platform adds, where it is known before showing.
+    window_->winId();
+    QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    QRect usable = screen->availableGeometry().marginsRemoved(frame);
+    QSize size = before.size().boundedTo(usable.size());
+    window_->setGeometry(
+        QRect(usable.center() - QPoint(size.width() / 2, size.height() / 2), size));
+}
+
+bool VuxaControlApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.get() && event->type() == QEvent::Close)
+        QSettings().setValue(QLatin1String(GEOMETRY_KEY), window_->saveGeometry());
+    return false;
+}
+
 void VuxaControlApp::launch() {
+    placeWindow();
+    window_->installEventFilter(this);
     window_->show();
     // Closing the one window quits (Qt's default for the last window).
     QTimer::singleShot(0, this, [] { Snapshot::scheduleIfRequested(); });

@@ -26,8 +26,15 @@ class VuxaControlApp : public QObject {
 
     static int main(int argc, char** argv, Updater::Trust trust);
 
+  protected:
+    // Remembers the window's place and size when it closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void confirmForget();
+    // The remembered place and size where they still fit, else the usual
+    // size as far as the screen allows.
+    void placeWindow();
 
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<Updater> updater_;

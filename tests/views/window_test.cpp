@@ -57,6 +57,7 @@ class WindowTest : public QObject {
     void shellWindowAndRefreshCommand();
     void launchShowsOneActiveWindowThatPollsAtTheActivePace();
     void desktopMenus();
+    void windowPlaceIsRememberedWhereItFits();
     void wheelWritesOnlyThroughAFocusedSlider();
     void settingsMadeInTheWindowComeBackAfterAReplug();
 
@@ -809,6 +810,42 @@ static QString boxText(const std::function<void()>& trigger) {
     trigger();
     for (int waited = 0; text.isEmpty() && waited < 50; waited++) QTest::qWait(100);
     return text;
+}
+
+void WindowTest::windowPlaceIsRememberedWhereItFits() {
+    Rig rig;
+    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    QSettings().remove("windowGeometry");
+    QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect chosen;
+    {
+        VuxaControlApp app;
+        app.launch();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+        // The first size fits the screen's usable area.
+        QVERIFY(usable.contains(app.window().geometry()));
+        app.window().setGeometry(usable.x() + 10, usable.y() + 20, usable.width() - 40,
+                                 usable.height() - 60);
+        chosen = app.window().geometry();
+        app.camera().cancelPoll();
+        app.window().close();
+    }
+    {
+        VuxaControlApp app;
+        app.launch();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+        QCOMPARE(app.window().geometry(), chosen);
+        // Somewhere no screen is now (a screen since unplugged).
+        app.window().setGeometry(usable.right() + 3000, usable.y(), 600, 500);
+        app.camera().cancelPoll();
+        app.window().close();
+    }
+    VuxaControlApp app;
+    app.launch();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+    QVERIFY(usable.contains(app.window().geometry()));
+    app.camera().cancelPoll();
+    qunsetenv("VUXA_VUXACTL");
 }
 
 void WindowTest::desktopMenus() {
