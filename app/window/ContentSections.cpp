@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <memory>
@@ -232,8 +233,10 @@ QWidget* ContentView::buildForm() {
         b->setProperty("autofocus", on);
         focusGroup->addButton(b);
         segmentsLayout->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, on, afOn] {
-            if (afOn() != on) camera_.setAutofocus(on);  // the chosen segment again: nothing
+        // Toggled, not clicked: a screen reader's Toggle action reaches the
+        // camera as a click does. The model's own updates come blocked.
+        connect(b, &QPushButton::toggled, this, [this, on, afOn](bool checked) {
+            if (checked && afOn() != on) camera_.setAutofocus(on);
         });
     }
     lens->addRow(labeled(QStringLiteral("Focus"), segments));
@@ -251,8 +254,10 @@ QWidget* ContentView::buildForm() {
     lens->addRow(focusHolder);
     auto syncLens = [afOn, focusGroup, autofocusRow, focusHolder] {
         bool on = afOn();
-        for (QAbstractButton* b : focusGroup->buttons())
-            b->setChecked(b->property("autofocus").toBool() == on);
+        const QList<QAbstractButton*> buttons = focusGroup->buttons();
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (QAbstractButton* b : buttons) quiet.push_back(std::make_unique<QSignalBlocker>(b));
+        for (QAbstractButton* b : buttons) b->setChecked(b->property("autofocus").toBool() == on);
         autofocusRow->setVisible(on);
         focusHolder->setVisible(!on);
     };
@@ -263,7 +268,7 @@ QWidget* ContentView::buildForm() {
     // White Balance.
     auto* color = new Section(QStringLiteral("White Balance"));
     auto* awb = new QCheckBox(QStringLiteral("Auto White Balance"));
-    connect(awb, &QCheckBox::clicked, this,
+    connect(awb, &QCheckBox::toggled, this,
             [this](bool on) { camera_.set(QStringLiteral("wb-auto"), Value::boolean(on)); });
     auto* awbRow = new QWidget;
     auto* awbLayout = new QHBoxLayout(awbRow);
@@ -291,6 +296,7 @@ QWidget* ContentView::buildForm() {
     }
     color->addRow(labeled(QStringLiteral("Presets"), presets));
     auto syncColor = [this, awb] {
+        QSignalBlocker quiet(awb);
         awb->setChecked(camera_.boolean(QStringLiteral("wb-auto")).value_or(true));
     };
     connect(&camera_, &Camera::controlsChanged, awb, syncColor);
@@ -304,7 +310,10 @@ QWidget* ContentView::buildForm() {
                               {QStringLiteral("Shutter Priority"), QStringLiteral("shutter")},
                               {QStringLiteral("Manual"), QStringLiteral("manual")}});
     mode->setAccessibleName(QStringLiteral("Mode"));
-    connect(mode, &QComboBox::activated, this, [this, mode](int i) {
+    // Any change of the current item, a screen reader's included; the
+    // model's own come blocked.
+    connect(mode, &QComboBox::currentIndexChanged, this, [this, mode](int i) {
+        if (i < 0) return;
         camera_.set(QStringLiteral("exposure-mode"), Value::mode(mode->itemData(i).toString()));
     });
     exposure->addRow(labeled(QStringLiteral("Mode"), mode));
@@ -320,6 +329,7 @@ QWidget* ContentView::buildForm() {
     exposure->addRow(
         row({.title = QStringLiteral("Brightness"), .name = QStringLiteral("brightness")}));
     auto syncMode = [this, mode] {
+        QSignalBlocker quiet(mode);
         mode->setCurrentIndex(mode->findData(
             camera_.mode(QStringLiteral("exposure-mode")).value_or(QStringLiteral("auto"))));
     };
@@ -366,11 +376,13 @@ QWidget* ContentView::buildForm() {
                                  {QStringLiteral("60 Hz"), 2},
                                  {QStringLiteral("Auto"), 3}});
     flicker->setAccessibleName(QStringLiteral("Anti-flicker"));
-    connect(flicker, &QComboBox::activated, this, [this, flicker](int i) {
+    connect(flicker, &QComboBox::currentIndexChanged, this, [this, flicker](int i) {
+        if (i < 0) return;
         camera_.set(QStringLiteral("powerline"), Value::number(flicker->itemData(i).toLongLong()));
     });
     framing->addRow(labeled(QStringLiteral("Anti-flicker"), flicker));
     auto syncFlicker = [this, flicker] {
+        QSignalBlocker quiet(flicker);
         flicker->setCurrentIndex(
             flicker->findData(camera_.number(QStringLiteral("powerline"), 0).value_or(0)));
     };

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -261,8 +262,11 @@ QWidget* ContentView::buildHeader() {
     cameraPicker_->setToolTip(QStringLiteral("The camera these settings are for"));
     cameraPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cameraPicker_->hide();
-    connect(cameraPicker_, &QComboBox::activated, this,
-            [this](int index) { camera_.chooseCamera(cameraPicker_->itemData(index).toString()); });
+    // Any change of the current item, a screen reader's included; the
+    // model's own come blocked.
+    connect(cameraPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) camera_.chooseCamera(cameraPicker_->itemData(index).toString());
+    });
     row->addWidget(cameraPicker_);
 
     // The update button: prominent, only while a newer release is known.

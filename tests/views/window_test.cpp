@@ -40,6 +40,7 @@ class WindowTest : public QObject {
     void focusPickerSwapsRows();
     void resetImageAndCenter();
     void pickersAndToggleWrite();
+    void accessibleActionsReachTheCamera();
     void namingDialogSavesByTheRule();
     void presetTiles();
     void minimumFollowsThePreviewAtEveryToggle();
@@ -305,6 +306,38 @@ void WindowTest::focusPickerSwapsRows() {
     QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af", "refocus"}));
 }
 
+// What a screen reader does: the control's own accessible action.
+static void accessibleAction(QWidget* widget, const QString& action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY2(iface->actionInterface()->actionNames().contains(action), qPrintable(action));
+    iface->actionInterface()->doAction(action);
+}
+
+void WindowTest::accessibleActionsReachTheCamera() {
+    // Toggle, as assistive technology sends it, writes as a click does;
+    // the model's own updates of the same controls write nothing.
+    Window w;
+    w.connect();
+    w.main.show();
+    accessibleAction(w.named<QPushButton>("Manual"), QAccessibleActionInterface::toggleAction());
+    w.settle(2);
+    QCOMPARE(w.rig.scriptRuns(), QStringList{"mf"});
+    accessibleAction(w.named<QPushButton>("Auto"), QAccessibleActionInterface::toggleAction());
+    w.settle(3);
+    QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af"}));
+    accessibleAction(w.view->findChild<QCheckBox*>(), QAccessibleActionInterface::toggleAction());
+    w.settle(4);
+    QCOMPARE(w.rig.writes().last(), QString("set wb-auto off"));  // after the scripts' own
+    QCOMPARE(QString::fromStdString(w.rig.camera.vuxactl({"get", "wb-auto"}).out).trimmed(),
+             QString("off"));
+    // Several polls of an unchanged camera: nothing more is written.
+    int writes = w.rig.writes().size();
+    w.settle(6);
+    QCOMPARE(w.rig.writes().size(), writes);
+    QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af"}));
+}
+
 void WindowTest::resetImageAndCenter() {
     Window w;
     w.rig.camera.set_cur(5, 2, 20);
@@ -332,9 +365,9 @@ void WindowTest::pickersAndToggleWrite() {
         (c->accessibleName() == "Mode" ? mode : flicker) = c;
     QCOMPARE(mode->currentText(), QString("Aperture Priority"));
     QCOMPARE(flicker->currentText(), QString("60 Hz"));
-    mode->activated(mode->findText("Manual"));
+    mode->setCurrentIndex(mode->findText("Manual"));  // as a choice from the list makes it
     QCOMPARE(w.camera.mode("exposure-mode"), std::optional<QString>("manual"));  // at once
-    flicker->activated(flicker->findText("50 Hz"));
+    flicker->setCurrentIndex(flicker->findText("50 Hz"));
     w.view->findChild<QCheckBox*>()->click();  // auto white balance off
     w.named<QPushButton>("Daylight 5600 K")->click();
     w.settle(2);
