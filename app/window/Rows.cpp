@@ -207,9 +207,14 @@ void SliderRow::sync() {
 void SliderRow::showValue() {
     QString text = valueText();
     value_->setText(text);
-    QString description = text;
-    if (!hint_->isHidden()) description += QStringLiteral(". ") + config_.hint;
-    slider_->setAccessibleDescription(description);
+    // A screen reader says the slider's own number anyway: the text joins
+    // it only when it says more ("24 mm" for 240), so no number is said twice.
+    QString description = text == QString::number(slider_->value()) ? QString() : text;
+    if (!hint_->isHidden())
+        description += (description.isEmpty() ? QString() : QStringLiteral(". ")) + config_.hint;
+    // Every change is announced: only a change of the text is one.
+    if (description != slider_->accessibleDescription())
+        slider_->setAccessibleDescription(description);
 }
 
 void SliderRow::write(double value) {

@@ -41,6 +41,7 @@ class WindowTest : public QObject {
     void resetImageAndCenter();
     void pickersAndToggleWrite();
     void accessibleActionsReachTheCamera();
+    void slidersSayEachNumberOnce();
     void namingDialogSavesByTheRule();
     void presetTiles();
     void minimumFollowsThePreviewAtEveryToggle();
@@ -336,6 +337,34 @@ void WindowTest::accessibleActionsReachTheCamera() {
     w.settle(6);
     QCOMPARE(w.rig.writes().size(), writes);
     QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af"}));
+}
+
+static QList<QAccessible::Event> accessibleEvents;
+static void noteAccessibleEvent(QAccessibleEvent* event) {
+    accessibleEvents << event->type();
+}
+
+void WindowTest::slidersSayEachNumberOnce() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QSlider* zoom = w.row("Zoom")->slider();
+    QSlider* gain = w.row("Gain")->slider();
+    // A row whose text says more than its number describes itself with it;
+    // a plain one adds nothing that would say the number twice.
+    QCOMPARE(zoom->accessibleDescription(), w.row("Zoom")->valueText());
+    QVERIFY(zoom->accessibleDescription().endsWith(" mm"));
+    QCOMPARE(gain->accessibleDescription(), QString());
+    QAccessible::setActive(true);
+    QAccessible::installUpdateHandler(noteAccessibleEvent);
+    accessibleEvents.clear();
+    gain->setFocus();
+    QTest::keyClick(gain, Qt::Key_Right);
+    w.settle(3);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    // One step: no row re-announces a description that did not change.
+    QCOMPARE(accessibleEvents.count(QAccessible::DescriptionChanged), 0);
 }
 
 void WindowTest::resetImageAndCenter() {
