@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <memory>
@@ -189,17 +190,38 @@ QWidget* ContentView::buildForm() {
     auto* grid = new TileGrid;
     auto* saveTile = new SaveTile;
     connect(saveTile, &QAbstractButton::clicked, this, &ContentView::openNaming);
-    auto syncShots = [this, grid, saveTile, shown = std::make_shared<QList<Preset>>()] {
+    // What the grid shows, and how many tiles it has made of it so far: a
+    // folder of thousands gets its first tiles before the window paints, and
+    // the rest in batches after, the window answering between them.
+    struct Shots {
+        QList<Preset> shown;
+        qsizetype made = 0;
+        bool synced = false;
+        bool pending = false;
+        std::function<void()> sync;
+    };
+    auto shotsState = std::make_shared<Shots>();
+    shotsState->sync = [this, grid, saveTile, state = std::weak_ptr<Shots>(shotsState)] {
+        std::shared_ptr<Shots> shots = state.lock();
+        if (!shots) return;
+        const QList<Preset>& presets = camera_.presets();
         // A poll that finds the folder as it was does no widget work.
-        if (!shown->isEmpty() && camera_.presets() == *shown) return;
-        *shown = camera_.presets();
+        bool same = shots->synced && presets == shots->shown;
+        if (same && shots->made >= presets.size()) return;
+        constexpr qsizetype FIRST = 120, BATCH = 1000;
+        qsizetype count =
+            std::min(presets.size(), same ? shots->made + BATCH : std::max(FIRST, shots->made));
+        shots->synced = true;
+        shots->shown = presets;
+        shots->made = count;
         // Tiles keep their identity (the preset's file) across reloads.
         QHash<QByteArray, PresetButton*> existing;
         for (PresetButton* b : grid->findChildren<PresetButton*>(Qt::FindDirectChildrenOnly))
             existing.insert(b->preset().fileName(), b);
         QList<QWidget*> tiles;
-        tiles.reserve(camera_.presets().size() + 1);
-        for (const Preset& preset : camera_.presets()) {
+        tiles.reserve(count + 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            const Preset& preset = presets[i];
             PresetButton* same = existing.take(preset.fileName());
             if (same && same->preset() != preset) {
                 existing.insert(preset.fileName(), same);  // its lens changed: a new tile
@@ -209,7 +231,18 @@ QWidget* ContentView::buildForm() {
         }
         tiles << saveTile;
         grid->setTiles(tiles);
+        if (count < presets.size() && !shots->pending) {
+            shots->pending = true;
+            QTimer::singleShot(0, grid, [state] {
+                if (std::shared_ptr<Shots> shots = state.lock()) {
+                    shots->pending = false;
+                    shots->sync();
+                }
+            });
+        }
     };
+    // The connection, which ends with the grid, owns the state.
+    auto syncShots = [shotsState] { shotsState->sync(); };
     connect(&camera_, &Camera::presetsChanged, grid, syncShots);
     syncShots();
     shots->addRow(grid);
