@@ -115,13 +115,23 @@ for name, role in [("Mode", "combo box"), ("Anti-flicker", "combo box"),
     if (name, role) not in labelled:
         fail(f"no {role} named {name!r}")
 
-# Slider values as the row shows them; disabled rows say why.
+# Slider values as the row shows them, each said once: the value itself when
+# the row shows just the number, else the description; disabled rows say why.
 sliders = [a for a in descendants(app) if a.getRoleName() == "slider" and showing(a)]
 for acc in sliders:
     shown = row_text(acc)
-    if not acc.description.startswith(shown) or not shown:
-        fail(f"slider {acc.name!r} says {acc.description!r}, its row shows {shown!r}")
-    if not enabled(acc) and not acc.description[len(shown):].startswith(". "):
+    number = acc.queryValue().currentValue
+    heard = str(int(number)) if number == int(number) else str(number)
+    if shown and acc.description.startswith(shown) and shown != heard:
+        why = acc.description[len(shown):]
+        if why and not why.startswith(". "):
+            fail(f"slider {acc.name!r} runs its value into its hint: {acc.description!r}")
+    elif shown and shown == heard and not acc.description.startswith(shown):
+        why = acc.description
+    else:
+        fail(f"slider {acc.name!r} says {heard} and {acc.description!r}, its row shows {shown!r}")
+        continue
+    if not enabled(acc) and not why.strip(". "):
         fail(f"slider {acc.name!r} is disabled and does not say why: {acc.description!r}")
 expected = {
     "Zoom": "24 mm", "Aperture": "f/2.8", "Digital Zoom": "1.0×", "Pan": "0.0°",
