@@ -109,6 +109,8 @@ QComboBox* picker(const QList<std::pair<QString, QVariant>>& choices) {
 class TileGrid : public QWidget {
   public:
     void setTiles(const QList<QWidget*>& tiles) {
+        // Counted, for whoever checks that a quiet poll leaves the grid be.
+        setProperty("tileSyncs", property("tileSyncs").toInt() + 1);
         const QSet<QWidget*> kept(tiles.begin(), tiles.end());
         for (QWidget* old : tiles_)
             if (!kept.contains(old)) old->deleteLater();
@@ -121,6 +123,8 @@ class TileGrid : public QWidget {
         for (QWidget* t : tiles_)
             if (t->isHidden()) t->show();
     }
+    // Those shown; never one that is on its way out.
+    const QList<QWidget*>& tiles() const { return tiles_; }
     static int columnsFor(int width) { return std::max(1, (width + 8) / (96 + 8)); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
@@ -206,18 +210,19 @@ QWidget* ContentView::buildForm() {
         if (!shots) return;
         const QList<Preset>& presets = camera_.presets();
         // A poll that finds the folder as it was does no widget work.
-        bool same = shots->synced && presets == shots->shown;
-        if (same && shots->made >= presets.size()) return;
+        bool unchanged = shots->synced && presets == shots->shown;
+        if (unchanged && shots->made >= presets.size()) return;
         constexpr qsizetype FIRST = 120, BATCH = 1000;
-        qsizetype count =
-            std::min(presets.size(), same ? shots->made + BATCH : std::max(FIRST, shots->made));
+        qsizetype count = std::min(presets.size(),
+                                   unchanged ? shots->made + BATCH : std::max(FIRST, shots->made));
         shots->synced = true;
         shots->shown = presets;
         shots->made = count;
         // Tiles keep their identity (the preset's file) across reloads.
         QHash<QByteArray, PresetButton*> existing;
-        for (PresetButton* b : grid->findChildren<PresetButton*>(Qt::FindDirectChildrenOnly))
-            existing.insert(b->preset().fileName(), b);
+        for (QWidget* tile : grid->tiles())
+            if (auto* b = qobject_cast<PresetButton*>(tile))
+                existing.insert(b->preset().fileName(), b);
         QList<QWidget*> tiles;
         tiles.reserve(count + 1);
         for (qsizetype i = 0; i < count; ++i) {

@@ -527,14 +527,18 @@ void WindowTest::unchangedPresetsCostNoWidgetWork() {
     }
     w.connect();
     w.main.show();
+    QTRY_COMPARE(w.view->findChildren<PresetButton*>().size(), 300);
+    QTest::qWait(300);  // the window's first layout settles
     QList<PresetButton*> tiles = w.view->findChildren<PresetButton*>();
-    QCOMPARE(tiles.size(), 300);
     EventCount count;
     QWidget* grid = tiles.first()->parentWidget();
     grid->installEventFilter(&count);
+    grid->parentWidget()->installEventFilter(&count);  // asked to lay the grid out again
     for (PresetButton* t : tiles) t->installEventFilter(&count);
+    int syncs = grid->property("tileSyncs").toInt();
     for (int poll = 0; poll < 3; ++poll) w.connect();
     QCOMPARE(count.events, 0);
+    QCOMPARE(grid->property("tileSyncs").toInt(), syncs);
     QCOMPARE(w.view->findChildren<PresetButton*>(), tiles);
 
     QFile f(w.rig.presets + "/Shot 300.env");
