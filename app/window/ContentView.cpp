@@ -522,6 +522,7 @@ void ContentView::openNaming() {
     message->setWordWrap(true);
     auto* field = new QLineEdit;
     field->setPlaceholderText(QStringLiteral("Name"));
+    field->setAccessibleName(QStringLiteral("Preset Name"));  // a placeholder is not a name
     connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { newName_ = t; });
     auto* buttons = new QDialogButtonBox;
     QPushButton* save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);

@@ -171,6 +171,7 @@ PreviewPane::PreviewPane(Camera& camera, Preview::Platform platform, QWidget* pa
     : QWidget(parent), camera_(camera), platform_(std::move(platform)) {
     setPalette(darkPalette(palette()));
     setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("Camera Video"));
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
     connect(&camera_, &Camera::statusChanged, this, &PreviewPane::follow);

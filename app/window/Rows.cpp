@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -291,6 +292,15 @@ QList<QAction*> PresetButton::menuActions() {
     connect(remove, &QAction::triggered, this, [this] { camera_.deletePreset(preset_); });
     addActions({save, separator, remove});
     return actions();
+}
+
+void PresetButton::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        emit customContextMenuRequested(rect().center());
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QString PresetButton::displayName() const {

@@ -100,6 +100,7 @@ class PresetButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     Camera& camera_;

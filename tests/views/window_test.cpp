@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -434,6 +435,7 @@ void WindowTest::namingDialogSavesByTheRule() {
 
     dialog = openDialog();
     QCOMPARE(dialog->findChild<QLineEdit*>()->text(), QString());
+    QCOMPARE(dialog->findChild<QLineEdit*>()->accessibleName(), QString("Preset Name"));
     QTest::keyClicks(dialog->findChild<QLineEdit*>(), "  Wide/Left");
     dialog->findChild<QLineEdit*>()->insert("\t");
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
@@ -476,6 +478,17 @@ void WindowTest::presetTiles() {
         menu << (a->isSeparator() ? QString("-") : a->text());
     QCOMPARE(menu, (QStringList{"Save Current Shot as \u201Cclose up\u201D", "-",
                                 "Delete \u201Cclose up\u201D"}));
+    // The keyboard opens the same menu: Shift+F10.
+    QStringList opened;
+    QTimer::singleShot(200, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : popup->actions()) opened << a->text();
+            popup->close();
+        }
+    });
+    tiles[0]->setFocus();
+    QTest::keyClick(tiles[0], Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(opened.value(0), menu.value(0));
 
     tiles[0]->click();
     w.settle(2);
