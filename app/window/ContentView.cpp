@@ -364,7 +364,9 @@ void ContentView::updateHeader() {
 // Drawn in the palette's ink, so light and dark themes both read.
 void ContentView::paintHeaderIcons() {
     QColor ink = palette().color(QPalette::ButtonText);
-    previewToggle_->setIcon(platform::symbol(QStringLiteral("video"), ink));
+    // Off looks off: the struck-through camera, not only a flatter button.
+    previewToggle_->setIcon(platform::symbol(
+        showPreview_ ? QStringLiteral("video") : QStringLiteral("video.slash"), ink));
     autoButton_->setIcon(platform::symbol(QStringLiteral("wand.and.stars"), ink));
     refreshButton_->setIcon(platform::symbol(QStringLiteral("arrow.clockwise"), ink));
 }
@@ -379,6 +381,7 @@ void ContentView::setShowPreview(bool on) {
     showPreview_ = on;
     QSettings().setValue(SHOW_PREVIEW_KEY, on);
     previewToggle_->setChecked(on);
+    paintHeaderIcons();
     updateHeader();
     placePreview();
     fitWindow();

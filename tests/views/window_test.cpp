@@ -669,8 +669,11 @@ void WindowTest::minimumFollowsThePreviewAtEveryToggle() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.main));
     QTRY_VERIFY(w.view->minimumWidth() >= 520 + 440);
     int withPreview = w.view->minimumWidth();
+    auto* toggle = w.named<QToolButton>("Preview");
+    QImage on = toggle->icon().pixmap(16).toImage();
     w.view->setShowPreview(false);
     QTRY_COMPARE(w.view->minimumWidth(), 440);
+    QVERIFY(toggle->icon().pixmap(16).toImage() != on);  // off looks off
     w.view->setShowPreview(true);
     QTRY_COMPARE(w.view->minimumWidth(), withPreview);
     // At its smallest, the preview ends before the form begins.
