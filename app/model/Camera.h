@@ -203,6 +203,3 @@ std::optional<QString> presetName(const QString& entered);
 QList<Preset> readPresets(const QString& directory, PresetCache* cache = nullptr);
 // The lens position of a preset file's text, by its first "LENS=" line.
 std::optional<qint64> presetLens(const QByteArray& contents);
-// A preset file's bytes: a regular file of at most 64 KiB, read without ever
-// blocking; anything else reads as empty.
-QByteArray readPresetFile(const QString& path);

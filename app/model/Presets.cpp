@@ -37,7 +37,8 @@ std::optional<qint64> presetLens(const QByteArray& contents) {
     return std::nullopt;
 }
 
-// Reads an open preset file: a regular file of at most the cap, else nothing.
+// Reads an open preset file, and closes it: a regular file of at most the
+// cap, else nothing.
 static QByteArray readOpenPreset(int fd) {
     QByteArray contents;
     struct stat st;
@@ -56,13 +57,6 @@ static QByteArray readOpenPreset(int fd) {
     }
     ::close(fd);
     return contents;
-}
-
-QByteArray readPresetFile(const QString& path) {
-    // Other programs write to this folder: a FIFO must not block the window,
-    // and a link to a device or a huge file must not fill its memory.
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    return fd < 0 ? QByteArray() : readOpenPreset(fd);
 }
 
 static qint64 nanoseconds(const timespec& t) {
@@ -106,7 +100,9 @@ QList<Preset> readPresets(const QString& directory, PresetCache* cache) {
             file.lens = known->lens;
         } else {
             unchanged = false;
-            // Only a regular file is opened: a FIFO or a device never is.
+            // Other programs write to this folder: only a regular file is
+            // opened (a FIFO must not block the window, a device or a huge
+            // file must not fill its memory), and checked again once open.
             if (found && S_ISREG(st.st_mode) && st.st_size <= MAX_PRESET_BYTES) {
                 int fd = ::openat(::dirfd(dir), d->d_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) file.lens = presetLens(readOpenPreset(fd));
