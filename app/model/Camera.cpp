@@ -54,7 +54,11 @@ void Camera::refresh(std::function<void()> done) {
         return;
     }
     refreshing_ = true;
-    loadPresets();
+    if (readsPresets_) loadPresets();
+    done = [this, done = std::move(done)] {
+        if (done) done();
+        emit refreshed();
+    };
     runner_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
                 [this, done = std::move(done)](const Runner::Output& result) {
                     // A tool that lists no cameras (an older one) still lists
@@ -62,14 +66,14 @@ void Camera::refresh(std::function<void()> done) {
                     if (std::optional<QList<CameraInfo>> list =
                             result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
                         takeCameras(*list);
-                        if (cameras_.isEmpty()) {
+                        if (current_.isEmpty()) {
                             failListing({false, {}, QString::fromLatin1(NO_VUXA)});
                             refreshing_ = false;
-                            if (done) done();
+                            done();
                             return;
                         }
                     }
-                    readListing(cameraGeneration_, done);
+                    readListing(cameraGeneration_, std::move(done));
                 });
 }
 
@@ -132,6 +136,11 @@ void Camera::chooseCamera(const QString& id) {
     refresh();
 }
 
+void Camera::pin(const QString& id) {
+    pinned_ = true;
+    chosen_ = id;
+}
+
 void Camera::takeCameras(const QList<CameraInfo>& cameras) {
     auto attached = [&](const QList<CameraInfo>& list, const QString& id) {
         for (const CameraInfo& camera : list)
@@ -139,6 +148,7 @@ void Camera::takeCameras(const QList<CameraInfo>& cameras) {
         return false;
     };
     QString next = attached(cameras, chosen_)    ? chosen_
+                   : pinned_                     ? QString()
                    : attached(cameras, current_) ? current_
                    : cameras.isEmpty()           ? QString()
                                                  : cameras.first().id;

@@ -89,6 +89,13 @@ class Camera : public QObject {
     std::optional<CameraInfo> currentCameraInfo() const;
     // Addresses `id` from now on and remembers it as the user's choice.
     void chooseCamera(const QString& id);
+    // Addresses `id` alone, attached or not, and remembers no choice: a
+    // model that looks after one camera of several.
+    void pin(const QString& id);
+    // Whether each refresh reads the presets folder too (the window's does).
+    void setReadsPresets(bool on) { readsPresets_ = on; }
+    // Kept values are being written back, or will be at the next listing.
+    bool restorePending() const { return restore_ != Restore::idle || retryRestore_; }
     // Keeps refreshing until `cancelPoll`.
     void poll();
     void cancelPoll();
@@ -132,6 +139,7 @@ class Camera : public QObject {
     void controlsChanged();
     void presetsChanged();
     void messageChanged();
+    void refreshed();  // a refresh ended, read or not
 
   private:
     struct Command {
@@ -178,7 +186,9 @@ class Camera : public QObject {
 
     QList<CameraInfo> cameras_;
     QString current_;
-    QString chosen_;                // the user's choice, kept in the settings
+    QString chosen_;       // the user's choice, kept in the settings
+    bool pinned_ = false;  // `chosen_` is the only camera, and not the user's
+    bool readsPresets_ = true;
     bool arrived_ = false;          // the current camera was not attached at the last look
     quint64 cameraGeneration_ = 0;  // a listing of a camera no longer current is stale
     KeptSettings kept_;

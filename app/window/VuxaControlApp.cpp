@@ -5,14 +5,24 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "Autostart.h"
 #include "Camera.h"
 #include "ContentView.h"
+#include "DeviceEvents.h"
+#include "Ownership.h"
 #include "Snapshot.h"
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<QMainWindow>()) {
@@ -69,10 +79,25 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
     connect(keep, &QAction::toggled, camera_.get(), &Camera::setKeepsSettings);
     QAction* forget = view->addAction(QStringLiteral("&Forget My Settings\u2026"));
     connect(forget, &QAction::triggered, this, &VuxaControlApp::confirmForget);
-    connect(view, &QMenu::aboutToShow, this, [this, forget, preview] {
+    QAction* whenClosed = view->addAction(QStringLiteral("Keep Settings &When Closed"));
+    whenClosed->setObjectName(QStringLiteral("keepWhenClosed"));
+    whenClosed->setCheckable(true);
+    whenClosed->setChecked(Autostart::enabled());
+    connect(whenClosed, &QAction::triggered, this, &VuxaControlApp::keepWhenClosed);
+    connect(view, &QMenu::aboutToShow, this, [this, forget, preview, whenClosed] {
         forget->setEnabled(!camera_->keptValues().isEmpty());
         preview->setChecked(content_->showPreview());
+        whenClosed->setChecked(Autostart::enabled());
     });
+
+    // Plugging a camera in or out, or waking, shows at once, not at the next poll.
+    auto* events = new DeviceEvents(this);
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(250);
+    connect(events, &DeviceEvents::devicesChanged, settle, qOverload<>(&QTimer::start));
+    connect(events, &DeviceEvents::woke, settle, qOverload<>(&QTimer::start));
+    connect(settle, &QTimer::timeout, this, [this] { camera_->refresh(); });
 
     QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = help->addAction(QStringLiteral("&About Vuxa Control"));
@@ -92,12 +117,23 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<
         QString version = updater_->version() == QLatin1String("?")
                               ? QCoreApplication::applicationVersion()
                               : updater_->version();
+        QString keeper =
+            ownership_ && ownership_->peerRunning()
+                ? QStringLiteral(
+                      "The background keeper is running: it keeps your settings "
+                      "while this window is closed.")
+            : Autostart::enabled()
+                ? QStringLiteral("The background keeper starts when this window closes.")
+                : QStringLiteral(
+                      "The background keeper is off: your settings are kept only "
+                      "while this window is open.");
         QMessageBox::about(window_.get(), QStringLiteral("About Vuxa Control"),
                            QStringLiteral("<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles "
                                           "and shot presets for the Vuxa camera, beside its "
-                                          "live video.")
+                                          "live video.<p>%3")
                                .arg(version.toHtmlEscaped())
-                               .arg(updater_->build()));
+                               .arg(updater_->build())
+                               .arg(keeper));
     });
 }
 
@@ -119,6 +155,42 @@ void VuxaControlApp::confirmForget() {
         camera_->show(QStringLiteral("Forgot your camera settings"));
     });
     box->open();
+}
+
+void VuxaControlApp::keepWhenClosed(bool on) {
+    QString why;
+    if (!Autostart::setEnabled(on, QCoreApplication::applicationFilePath(), &why)) {
+        qWarning("Keep Settings When Closed: %s", qUtf8Printable(why));
+        QMessageBox::warning(window_.get(), QStringLiteral("Keep Settings When Closed"),
+                             QStringLiteral("Vuxa Control couldn\u2019t change what starts at "
+                                            "login: %1")
+                                 .arg(why));
+        return;
+    }
+    // At once, not from the next login on.
+    if (on && !(ownership_ && ownership_->peerRunning())) startKeeper();
+    if (!on && ownership_) ownership_->stopPeer();
+}
+
+bool VuxaControlApp::startKeeper() {
+    if (QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--background")}))
+        return true;
+    qWarning("Could not start the background keeper");
+    return false;
+}
+
+void VuxaControlApp::setOwnership(Ownership* ownership) {
+    ownership_ = ownership;
+    connect(ownership, &Ownership::raiseRequested, this, &VuxaControlApp::comeForward);
+}
+
+void VuxaControlApp::comeForward() {
+    window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    qInfo("Another launch brought the window forward");
 }
 
 VuxaControlApp::~VuxaControlApp() {
@@ -170,7 +242,25 @@ void VuxaControlApp::launch() {
     QTimer::singleShot(0, this, [] { Snapshot::scheduleIfRequested(); });
 }
 
+// The keeper is a program of its own beside this one: no display, no widgets.
+static int runKeeper(char** argv) {
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        fprintf(stderr, "VuxaControl: cannot find its own program: %s\n", strerror(errno));
+        return 1;
+    }
+    self[length] = '\0';
+    std::string keeper(self);
+    keeper = keeper.substr(0, keeper.rfind('/') + 1) + "vuxa-keeper";
+    execv(keeper.c_str(), argv);
+    fprintf(stderr, "VuxaControl: cannot start %s: %s\n", keeper.c_str(), strerror(errno));
+    return 1;
+}
+
 int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
+    for (int i = 1; i < argc; i++)
+        if (!strcmp(argv[i], "--background")) return runKeeper(argv);
 #if defined(Q_OS_LINUX)
     // Video devices come through GStreamer here, the simulated camera's too.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
@@ -182,8 +272,25 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     QApplication::setQuitOnLastWindowClosed(true);
     // The desktop matches the window to the installed launcher by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vuxa-control"));
+    // One window per user: a second launch brings the first forward.
+    Ownership ownership(Ownership::Role::window);
+    QString why;
+    switch (ownership.claim(&why)) {
+        case Ownership::Claim::taken:
+            break;
+        case Ownership::Claim::heldElsewhere:
+            if (why.isEmpty()) return 0;
+            fprintf(stderr, "VuxaControl: %s\n", qUtf8Printable(why));
+            return 1;
+        case Ownership::Claim::failed:
+            qWarning("Cannot tell whether Vuxa Control already runs: %s", qUtf8Printable(why));
+            break;
+    }
     VuxaControlApp shell(std::move(trust));
+    shell.setOwnership(&ownership);
     shell.launch();
     app.exec();
+    // Closed with keeping on: the keeper takes over if it does not run yet.
+    if (Autostart::enabled() && !ownership.peerRunning()) startKeeper();
     return 0;
 }

@@ -9,6 +9,7 @@
 
 class Camera;
 class ContentView;
+class Ownership;
 
 class VuxaControlApp : public QObject {
     Q_OBJECT
@@ -24,6 +25,12 @@ class VuxaControlApp : public QObject {
     QMainWindow& window() { return *window_; }
     ContentView& content() { return *content_; }
 
+    // The window's claim on the camera: brought forward by a second launch,
+    // and the link to the background keeper.
+    void setOwnership(Ownership* ownership);
+    // Starts the background keeper (which steps aside while this window runs).
+    static bool startKeeper();
+
     static int main(int argc, char** argv, Updater::Trust trust);
 
   protected:
@@ -32,6 +39,8 @@ class VuxaControlApp : public QObject {
 
   private:
     void confirmForget();
+    void keepWhenClosed(bool on);
+    void comeForward();
     // The remembered place and size where they still fit, else the usual
     // size as far as the screen allows.
     void placeWindow();
@@ -40,4 +49,5 @@ class VuxaControlApp : public QObject {
     std::unique_ptr<Updater> updater_;
     std::unique_ptr<QMainWindow> window_;
     ContentView* content_ = nullptr;
+    Ownership* ownership_ = nullptr;
 };

@@ -4,7 +4,7 @@
 // shows it, both answering from that camera's state.
 //
 //   kernel_camera STATE [--usbfs-busy] [--trace FILE] [--node-mode OCTAL] [--node-taken]
-//                 -- COMMAND [ARG...]
+//                 [--control FIFO] -- COMMAND [ARG...]
 //
 // Faults come from the state file (refusals, "short" and "timeout" answers,
 // "unplug_after", a "delay_ms" past the time-out): a stall is EIO through
@@ -17,6 +17,11 @@
 // --node-mode gives /dev/video0 those permissions and the group "video", as
 // udev does, and opens the testbed to other users, so that a command run as
 // one of them meets the node as a user would.
+// --control reads lines "unplug K" and "plug K" from FIFO: camera K leaves or
+// comes back, with the device events the kernel sends (to libudev monitors
+// under the testbed). Each line done is appended to FIFO.done with the
+// CLOCK_MONOTONIC time in nanoseconds at which its events went out.
+//
 // Exits with the command's status.
 #include <glib.h>
 #include <grp.h>
@@ -33,9 +38,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "simulated_port.h"
@@ -259,6 +267,79 @@ Camera& cameraOf(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
     return cameras[n->camera];
 }
 
+// The sysfs paths of a camera's records, as its "P:" lines name them: the
+// video device, the interface, the USB device.
+std::vector<std::string> syspaths(const std::string& records) {
+    std::vector<std::string> paths;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("P: ", 0) == 0) paths.push_back("/sys" + line.substr(3));
+    return paths;
+}
+
+std::string usbfsNode(size_t k) {
+    char path[32];
+    snprintf(path, sizeof path, "/dev/bus/usb/001/%03zu", k + 2);
+    return path;
+}
+
+// Adds camera `k`'s devices and answers on its nodes.
+bool plug(UMockdevTestbed* testbed, size_t k, bool taken, GError** error) {
+    std::string records = kernel::records(cameras[k].interface, static_cast<int>(k));
+    std::string video = "/dev/video" + std::to_string(k);
+    return umockdev_testbed_add_from_string(testbed, records.c_str(), error) &&
+           umockdev_testbed_attach_ioctl(testbed, video.c_str(),
+                                         node(videoIoctl, k, taken && k == 0), error) &&
+           umockdev_testbed_attach_ioctl(testbed, usbfsNode(k).c_str(), node(usbfsIoctl, k), error);
+}
+
+// Runs "plug K" and "unplug K" from the control FIFO, for ever.
+void control(UMockdevTestbed* testbed, std::string fifo) {
+    // Opened for writing too, so that it never reads an end.
+    FILE* in = fopen(fifo.c_str(), "r+");
+    if (!in) {
+        fprintf(stderr, "kernel_camera: %s: %s\n", fifo.c_str(), strerror(errno));
+        return;
+    }
+    std::vector<bool> present(cameras.size(), true);
+    char line[64];
+    while (fgets(line, sizeof line, in)) {
+        char verb[16];
+        size_t k = 0;
+        if (sscanf(line, "%15s %zu", verb, &k) != 2 || k >= cameras.size()) continue;
+        std::vector<std::string> paths =
+            syspaths(kernel::records(cameras[k].interface, static_cast<int>(k)));
+        GError* error = nullptr;
+        if (!strcmp(verb, "unplug") && present[k]) {
+            // Children first, as the kernel tells it.
+            for (const std::string& path : paths)
+                umockdev_testbed_uevent(testbed, path.c_str(), "remove");
+            umockdev_testbed_detach_ioctl(testbed, ("/dev/video" + std::to_string(k)).c_str(),
+                                          nullptr);
+            umockdev_testbed_detach_ioctl(testbed, usbfsNode(k).c_str(), nullptr);
+            for (const std::string& path : paths)
+                umockdev_testbed_remove_device(testbed, path.c_str());
+            present[k] = false;
+        } else if (!strcmp(verb, "plug") && !present[k]) {
+            if (!plug(testbed, k, false, &error)) {
+                fprintf(stderr, "kernel_camera: %s\n", error->message);
+                g_clear_error(&error);
+                continue;
+            }
+            for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+                umockdev_testbed_uevent(testbed, path->c_str(), "add");
+            present[k] = true;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        FILE* done = fopen((fifo + ".done").c_str(), "a");
+        if (!done) continue;
+        fprintf(done, "%s %zu %lld\n", verb, k,
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        fclose(done);
+    }
+}
+
 bool preloaded() {
     const char* preload = getenv("LD_PRELOAD");
     return preload && strstr(preload, "libumockdev-preload");
@@ -276,7 +357,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "kernel_camera: cannot run umockdev-wrapper: %s\n", strerror(errno));
         return 125;
     }
-    std::string state, trace;
+    std::string state, trace, fifo;
     bool busy = false, taken = false;
     long nodeMode = -1;
     int i = 1;
@@ -287,6 +368,8 @@ int main(int argc, char** argv) {
             taken = true;
         else if (!strcmp(argv[i], "--trace") && i + 1 < argc)
             trace = argv[++i];
+        else if (!strcmp(argv[i], "--control") && i + 1 < argc)
+            fifo = argv[++i];
         else if (!strcmp(argv[i], "--node-mode") && i + 1 < argc)
             nodeMode = strtol(argv[++i], nullptr, 8);
         else
@@ -295,7 +378,7 @@ int main(int argc, char** argv) {
     if (state.empty() || i + 1 >= argc) {
         fprintf(stderr,
                 "usage: kernel_camera STATE [--usbfs-busy] [--trace FILE] "
-                "[--node-mode OCTAL] [--node-taken] -- COMMAND...\n");
+                "[--node-mode OCTAL] [--node-taken] [--control FIFO] -- COMMAND...\n");
         return 125;
     }
 
@@ -329,18 +412,12 @@ int main(int argc, char** argv) {
     UMockdevTestbed* testbed = umockdev_testbed_new();
     GError* error = nullptr;
     for (size_t k = 0; k < cameras.size(); k++) {
-        std::string records = kernel::records(cameras[k].interface, static_cast<int>(k));
-        std::string video = "/dev/video" + std::to_string(k);
-        char usbfs[32];
-        snprintf(usbfs, sizeof usbfs, "/dev/bus/usb/001/%03zu", k + 2);
-        if (!umockdev_testbed_add_from_string(testbed, records.c_str(), &error) ||
-            !umockdev_testbed_attach_ioctl(testbed, video.c_str(),
-                                           node(videoIoctl, k, taken && k == 0), &error) ||
-            !umockdev_testbed_attach_ioctl(testbed, usbfs, node(usbfsIoctl, k), &error)) {
+        if (!plug(testbed, k, taken, &error)) {
             fprintf(stderr, "kernel_camera: %s\n", error->message);
             return 125;
         }
     }
+    if (!fifo.empty()) std::thread(control, testbed, fifo).detach();
 
     if (nodeMode >= 0) {
         std::string root = umockdev_testbed_get_root_dir(testbed);

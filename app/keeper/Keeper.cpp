@@ -1,0 +1,123 @@
+#include "Keeper.h"
+
+#include "Camera.h"
+#include "KeepSettings.h"
+
+// How many more listings a camera gets for values that did not all arrive.
+constexpr int MORE_LISTINGS = 5;
+constexpr int RELISTING_MS = 300;
+
+Keeper::Keeper(Tools tools, QObject* parent)
+    : QObject(parent), tools_(std::move(tools)), runner_(std::make_unique<Runner>(tools_)) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(300);
+    connect(&settle_, &QTimer::timeout, this, &Keeper::look);
+}
+
+Keeper::~Keeper() = default;
+
+void Keeper::devicesChanged() {
+    if (!inCharge_) return;
+    if (pending_ != Look::everyone) pending_ = Look::arrivals;
+    if (!settle_.isActive()) settle_.start();
+}
+
+void Keeper::everyCameraReturned() {
+    if (!inCharge_) return;
+    pending_ = Look::everyone;
+    if (!settle_.isActive()) settle_.start();
+}
+
+void Keeper::setInCharge(bool on) {
+    if (on == inCharge_) return;
+    inCharge_ = on;
+    if (!on) {
+        // Whatever runs is ended: the window does the keeping now.
+        settle_.stop();
+        runner_ = std::make_unique<Runner>(tools_);
+        looking_ = false;
+        pending_ = Look::none;
+        for (const QString& id : sessions_.keys()) endSession(id, "a window opened");
+        qInfo("A window is open: the keeper steps aside");
+        return;
+    }
+    qInfo("No window is open: the keeper takes over");
+    pending_ = Look::noteOnly;
+    settle_.start();
+}
+
+void Keeper::look() {
+    if (!inCharge_ || looking_ || pending_ == Look::none) return;
+    looking_ = true;
+    Look kind = std::exchange(pending_, Look::none);
+    runner_->run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
+                 [this, kind](const Runner::Output& result) {
+                     looking_ = false;
+                     std::optional<QList<CameraInfo>> list =
+                         result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt;
+                     QSet<QString> now;
+                     if (list)
+                         for (const CameraInfo& camera : *list) now.insert(camera.id);
+                     else if (!result.err.trimmed().isEmpty())
+                         qInfo("No cameras listed: %s", qUtf8Printable(result.err.trimmed()));
+                     QSet<QString> returned = kind == Look::everyone   ? now
+                                              : kind == Look::arrivals ? now - attached_
+                                                                       : QSet<QString>();
+                     attached_ = now;
+                     for (const QString& id : sessions_.keys())
+                         if (!now.contains(id)) endSession(id, "it went away");
+                     for (const QString& id : returned) restore(id);
+                     // Events that came meanwhile get their own look.
+                     if (pending_ != Look::none && !settle_.isActive()) settle_.start();
+                     checkSettled();
+                 });
+}
+
+void Keeper::restore(const QString& id) {
+    KeptSettings kept(id);
+    if (!kept.enabled() || kept.values().isEmpty()) return;
+    // Back again while its values were going out: from the start.
+    if (sessions_.contains(id)) endSession(id);
+    auto session = std::make_shared<Session>();
+    session->camera = std::make_unique<Camera>(tools_);
+    Camera* camera = session->camera.get();
+    camera->pin(id);
+    camera->setReadsPresets(false);
+    connect(camera, &Camera::refreshed, this, [this, id] { step(id); });
+    connect(camera, &Camera::messageChanged, this, [id, camera] {
+        if (camera->message())
+            qInfo("Camera %s: %s", qUtf8Printable(id), qUtf8Printable(*camera->message()));
+    });
+    sessions_.insert(id, session);
+    qInfo("Camera %s is back: giving it its kept values", qUtf8Printable(id));
+    // The model's first listing finds the camera newly attached, and restores.
+    camera->refresh();
+}
+
+// After each listing of a camera being restored: done, going on, or gone.
+void Keeper::step(const QString& id) {
+    std::shared_ptr<Session> session = sessions_.value(id);
+    if (!session) return;
+    Camera& camera = *session->camera;
+    if (camera.status().kind != Camera::Status::connected)
+        return endSession(id, "it cannot be reached");
+    if (!camera.isIdle()) return;  // writes are going out; their read-back follows
+    if (!camera.restorePending()) return endSession(id);
+    if (++session->rounds > MORE_LISTINGS) return endSession(id, "its values did not all arrive");
+    QTimer::singleShot(RELISTING_MS, &camera, [&camera] { camera.refresh(); });
+}
+
+void Keeper::endSession(const QString& id, const char* why) {
+    std::shared_ptr<Session> session = sessions_.take(id);
+    if (!session) return;
+    if (why) qInfo("Camera %s: stopped restoring, %s", qUtf8Printable(id), why);
+    // It may be in the middle of telling us about its listing.
+    session->camera->disconnect(this);
+    session->camera.release()->deleteLater();
+    QTimer::singleShot(0, this, &Keeper::checkSettled);
+}
+
+void Keeper::checkSettled() {
+    if (!looking_ && !settle_.isActive() && pending_ == Look::none && sessions_.isEmpty())
+        emit settled();
+}

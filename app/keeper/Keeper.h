@@ -1,0 +1,65 @@
+// The background keeper: gives each camera its kept values back while no
+// window runs. When a Vuxa appears (plugged in, the machine woken, the
+// keeper started at login) and has kept values, a camera model of its own
+// writes them back through vuxactl, in the order the window would. Between
+// events nothing runs.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <memory>
+
+#include "Runner.h"
+
+class Camera;
+
+class Keeper : public QObject {
+    Q_OBJECT
+  public:
+    explicit Keeper(Tools tools, QObject* parent = nullptr);
+    ~Keeper() override;
+
+    // How long events settle before the cameras are looked at: one plug-in
+    // is several device events.
+    void setSettleTime(int milliseconds) { settle_.setInterval(milliseconds); }
+
+    // A device came or went: cameras not attached at the last look get their
+    // values back.
+    void devicesChanged();
+    // Every attached camera gets its values back (login, wake).
+    void everyCameraReturned();
+    // Steps aside (stopping whatever it started) while a window owns the
+    // camera; back in charge, it only notes which cameras are attached.
+    void setInCharge(bool on);
+    bool inCharge() const { return inCharge_; }
+
+    // Cameras whose values are being written back.
+    QStringList restoring() const { return sessions_.keys(); }
+
+  signals:
+    // Nothing is being written back and no look is under way.
+    void settled();
+
+  private:
+    enum class Look { none, noteOnly, arrivals, everyone };
+    void look();
+    void restore(const QString& id);
+    void step(const QString& id);
+    void endSession(const QString& id, const char* why = nullptr);
+    void checkSettled();
+
+    Tools tools_;
+    std::unique_ptr<Runner> runner_;
+    QTimer settle_;
+    Look pending_ = Look::none;
+    bool looking_ = false;
+    bool inCharge_ = true;
+    QSet<QString> attached_;
+    struct Session {
+        std::unique_ptr<Camera> camera;
+        int rounds = 0;
+    };
+    QHash<QString, std::shared_ptr<Session>> sessions_;
+};

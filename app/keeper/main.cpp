@@ -1,0 +1,66 @@
+// vuxa-keeper: the background keeper, as `VuxaControl --background` starts
+// it. No window and no display connection; it ends when a window asks it to
+// (the user switched keeping off) or on SIGTERM, SIGINT or SIGHUP.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+
+#include "DeviceEvents.h"
+#include "Keeper.h"
+#include "Ownership.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void quitOnSignal(int) {
+    char byte = 1;
+    (void)!write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Pellworth"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vuxa Control"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
+
+    Ownership owner(Ownership::Role::keeper);
+    QString why;
+    switch (owner.claim(&why)) {
+        case Ownership::Claim::taken:
+            break;
+        case Ownership::Claim::heldElsewhere:
+            qInfo("The keeper is already running");
+            return 0;
+        case Ownership::Claim::failed:
+            qCritical("vuxa-keeper: cannot make sure it runs alone: %s", qUtf8Printable(why));
+            return 1;
+    }
+
+    // Signals end the event loop, so that the camera runs under way end too.
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
+    QSocketNotifier quitting(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&quitting, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action {};
+    action.sa_handler = quitOnSignal;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+
+    Keeper keeper(Tools::resolve());
+    DeviceEvents events;
+    QObject::connect(&events, &DeviceEvents::devicesChanged, &keeper, &Keeper::devicesChanged);
+    QObject::connect(&events, &DeviceEvents::woke, &keeper, &Keeper::everyCameraReturned);
+    QObject::connect(&owner, &Ownership::peerChanged, &keeper,
+                     [&] { keeper.setInCharge(!owner.peerRunning()); });
+    QObject::connect(&owner, &Ownership::quitRequested, &app, &QCoreApplication::quit);
+    qInfo("The keeper is running");
+    // Started at login, or just now: every camera there is counts as returned.
+    keeper.everyCameraReturned();
+    int status = app.exec();
+    qInfo("The keeper ends");
+    return status;
+}

@@ -1,0 +1,59 @@
+// One owner of the camera per user and settings file: the window while it
+// runs, else the background keeper. Each role holds a lock the kernel drops
+// with its holder (so a crashed owner never blocks the next start) and
+// listens on a local socket in the user's private runtime folder; a live
+// connection between the two is how each knows the other runs.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+class Ownership : public QObject {
+    Q_OBJECT
+  public:
+    enum class Role { window, keeper };
+    enum class Claim {
+        taken,          // this process holds the role
+        heldElsewhere,  // another one does; a window was asked to come forward, and
+                        // `why` says so if it could not be reached
+        failed,         // no private folder or no socket: `why` says
+    };
+
+    explicit Ownership(Role role, QObject* parent = nullptr);
+    ~Ownership() override;
+
+    // Takes the role. With it taken, links to the other role as it appears.
+    Claim claim(QString* why = nullptr);
+
+    // Whether a process of the other role runs, as far as the links tell.
+    bool peerRunning() const { return !links_.isEmpty(); }
+    // The window: asks the keeper to end.
+    void stopPeer();
+
+    // The folder both roles meet in, private to the user: a fresh one per
+    // settings file, so separate settings never share an owner.
+    static QString folder();
+
+  signals:
+    void peerChanged();     // `peerRunning()` changed
+    void raiseRequested();  // the window: another launch wants it in front
+    void quitRequested();   // the keeper: a window asked it to end
+
+  private:
+    QString socketOf(Role role) const;
+    void accept();
+    void link(QLocalSocket* socket);
+    void readFrom(QLocalSocket* socket);
+    void drop(QLocalSocket* socket);
+    void askWindowForward(QString* why);
+
+    Role role_;
+    QString folder_;
+    int lock_ = -1;
+    QLocalServer* server_ = nullptr;
+    QList<QLocalSocket*> links_;
+};
