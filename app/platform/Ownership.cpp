@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -105,7 +106,10 @@ Ownership::Claim Ownership::claim(QString* why) {
     connect(call, &QLocalSocket::errorOccurred, this, [this, call] {
         if (!links_.contains(call)) call->deleteLater();
     });
-    call->connectToServer(socketOf(role_ == Role::window ? Role::keeper : Role::window));
+    // From the event loop: a connection made at once must not signal before
+    // the caller has connected to the signals.
+    QString other = socketOf(role_ == Role::window ? Role::keeper : Role::window);
+    QTimer::singleShot(0, call, [call, other] { call->connectToServer(other); });
     return Claim::taken;
 }
 

@@ -25,7 +25,8 @@
 #include "Ownership.h"
 #include "Snapshot.h"
 
-VuxaControlApp::VuxaControlApp(Updater::Trust trust) : window_(std::make_unique<QMainWindow>()) {
+VuxaControlApp::VuxaControlApp(Updater::Trust trust)
+    : window_(std::make_unique<QMainWindow>()), program_(QCoreApplication::applicationFilePath()) {
     window_->setWindowTitle(QStringLiteral("Vuxa Control"));
     window_->setObjectName(QStringLiteral("main"));
     window_->setWindowIcon(QIcon::fromTheme(QStringLiteral("vuxa-control"),
@@ -159,7 +160,7 @@ void VuxaControlApp::confirmForget() {
 
 void VuxaControlApp::keepWhenClosed(bool on) {
     QString why;
-    if (!Autostart::setEnabled(on, QCoreApplication::applicationFilePath(), &why)) {
+    if (!Autostart::setEnabled(on, program_, &why)) {
         qWarning("Keep Settings When Closed: %s", qUtf8Printable(why));
         QMessageBox::warning(window_.get(), QStringLiteral("Keep Settings When Closed"),
                              QStringLiteral("Vuxa Control couldn\u2019t change what starts at "
@@ -173,9 +174,7 @@ void VuxaControlApp::keepWhenClosed(bool on) {
 }
 
 bool VuxaControlApp::startKeeper() {
-    if (QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                {QStringLiteral("--background")}))
-        return true;
+    if (QProcess::startDetached(program_, {QStringLiteral("--background")})) return true;
     qWarning("Could not start the background keeper");
     return false;
 }
@@ -291,6 +290,6 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     shell.launch();
     app.exec();
     // Closed with keeping on: the keeper takes over if it does not run yet.
-    if (Autostart::enabled() && !ownership.peerRunning()) startKeeper();
+    if (Autostart::enabled() && !ownership.peerRunning()) shell.startKeeper();
     return 0;
 }

@@ -28,8 +28,11 @@ class VuxaControlApp : public QObject {
     // The window's claim on the camera: brought forward by a second launch,
     // and the link to the background keeper.
     void setOwnership(Ownership* ownership);
+    // The program that login starts as the keeper: this one, unless a test
+    // names the built app.
+    void setProgram(const QString& program) { program_ = program; }
     // Starts the background keeper (which steps aside while this window runs).
-    static bool startKeeper();
+    bool startKeeper();
 
     static int main(int argc, char** argv, Updater::Trust trust);
 
@@ -50,4 +53,5 @@ class VuxaControlApp : public QObject {
     std::unique_ptr<QMainWindow> window_;
     ContentView* content_ = nullptr;
     Ownership* ownership_ = nullptr;
+    QString program_;
 };

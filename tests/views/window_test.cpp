@@ -18,8 +18,10 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "Autostart.h"
 #include "ContentView.h"
 #include "ModelSupport.h"
+#include "Ownership.h"
 #include "Preview.h"
 #include "Rows.h"
 #include "Snapshot.h"
@@ -60,6 +62,7 @@ class WindowTest : public QObject {
     void shellWindowAndRefreshCommand();
     void launchShowsOneActiveWindowThatPollsAtTheActivePace();
     void desktopMenus();
+    void keepWhenClosedStartsAndStopsTheKeeper();
     void windowPlaceIsRememberedWhereItFits();
     void wheelWritesOnlyThroughAFocusedSlider();
     void settingsMadeInTheWindowComeBackAfterAReplug();
@@ -994,6 +997,50 @@ void WindowTest::desktopMenus() {
     QCOMPARE(app.camera().message(), std::optional<QString>("Forgot your camera settings"));
     actions["Quit"]->trigger();
     QVERIFY(!app.window().isVisible());
+}
+
+// The View menu's switch writes the login entry and starts the real keeper
+// at once, which steps aside for this window; switched off, the entry goes
+// and the keeper ends.
+void WindowTest::keepWhenClosedStartsAndStopsTheKeeper() {
+    Rig rig;
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // The keeper's own settings file, so that both meet in one folder: this
+    // process found its settings folder once, before any test changed it.
+    QString name = QCoreApplication::applicationName();
+    QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QCoreApplication::setApplicationName("Vuxa Control");
+    qputenv("XDG_CONFIG_HOME",
+            QFileInfo(QSettings().fileName()).path().section('/', 0, -2).toUtf8());
+    auto restore = qScopeGuard([&] {
+        QCoreApplication::setApplicationName(name);
+        qputenv("XDG_CONFIG_HOME", config);
+    });
+    VuxaControlApp app;
+    app.setProgram(APP_EXECUTABLE);
+    Ownership ownership(Ownership::Role::window);
+    QCOMPARE(ownership.claim(), Ownership::Claim::taken);
+    app.setOwnership(&ownership);
+    QAction* keep = app.window().findChild<QAction*>("keepWhenClosed");
+    QVERIFY(keep && keep->isCheckable() && !keep->isChecked());
+    QVERIFY(!Autostart::enabled());
+
+    keep->trigger();
+    QFile entry(Autostart::entryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("\nExec=\"" APP_EXECUTABLE "\" --background\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(ownership.peerRunning(), 20000);
+    QVERIFY(Autostart::enabled());
+    QString about = boxText([&] {
+        for (QAction* a : app.window().findChildren<QAction*>())
+            if (a->text() == "&About Vuxa Control") a->trigger();
+    });
+    QVERIFY2(about.contains("The background keeper is running"), qPrintable(about));
+
+    keep->trigger();
+    QVERIFY(!QFile::exists(Autostart::entryPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(!ownership.peerRunning(), 20000);
 }
 
 static void wheel(QWidget* w, int delta) {
