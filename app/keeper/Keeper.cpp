@@ -16,8 +16,9 @@ Keeper::Keeper(Tools tools, QObject* parent)
 
 Keeper::~Keeper() = default;
 
-void Keeper::devicesChanged() {
+void Keeper::devicesChanged(const QStringList& gonePorts) {
     if (!inCharge_) return;
+    for (const QString& port : gonePorts) gonePorts_.insert(port);
     if (pending_ != Look::everyone) pending_ = Look::arrivals;
     if (!settle_.isActive()) settle_.start();
 }
@@ -50,19 +51,22 @@ void Keeper::look() {
     if (!inCharge_ || looking_ || pending_ == Look::none) return;
     looking_ = true;
     Look kind = std::exchange(pending_, Look::none);
+    QSet<QString> gone = std::exchange(gonePorts_, {});
     runner_->run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
-                 [this, kind](const Runner::Output& result) {
+                 [this, kind, gone](const Runner::Output& result) {
                      looking_ = false;
                      std::optional<QList<CameraInfo>> list =
                          result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt;
-                     QSet<QString> now;
-                     if (list)
-                         for (const CameraInfo& camera : *list) now.insert(camera.id);
-                     else if (!result.err.trimmed().isEmpty())
+                     QSet<QString> now, returned;
+                     if (!list && !result.err.trimmed().isEmpty())
                          qInfo("No cameras listed: %s", qUtf8Printable(result.err.trimmed()));
-                     QSet<QString> returned = kind == Look::everyone   ? now
-                                              : kind == Look::arrivals ? now - attached_
-                                                                       : QSet<QString>();
+                     for (const CameraInfo& camera : list ? *list : QList<CameraInfo>()) {
+                         now.insert(camera.id);
+                         if (kind == Look::everyone ||
+                             (kind == Look::arrivals &&
+                              (!attached_.contains(camera.id) || gone.contains(camera.port))))
+                             returned.insert(camera.id);
+                     }
                      attached_ = now;
                      for (const QString& id : sessions_.keys())
                          if (!now.contains(id)) endSession(id, "it went away");

@@ -25,9 +25,9 @@ class Keeper : public QObject {
     // is several device events.
     void setSettleTime(int milliseconds) { settle_.setInterval(milliseconds); }
 
-    // A device came or went: cameras not attached at the last look get their
-    // values back.
-    void devicesChanged();
+    // A device came or went: cameras not attached at the last look, or at
+    // one of the `gonePorts` since, get their values back.
+    void devicesChanged(const QStringList& gonePorts = {});
     // Every attached camera gets its values back (login, wake).
     void everyCameraReturned();
     // Steps aside (stopping whatever it started) while a window owns the
@@ -57,6 +57,7 @@ class Keeper : public QObject {
     bool looking_ = false;
     bool inCharge_ = true;
     QSet<QString> attached_;
+    QSet<QString> gonePorts_;  // since the last look
     struct Session {
         std::unique_ptr<Camera> camera;
         int rounds = 0;

@@ -182,6 +182,11 @@ void Camera::switchTo(const QString& id) {
     kept_ = KeptSettings(id);
 }
 
+void Camera::noteGone(const QStringList& ports) {
+    if (std::optional<CameraInfo> info = currentCameraInfo(); info && ports.contains(info->port))
+        arrived_ = true;
+}
+
 void Camera::poll() {
     polling_ = true;
     pollCycle(++pollGeneration_);

@@ -96,6 +96,9 @@ class Camera : public QObject {
     void setReadsPresets(bool on) { readsPresets_ = on; }
     // Kept values are being written back, or will be at the next listing.
     bool restorePending() const { return restore_ != Restore::idle || retryRestore_; }
+    // Cameras were unplugged (by their USB ports): the current one, if among
+    // them, has been away even if it is back before the next listing.
+    void noteGone(const QStringList& ports);
     // Keeps refreshing until `cancelPoll`.
     void poll();
     void cancelPoll();

@@ -120,7 +120,8 @@ std::optional<QList<CameraInfo>> decodeCameras(const QByteArray& text) {
         if (seen) continue;
         cameras.append({id, o.value(QLatin1String("name")).toString(),
                         o.value(QLatin1String("node")).toString(),
-                        o.value(QLatin1String("backend")).toString()});
+                        o.value(QLatin1String("backend")).toString(),
+                        o.value(QLatin1String("port")).toString()});
     }
     return cameras;
 }

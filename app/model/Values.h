@@ -71,6 +71,7 @@ struct CameraInfo {
     QString name;
     QString node;  // the video device its picture comes from; empty if none
     QString backend;
+    QString port;  // its USB port path ("1-4.2")
 
     bool operator==(const CameraInfo&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "DeviceEvents.h"
 
 #include <QDBusConnection>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <libudev.h>
@@ -37,15 +38,31 @@ DeviceEvents::~DeviceEvents() {
     if (udev_) udev_unref(udev_);
 }
 
+// The USB device a device path lies under, by its kernel name ("1-4.2"): a
+// video node's path passes through its camera's.
+static QString portOf(const char* devpath) {
+    static const QRegularExpression usbDevice(QStringLiteral("^\\d+-[\\d.]+$"));
+    const QStringList parts = QString::fromUtf8(devpath).split(QLatin1Char('/'));
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+        if (usbDevice.match(*part).hasMatch()) return *part;
+    return {};
+}
+
 void DeviceEvents::readDevices() {
     bool changed = false;
+    QStringList gone;
     // The socket does not block: every event queued is read now.
     while (udev_device* device = udev_monitor_receive_device(monitor_)) {
         const char* action = udev_device_get_action(device);
-        if (action && (!strcmp(action, "add") || !strcmp(action, "remove"))) changed = true;
+        if (action && !strcmp(action, "add")) changed = true;
+        if (action && !strcmp(action, "remove")) {
+            changed = true;
+            QString port = portOf(udev_device_get_devpath(device));
+            if (!port.isEmpty() && !gone.contains(port)) gone << port;
+        }
         udev_device_unref(device);
     }
-    if (changed) emit devicesChanged();
+    if (changed) emit devicesChanged(gone);
 }
 
 void DeviceEvents::prepareForSleep(bool sleeping) {

@@ -20,8 +20,11 @@ class DeviceEvents : public QObject {
     bool watchingDevices() const { return monitor_ != nullptr; }
 
   signals:
-    void devicesChanged();  // a video or USB device came or went
-    void woke();            // the machine came back from sleep
+    // A video or USB device came or went; `gonePorts` are the USB ports
+    // ("1-4.2", as vuxactl names them) of those that went, so that a camera
+    // back before anyone looked still counts as having been away.
+    void devicesChanged(const QStringList& gonePorts);
+    void woke();  // the machine came back from sleep
 
   private slots:
     void prepareForSleep(bool sleeping);

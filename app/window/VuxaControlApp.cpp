@@ -96,7 +96,10 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     auto* settle = new QTimer(this);
     settle->setSingleShot(true);
     settle->setInterval(250);
-    connect(events, &DeviceEvents::devicesChanged, settle, qOverload<>(&QTimer::start));
+    connect(events, &DeviceEvents::devicesChanged, this, [this, settle](const QStringList& gone) {
+        camera_->noteGone(gone);
+        settle->start();
+    });
     connect(events, &DeviceEvents::woke, settle, qOverload<>(&QTimer::start));
     connect(settle, &QTimer::timeout, this, [this] { camera_->refresh(); });
 

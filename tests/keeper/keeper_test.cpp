@@ -95,6 +95,12 @@ void KeeperTest::restoresEachReturningCameraInOrder() {
     QCOMPARE(rig.writes(), RESTORED);
     QCOMPARE(cur(rig, 0, 1, 0x0B), 250);
 
+    // Away and back before the keeper looked: the port it left by tells.
+    resetCamera(rig, 0);
+    QFile::remove(rig.vuxactlLog);
+    settle(keeper, [&] { keeper.devicesChanged({"1-1"}); });
+    QCOMPARE(rig.writes(), RESTORED);
+
     // The other camera has nothing kept: it comes and goes untouched, and
     // A1, still there, is not written again.
     QFile::remove(rig.vuxactlLog);

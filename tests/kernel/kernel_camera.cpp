@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -436,6 +437,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "kernel_camera: cannot run %s: %s\n", argv[i + 1], strerror(errno));
         _exit(127);
     }
+    // Ending this ends the command too: nothing is left running outside
+    // the testbed.
+    static pid_t running = child;
+    struct sigaction pass {};
+    pass.sa_handler = [](int signal) { kill(running, signal); };
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &pass, nullptr);
     // The testbed answers ioctls on its own thread while this one waits.
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -1,0 +1,135 @@
+// One owner at a time, between real processes of the built app: a second
+// window brings the first forward, the keeper steps aside for a window, and
+// an owner killed outright leaves nothing that stops the next one.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+class OwnershipTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void secondWindowBringsTheFirstForward();
+    void killedOwnerBlocksNothing_data();
+    void killedOwnerBlocksNothing();
+    void keeperStepsAsideWhileAWindowRuns();
+
+  private:
+    struct Process {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QByteArray output;
+        ~Process() {
+            process->kill();
+            process->waitForFinished();
+        }
+        bool says(const QByteArray& text) {
+            output += process->readAll();
+            return output.contains(text);
+        }
+    };
+    std::unique_ptr<Process> start(const QStringList& arguments);
+    qint64 socketOf(const QString& role) const;
+
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+void OwnershipTest::init() {
+    home_ = std::make_unique<QTemporaryDir>();
+    QDir(home_->path()).mkpath("config/Pellworth");
+    QDir(home_->path()).mkpath("run");
+    QFile::setPermissions(home_->filePath("run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile conf(home_->filePath("config/Pellworth/Vuxa Control.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[General]\nshowPreview=false\n");
+}
+
+std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& arguments) {
+    auto p = std::make_unique<Process>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", home_->filePath("run"));
+    env.insert("XDG_CONFIG_HOME", home_->filePath("config"));
+    env.insert("VUXA_SIMULATOR", home_->filePath("camera.json"));
+    env.insert("VUXA_PRESETS", home_->filePath("presets"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p->process->setProcessEnvironment(env);
+    p->process->setProcessChannelMode(QProcess::MergedChannels);
+    p->process->start(APP_EXECUTABLE, arguments);
+    p->process->waitForStarted();
+    return p;
+}
+
+// The socket of `role` in the owners' folder (when it was made), if any.
+qint64 OwnershipTest::socketOf(const QString& role) const {
+    for (const QFileInfo& folder : QDir(home_->filePath("run")).entryInfoList({"vuxa-control-*"})) {
+        struct stat st {};
+        if (stat(QFile::encodeName(folder.filePath() + "/" + role).constData(), &st) == 0 &&
+            S_ISSOCK(st.st_mode))
+            return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    }
+    return 0;
+}
+
+void OwnershipTest::secondWindowBringsTheFirstForward() {
+    auto first = start({});
+    QTRY_VERIFY_WITH_TIMEOUT(socketOf("window") != 0, 20000);
+    auto second = start({});
+    QVERIFY(second->process->waitForFinished(20000));
+    QCOMPARE(second->process->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(first->says("Another launch brought the window forward"), 10000);
+    QCOMPARE(first->process->state(), QProcess::Running);
+}
+
+void OwnershipTest::killedOwnerBlocksNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("window") << QStringList();
+    QTest::newRow("keeper") << QStringList{"--background"};
+}
+
+void OwnershipTest::killedOwnerBlocksNothing() {
+    QFETCH(QStringList, arguments);
+    bool keeper = !arguments.isEmpty();
+    QString role = keeper ? "keeper" : "window";
+    auto killed = start(arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(socketOf(role) != 0, 20000);
+    killed->process->kill();  // no chance to clean up: lock and socket stay behind
+    QVERIFY(killed->process->waitForFinished());
+    qint64 stale = socketOf(role);
+    QVERIFY(stale != 0);
+
+    auto next = start(arguments);
+    // It listens in the place of the dead one.
+    QTRY_VERIFY_WITH_TIMEOUT(socketOf(role) != stale && socketOf(role) != 0, 20000);
+    // The next holds the role: a third is turned away by it.
+    auto third = start(arguments);
+    QVERIFY(third->process->waitForFinished(20000));
+    QCOMPARE(third->process->exitCode(), 0);
+    if (keeper)
+        QVERIFY(third->says("The keeper is already running"));
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(next->says("Another launch brought the window forward"), 10000);
+    QCOMPARE(next->process->state(), QProcess::Running);
+}
+
+void OwnershipTest::keeperStepsAsideWhileAWindowRuns() {
+    auto keeper = start({"--background"});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+    auto window = start({});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("A window is open: the keeper steps aside"), 20000);
+    // However the window ends, the keeper takes over.
+    window->process->kill();
+    QVERIFY(window->process->waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("No window is open: the keeper takes over"), 20000);
+    keeper->process->terminate();
+    QVERIFY(keeper->process->waitForFinished(10000));
+    QCOMPARE(keeper->process->exitStatus(), QProcess::NormalExit);
+    QVERIFY(keeper->says("The keeper ends"));
+}
+
+QTEST_GUILESS_MAIN(OwnershipTest)
+#include "ownership_test.moc"
