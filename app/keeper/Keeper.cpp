@@ -10,7 +10,7 @@ constexpr int RELISTING_MS = 300;
 Keeper::Keeper(Tools tools, QObject* parent)
     : QObject(parent), tools_(std::move(tools)), runner_(std::make_unique<Runner>(tools_)) {
     settle_.setSingleShot(true);
-    settle_.setInterval(300);
+    settle_.setInterval(150);
     connect(&settle_, &QTimer::timeout, this, &Keeper::look);
 }
 
@@ -103,8 +103,12 @@ void Keeper::step(const QString& id) {
     std::shared_ptr<Session> session = sessions_.value(id);
     if (!session) return;
     Camera& camera = *session->camera;
-    if (camera.status().kind != Camera::Status::connected)
+    if (camera.status().kind != Camera::Status::connected) {
+        // Listed a moment too early (its video node still coming, say): the
+        // next event finds it returned again.
+        attached_.remove(id);
         return endSession(id, "it cannot be reached");
+    }
     if (!camera.isIdle()) return;  // writes are going out; their read-back follows
     if (!camera.restorePending()) return endSession(id);
     if (++session->rounds > MORE_LISTINGS) return endSession(id, "its values did not all arrive");

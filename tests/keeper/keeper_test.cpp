@@ -18,6 +18,7 @@ class KeeperTest : public QObject {
     void init();
     void restoresEachReturningCameraInOrder();
     void keepsOffOrNothingKeptWritesNothing();
+    void cameraNotReadyYetIsRestoredAtTheNextEvent();
     void stepsAsideForTheWindow();
     void wakeComesOnlyFromTheLoginManager();
 };
@@ -124,6 +125,24 @@ void KeeperTest::keepsOffOrNothingKeptWritesNothing() {
     QCOMPARE(rig.writes(), QStringList());
     QCOMPARE(rig.looks(), 1);
     QCOMPARE(rig.listings(), 0);  // not even read: nothing to give back
+}
+
+// Listed, but not answering yet (its driver still starting): the restore
+// waits for the next event instead of taking the camera for done.
+void KeeperTest::cameraNotReadyYetIsRestoredAtTheNextEvent() {
+    Rig rig;
+    twoCameras(rig);
+    resetCamera(rig, 0);
+    rig.camera.edit([](sim::json& s) { s["cameras"][0]["unplug_after"] = 0; });
+    Keeper keeper(rig.tools);
+    keeper.setSettleTime(10);
+    settle(keeper, [&] { keeper.everyCameraReturned(); });
+    QCOMPARE(rig.writes(), QStringList());
+    QCOMPARE(rig.listings(), 1);
+
+    rig.camera.edit([](sim::json& s) { s["cameras"][0].erase("unplug_after"); });
+    settle(keeper, [&] { keeper.devicesChanged(); });
+    QCOMPARE(rig.writes(), RESTORED);
 }
 
 void KeeperTest::stepsAsideForTheWindow() {
