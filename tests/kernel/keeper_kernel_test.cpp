@@ -159,14 +159,22 @@ void KeeperKernelTest::restoresReturningCamerasOnly() {
     QTRY_COMPARE_WITH_TIMEOUT(writesTo("A1"), KEPT_ORDER, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(says("Restored your camera settings"), 10000);
 
-    // Unplugged, reset while away, plugged back: written once more, in order.
+    // Unplugged, reset while away, plugged back: written once more, in order,
+    // with what a window kept meanwhile.
     control("unplug 0");
     resetA1();
     cam_->clear_trace();
+    QFile conf(home_->filePath("config/Pellworth/Vuxa Control.conf"));
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QByteArray text = conf.readAll().replace("A1\\zoom=[250]", "A1\\zoom=[260]");
+    conf.close();
+    QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write(text) == text.size());
+    conf.close();
     control("plug 0");
     QTRY_COMPARE_WITH_TIMEOUT(writesTo("A1"), KEPT_ORDER, 20000);
     QTest::qWait(1000);
     QCOMPARE(writesTo("A1"), KEPT_ORDER);
+    QCOMPARE(sim::camera_at(cam_->state(), 0)["controls"][6]["cur"].get<int>(), 260);
 
     // The camera without kept values comes and goes untouched.
     cam_->clear_trace();
