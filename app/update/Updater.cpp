@@ -1,11 +1,13 @@
 #include "Updater.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,7 @@
 #include <QSettings>
 #include <QUuid>
 #include <QtConcurrent>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,6 +31,8 @@ Q_LOGGING_CATEGORY(lcUpdate, "vuxa.update")
 
 static const char CHECK_TITLE[] = "Couldn\u2019t check for updates";
 static const char CHECK_TEXT[] = "The update server didn\u2019t answer. Try again later.";
+static const char PACKAGED_TEXT[] =
+    "Updates for Vuxa Control come from your system\u2019s package manager.";
 
 static const char FEED_UNSIGNED[] =
     "The update server\u2019s answer isn\u2019t signed with Vuxa Control\u2019s release key, so it "
@@ -51,6 +56,10 @@ Updater::Updater(Trust trust, Host host, QObject* parent)
     if (url.isValid() && !url.isRelative() && !url.host().isEmpty()) feed_ = url;
     build_ = update::parseBuild(info.value(QStringLiteral("CFBundleVersion"))).value_or(0);
     version_ = info.value(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("?"));
+    packaged_ = ownedByPackage(host_.bundle, host_.packageList);
+    if (packaged_)
+        qCInfo(lcUpdate, "installed by the package manager: it alone updates %s",
+               qPrintable(host_.bundle));
     // What killed updates left (a download, a work folder, a staged bundle,
     // the old bundle of a swap cut short), and only that: a live update
     // in another process keeps its own.
@@ -64,6 +73,20 @@ QString Updater::runningBundle() {
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(QStringLiteral("/Contents/MacOS"))) return {};
     return QDir::cleanPath(dir + QStringLiteral("/../.."));
+}
+
+bool Updater::ownedByPackage(const QString& bundle, const QString& packageList) {
+    if (bundle.isEmpty()) return false;
+    // The swap replaces the bundle within its folder.
+    QByteArray folder = QFile::encodeName(QFileInfo(bundle).absolutePath());
+    if (::access(folder.constData(), W_OK) != 0) return true;
+    QFile list(packageList);
+    if (!list.open(QIODevice::ReadOnly)) return false;
+    QByteArray path = QFile::encodeName(QFileInfo(bundle).canonicalFilePath());
+    // One path a line; a package's list is small, and more is not ours.
+    for (const QByteArray& line : list.read(4 << 20).split('\n'))
+        if (line == path) return true;
+    return false;
 }
 
 void Updater::setUpToDate(bool on) {
@@ -222,7 +245,12 @@ std::optional<QString> Updater::refuseFeed(const QByteArray& body, const QByteAr
 }
 
 void Updater::check(bool manual, std::function<void()> done) {
-    if (!feed_) {
+    if (packaged_ && manual && host_.alert)
+        return host_.alert(QStringLiteral("Check for Updates"), QString::fromUtf8(PACKAGED_TEXT),
+                           [done] {
+                               if (done) done();
+                           });
+    if (!feed_ || packaged_) {
         if (done) done();
         return;
     }
@@ -265,6 +293,7 @@ void Updater::check(bool manual, std::function<void()> done) {
 }
 
 void Updater::poll() {
+    if (packaged_) return;  // no automatic checks
     polling_ = true;
     pollCycle(++pollGeneration_);
 }
@@ -419,7 +448,7 @@ Staged stage(const QString& archive, const QString& work, const QString& staged,
 }  // namespace
 
 void Updater::install(std::function<void()> done) {
-    if (!available_ || !feed_ || installing_) {
+    if (!available_ || !feed_ || installing_ || packaged_) {
         if (done) done();
         return;
     }

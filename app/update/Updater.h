@@ -43,6 +43,8 @@ class Updater : public QObject {
         std::function<void()> quit;
         QString relaunchShell = QStringLiteral("/bin/sh");
         QString temporary;  // where downloads and work folders go; empty: the system's
+        // The package database's list of what the package installed.
+        QString packageList = QStringLiteral("/var/lib/dpkg/info/vuxa-control.list");
     };
 
     // Reads the bundle's Info.plist once; does no network work.
@@ -53,6 +55,9 @@ class Updater : public QObject {
     bool upToDate() const { return upToDate_; }
     void setUpToDate(bool on);
     const std::optional<QUrl>& feed() const { return feed_; }
+    // A package manager installed this copy: it alone updates it, so nothing
+    // is checked for, downloaded or replaced here.
+    bool packaged() const { return packaged_; }
     qint64 build() const { return build_; }
     const QString& version() const { return version_; }
 
@@ -74,6 +79,9 @@ class Updater : public QObject {
     static QUrl appended(const QUrl& base, const QString& path);
     // The running bundle, when the executable sits in one's Contents/MacOS.
     static QString runningBundle();
+    // Whether a package manager owns `bundle`: its folder is not the user's
+    // to write, or the package's file list names it.
+    static bool ownedByPackage(const QString& bundle, const QString& packageList);
 
     void setPollInterval(int ms) { pollInterval_ = ms; }
     // How long the feed or a download may stay silent, and what a release may
@@ -108,6 +116,7 @@ class Updater : public QObject {
     std::optional<Release> available_;
     bool installing_ = false;
     bool upToDate_ = false;
+    bool packaged_ = false;
     std::optional<QUrl> feed_;
     qint64 build_ = 0;
     QString version_;

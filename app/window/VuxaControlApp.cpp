@@ -110,7 +110,7 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
     QAction* checkUpdates = help->addAction(QStringLiteral("Check for &Updates\u2026"));
     connect(checkUpdates, &QAction::triggered, this, [this] {
-        if (updater_->feed()) return updater_->check(true);
+        if (updater_->feed() || updater_->packaged()) return updater_->check(true);
         // A build without a feed would do nothing at all: say why.
         QMessageBox::information(
             window_.get(), QStringLiteral("Check for Updates"),

@@ -38,6 +38,8 @@ class UpdaterTest : public QObject {
     void checks();
     void failingChecks();
     void noFeedMakesNoRequest();
+    void packagedCopyNeverUpdatesItself_data();
+    void packagedCopyNeverUpdatesItself();
     void feedMustBeSignedAndCurrent_data();
     void feedMustBeSignedAndCurrent();
     void installRefusesHostileReleases_data();
@@ -68,7 +70,8 @@ class UpdaterTest : public QObject {
     QString makeBundle(const QString& where, const QString& build, const QString& version = "2.0",
                        const QString& identifier = IDENTIFIER);
     QString release(const QString& bundle, const QString& key = {}, const QString& team = TEAM);
-    std::unique_ptr<Updater> updater(const QString& installed, QString publicKey = {});
+    std::unique_ptr<Updater> updater(const QString& installed, QString publicKey = {},
+                                     const QString& packageList = {});
     void expectRefused(const QString& message, Updater* u = nullptr);
     QString rezip(const QString& top, const QStringList& names);
     void publishFeed(const QString& sha256Override = {}, const QString& urlOverride = {},
@@ -198,9 +201,11 @@ void UpdaterTest::signFeed(const QString& key, const QString& trustedComment) {
     run("minisign", {"-S", "-s", key, "-m", feed, "-x", feed + ".minisig", "-t", trustedComment});
 }
 
-std::unique_ptr<Updater> UpdaterTest::updater(const QString& installed, QString publicKey) {
+std::unique_ptr<Updater> UpdaterTest::updater(const QString& installed, QString publicKey,
+                                              const QString& packageList) {
     Updater::Host host;
     host.bundle = installed;
+    host.packageList = packageList.isEmpty() ? dir_.filePath("no-such.list") : packageList;
     host.alert = [this](const QString& title, const QString& text,
                         std::function<void()> dismissed) {
         alerts_.append({title, text});
@@ -361,6 +366,51 @@ void UpdaterTest::noFeedMakesNoRequest() {
     QVERIFY(server_->requests().isEmpty());
     QVERIFY(alerts_.isEmpty());
     QVERIFY(!u->upToDate());
+}
+
+void UpdaterTest::packagedCopyNeverUpdatesItself_data() {
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("named by the package's file list") << true;
+    QTest::newRow("in a folder the user cannot write") << false;
+}
+
+// A newer release is published, but the package manager owns this copy:
+// nothing is asked of the server, nothing installs, and a manual check says
+// where updates come from.
+void UpdaterTest::packagedCopyNeverUpdatesItself() {
+    QFETCH(bool, listed);
+    publishFeed();
+    QString list = dir_.filePath("vuxa-control.list");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("/.\n/usr\n" + QFile::encodeName(QFileInfo(installed_).canonicalFilePath()) +
+               "\n/usr/bin/vuxactl\n");
+    file.close();
+    QString folder = QFileInfo(installed_).absolutePath();
+    if (!listed) {
+        if (geteuid() == 0) QSKIP("root may write in any folder");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    auto writable = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    auto u = updater(installed_, {}, listed ? list : dir_.filePath("no-such.list"));
+    QVERIFY(u->packaged());
+    u->poll();
+    waitFor(*u, [&](auto done) { u->check(true, done); });
+    waitFor(*u, [&](auto done) { u->install(done); });
+    QTest::qWait(200);
+    QVERIFY(server_->requests().isEmpty());
+    QCOMPARE(alerts_.size(), 1);
+    QCOMPARE(alerts_[0].text,
+             QString("Updates for Vuxa Control come from your system\u2019s package manager."));
+    QVERIFY(!u->available() && !u->installing());
+
+    // Not listed and writable: the copy the user installed updates itself.
+    writable.dismiss();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto own = updater(installed_, {}, dir_.filePath("no-such.list"));
+    QVERIFY(!own->packaged());
 }
 
 // How a feed can fail to be genuine and current. Each is refused before
