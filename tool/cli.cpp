@@ -250,6 +250,10 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
         printf("%s\n", USAGE);
         return EXIT_OK;
     }
+    if (command && !strcmp(command, "--version")) {
+        printf("vuxactl (Vuxa Control) %s\n", VUXA_VERSION);
+        return EXIT_OK;
+    }
     if (command && !strcmp(command, "cameras"))
         return list_cameras(port, argc > 2 && !strcmp(argv[2], "--json"));
     if (!discover(port, camera)) return EXIT_FAILURE_RUNTIME;

@@ -260,9 +260,31 @@ static int runKeeper(char** argv) {
     return 1;
 }
 
+static const char HELP[] =
+    "Usage: VuxaControl [OPTION]...\n"
+    "Shows the Vuxa camera's controls as sliders, toggles and pickers beside its\n"
+    "live video, with shot presets. A second launch brings the open window forward.\n"
+    "\n"
+    "      --background  give each camera its kept settings back while no window\n"
+    "                      is open (the keeper that login starts)\n"
+    "      --help        display this help and exit\n"
+    "      --version     output version information and exit\n"
+    "\n"
+    "Qt's own options (-platform, -style and the like) are accepted too.\n";
+
 int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
-    for (int i = 1; i < argc; i++)
+    // Answered before any display is opened.
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--help")) {
+            fputs(HELP, stdout);
+            return 0;
+        }
+        if (!strcmp(argv[i], "--version")) {
+            printf("Vuxa Control %s\n", VUXA_VERSION);
+            return 0;
+        }
         if (!strcmp(argv[i], "--background")) return runKeeper(argv);
+    }
 #if defined(Q_OS_LINUX)
     // Video devices come through GStreamer here, the simulated camera's too.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");

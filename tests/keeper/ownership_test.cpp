@@ -1,6 +1,6 @@
-// One owner at a time, between real processes of the built app: a second
-// window brings the first forward, the keeper steps aside for a window, and
-// an owner killed outright leaves nothing that stops the next one.
+// The built app as processes: its command line, and one owner at a time (a
+// second window brings the first forward, the keeper steps aside for a
+// window, and an owner killed outright leaves nothing that stops the next).
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +14,8 @@ class OwnershipTest : public QObject {
     Q_OBJECT
   private slots:
     void init();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
     void secondWindowBringsTheFirstForward();
     void killedOwnerBlocksNothing_data();
     void killedOwnerBlocksNothing();
@@ -73,6 +75,29 @@ qint64 OwnershipTest::socketOf(const QString& role) const {
             return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     }
     return 0;
+}
+
+void OwnershipTest::helpAndVersionNeedNoDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("begins");
+    QTest::newRow("help") << "--help"
+                          << "Usage: VuxaControl [OPTION]...\n";
+    QTest::newRow("version") << "--version"
+                             << "Vuxa Control " VUXA_VERSION "\n";
+}
+
+void OwnershipTest::helpAndVersionNeedNoDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, begins);
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    app.setProcessEnvironment(env);
+    app.start(APP_EXECUTABLE, {option});
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY2(app.readAllStandardOutput().startsWith(begins.toUtf8()), qPrintable(option));
+    QCOMPARE(app.readAllStandardError(), QByteArray());
 }
 
 void OwnershipTest::secondWindowBringsTheFirstForward() {
