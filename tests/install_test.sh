@@ -25,4 +25,19 @@ grep -q '^Icon=vuxa-control$' "$desktop" || fail "the launcher has no theme icon
     fail "no preset script in the bundle"
 out=$(PATH="$prefix/bin:$PATH" vuxactl help) || fail "vuxactl on PATH does not run"
 case $out in usage:*) ;; *) fail "vuxactl help printed '$out'" ;; esac
+desktop-file-validate "$desktop" || fail "the launcher does not validate"
+grep -q '^StartupWMClass=VuxaControl$' "$desktop" || fail "the launcher names no window class"
+out=$(PATH="$prefix/bin:$PATH" vuxa-control --version) || fail "vuxa-control on PATH does not run"
+case $out in "Vuxa Control "*) ;; *) fail "vuxa-control --version printed '$out'" ;; esac
+# Tried without a camera, as installed: the simulated camera and its picture.
+shot=$prefix/shot.png
+env -u GST_PLUGIN_PATH -u VUXA_SIMULATOR QT_QPA_PLATFORM=offscreen VUXA_SNAPSHOT="$shot" \
+  VUXA_SNAPSHOT_DELAY=2 XDG_RUNTIME_DIR="$prefix" "$prefix/bin/vuxa-control" --simulated \
+  >"$prefix/app.log" 2>&1 &
+app=$!
+for _ in $(seq 200); do [ -s "$shot" ] && break; sleep 0.1; done
+sleep 0.2
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+[ -s "$shot" ] || fail "vuxa-control --simulated drew no window: $(tail -n 5 "$prefix/app.log")"
 echo "installed and checked under a fresh prefix"

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "Autostart.h"
 #include "Camera.h"
@@ -244,16 +247,21 @@ void VuxaControlApp::launch() {
     QTimer::singleShot(0, this, [] { Snapshot::scheduleIfRequested(); });
 }
 
-// The keeper is a program of its own beside this one: no display, no widgets.
-static int runKeeper(char** argv) {
+// This program's file, links resolved; empty if the system will not say.
+static std::string ownProgram() {
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
+    if (length <= 0) return {};
+    return std::string(self, size_t(length));
+}
+
+// The keeper is a program of its own beside this one: no display, no widgets.
+static int runKeeper(char** argv) {
+    std::string keeper = ownProgram();
+    if (keeper.empty()) {
         fprintf(stderr, "VuxaControl: cannot find its own program: %s\n", strerror(errno));
         return 1;
     }
-    self[length] = '\0';
-    std::string keeper(self);
     keeper = keeper.substr(0, keeper.rfind('/') + 1) + "vuxa-keeper";
     execv(keeper.c_str(), argv);
     fprintf(stderr, "VuxaControl: cannot start %s: %s\n", keeper.c_str(), strerror(errno));
@@ -267,6 +275,8 @@ static const char HELP[] =
     "\n"
     "      --background  give each camera its kept settings back while no window\n"
     "                      is open (the keeper that login starts)\n"
+    "      --simulated   try it without a camera: a simulated camera, with settings\n"
+    "                      and presets of its own that go when the window closes\n"
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
     "\n"
@@ -284,6 +294,27 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
             return 0;
         }
         if (!strcmp(argv[i], "--background")) return runKeeper(argv);
+    }
+    // A demonstration that touches nothing of the user's: its own camera,
+    // settings and presets, in a folder removed at the end.
+    std::optional<QTemporaryDir> simulated;
+    for (int i = 1; i < argc && !simulated; i++)
+        if (!strcmp(argv[i], "--simulated")) simulated.emplace();
+    if (simulated) {
+        if (!simulated->isValid()) {
+            fprintf(stderr, "VuxaControl: no temporary folder for the simulated camera: %s\n",
+                    qPrintable(simulated->errorString()));
+            return 1;
+        }
+        qputenv("VUXA_SIMULATOR", QFile::encodeName(simulated->filePath("camera.json")));
+        qputenv("VUXA_PRESETS", QFile::encodeName(simulated->filePath("presets")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(simulated->filePath("config")));
+        qunsetenv("VUXA_BACKEND");
+        // Its picture: the plug-in beside the bundle, installed or built.
+        QByteArray plugins = QFile::encodeName(QDir::cleanPath(
+            QString::fromLocal8Bit(ownProgram().c_str()) + "/../../../../gst-plugins"));
+        QByteArray path = qgetenv("GST_PLUGIN_PATH");
+        qputenv("GST_PLUGIN_PATH", path.isEmpty() ? plugins : plugins + ':' + path);
     }
 #if defined(Q_OS_LINUX)
     // Video devices come through GStreamer here, the simulated camera's too.
