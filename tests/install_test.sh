@@ -25,6 +25,10 @@ grep -q '^Icon=vuxa-control$' "$desktop" || fail "the launcher has no theme icon
     fail "no preset script in the bundle"
 out=$(PATH="$prefix/bin:$PATH" vuxactl help) || fail "vuxactl on PATH does not run"
 case $out in usage:*) ;; *) fail "vuxactl help printed '$out'" ;; esac
+for page in vuxactl vuxa-control; do
+    [ -f "$prefix/share/man/man1/$page.1" ] || fail "no manual page for $page"
+done
+[ -f "$prefix/share/bash-completion/completions/vuxactl" ] || fail "no completion for vuxactl"
 desktop-file-validate "$desktop" || fail "the launcher does not validate"
 grep -q '^StartupWMClass=VuxaControl$' "$desktop" || fail "the launcher names no window class"
 out=$(PATH="$prefix/bin:$PATH" vuxa-control --version) || fail "vuxa-control on PATH does not run"
