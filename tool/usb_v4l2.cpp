@@ -190,6 +190,19 @@ static int open_capture_node(const std::string& node, const std::string& dev_att
     return -1;  // the metadata node beside it, another driver, or another device now
 }
 
+// What a user refused the video node can do: with the package's udev rule
+// the camera is given to whoever is logged in at the machine; without it,
+// the video group is the way.
+static std::string access_hint() {
+    for (const char* dir :
+         {"/etc/udev/rules.d", "/run/udev/rules.d", "/usr/lib/udev/rules.d", "/lib/udev/rules.d"})
+        if (access((std::string(dir) + "/60-vuxa-control.rules").c_str(), F_OK) == 0)
+            return " (the camera is given to whoever is logged in at this machine: log in "
+                   "there, or join the video group)";
+    return " (join the video group and log in again, or install the vuxa-control package, "
+           "which gives the camera to whoever is logged in at the machine)";
+}
+
 bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
     const char* classes = "/sys/class/video4linux";
     std::string unreachable;
@@ -225,9 +238,8 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
         int why = 0;
         int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, &why);
         if (fd == -2 && unreachable.empty())
-            unreachable =
-                "cannot open " + found.node + ": " + strerror(why) +
-                (why == EACCES || why == EPERM ? " (is your user in the video group?)" : "");
+            unreachable = "cannot open " + found.node + ": " + strerror(why) +
+                          (why == EACCES || why == EPERM ? access_hint() : "");
         if (fd < 0) continue;
         out.push_back(found);
         fds_.push_back(fd);

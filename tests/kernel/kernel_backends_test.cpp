@@ -351,9 +351,18 @@ TEST(V4l2, NodeAccessFollowsTheVideoGroup) {
     Result member = as("--groups=" + std::to_string(video->gr_gid));
     EXPECT_EQ(member.out, "100\n") << member.err;
     Result outsider = as("--clear-groups");
+    // What to do depends on whether this machine has the package's udev rule.
+    bool rule = false;
+    for (const char* dir :
+         {"/etc/udev/rules.d", "/run/udev/rules.d", "/usr/lib/udev/rules.d", "/lib/udev/rules.d"})
+        rule = rule || access((std::string(dir) + "/60-vuxa-control.rules").c_str(), F_OK) == 0;
     EXPECT_EQ(outsider.err,
-              "vuxactl: cannot open /dev/video0: Permission denied (is your user in the video "
-              "group?)\n");
+              std::string("vuxactl: cannot open /dev/video0: Permission denied ") +
+                  (rule ? "(the camera is given to whoever is logged in at this machine: log "
+                          "in there, or join the video group)\n"
+                        : "(join the video group and log in again, or install the vuxa-control "
+                          "package, which gives the camera to whoever is logged in at the "
+                          "machine)\n"));
     EXPECT_EQ(outsider.status, 1);
 }
 
