@@ -33,7 +33,6 @@ class Keeper : public QObject {
     // Steps aside (stopping whatever it started) while a window owns the
     // camera; back in charge, it only notes which cameras are attached.
     void setInCharge(bool on);
-    bool inCharge() const { return inCharge_; }
 
     // Cameras whose values are being written back.
     QStringList restoring() const { return sessions_.keys(); }
