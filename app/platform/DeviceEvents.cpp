@@ -1,6 +1,7 @@
 #include "DeviceEvents.h"
 
 #include <QDBusConnection>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
@@ -25,7 +26,11 @@ DeviceEvents::DeviceEvents(QObject* parent) : QObject(parent) {
         qInfo("Device events are not available: plugging a camera in is noticed later");
     }
     // Only the login manager's own signal counts: the connection matches the
-    // sender against the name's owner.
+    // sender against the name's owner. Without a system bus (a container, a
+    // build machine) no D-Bus thread is started for nothing.
+    if (qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") &&
+        !QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket")))
+        return;
     QDBusConnection::systemBus().connect(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
