@@ -179,10 +179,9 @@ void VuxaControlApp::keepWhenClosed(bool on) {
     if (!on && ownership_) ownership_->stopPeer();
 }
 
-bool VuxaControlApp::startKeeper() {
-    if (QProcess::startDetached(program_, {QStringLiteral("--background")})) return true;
-    qWarning("Could not start the background keeper");
-    return false;
+void VuxaControlApp::startKeeper() {
+    if (!QProcess::startDetached(program_, {QStringLiteral("--background")}))
+        qWarning("Could not start the background keeper");
 }
 
 void VuxaControlApp::setOwnership(Ownership* ownership) {

@@ -32,7 +32,7 @@ class VuxaControlApp : public QObject {
     // names the built app.
     void setProgram(const QString& program) { program_ = program; }
     // Starts the background keeper (which steps aside while this window runs).
-    bool startKeeper();
+    void startKeeper();
 
     static int main(int argc, char** argv, Updater::Trust trust);
 
