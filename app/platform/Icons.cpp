@@ -1,7 +1,6 @@
 #include "Icons.h"
 
 #include <QFile>
-#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -11,21 +10,6 @@ static void loadIconResources() {
 }
 
 namespace platform {
-
-// Freedesktop icon names standing in for each symbol.
-static const QHash<QString, QString>& themeNames() {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("video"), QStringLiteral("camera-video")},
-        {QStringLiteral("video.slash"), QStringLiteral("camera-disabled")},
-        {QStringLiteral("wand.and.stars"), QStringLiteral("tools-wizard")},
-        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh")},
-        {QStringLiteral("plus"), QStringLiteral("list-add")},
-        {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
-        {QStringLiteral("trash"), QStringLiteral("edit-delete")},
-        {QStringLiteral("arrow.down.circle"), QStringLiteral("system-software-update")},
-    };
-    return names;
-}
 
 static QPixmap tinted(QSvgRenderer& svg, int size, const QColor& color) {
     QPixmap pixmap(size, size);
@@ -39,8 +23,6 @@ static QPixmap tinted(QSvgRenderer& svg, int size, const QColor& color) {
 }
 
 QIcon symbol(const QString& name, const QColor& color) {
-    QString themed = themeNames().value(name);
-    if (!themed.isEmpty() && QIcon::hasThemeIcon(themed)) return QIcon::fromTheme(themed);
     static const bool loaded = (loadIconResources(), true);
     (void)loaded;
     QSvgRenderer svg(QStringLiteral(":/icons/") + name + QStringLiteral(".svg"));

@@ -1,6 +1,7 @@
 // The symbols the window shows, by their symbol names ("video",
-// "arrow.clockwise", ...): the desktop theme's icon where one exists, else
-// our own drawing, tinted to the given colour.
+// "arrow.clockwise", ...): always our own drawings, tinted to the given
+// colour, so the header is one set under every icon theme (themes have some
+// names and not others, and draw some in a disabled-looking grey).
 #pragma once
 
 #include <QColor>
