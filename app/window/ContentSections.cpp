@@ -259,7 +259,9 @@ QWidget* ContentView::buildForm() {
                       .name = QStringLiteral("lens"),
                       .live = false,
                       .format = Format::lens,
-                      .commit = [this](qint64 n) { camera_.moveLens(n); }}));
+                      .commit = [this](qint64 n) { camera_.moveLens(n); },
+                      .perUnit = 10,
+                      .spokenUnit = QStringLiteral("mm")}));
     auto* segments = new QWidget;
     auto* segmentsLayout = new QHBoxLayout(segments);
     segmentsLayout->setContentsMargins(0, 0, 0, 0);
@@ -268,6 +270,14 @@ QWidget* ContentView::buildForm() {
     for (auto [text, on] : {std::pair{"Auto", true}, std::pair{"Manual", false}}) {
         auto* b = new QPushButton(QString::fromLatin1(text));
         b->setCheckable(true);
+        // One of two: radio buttons to a screen reader, arrows move between them.
+        b->setAutoExclusive(true);
+        // The chosen half in the highlight colour: a style's own "checked"
+        // look reads as unchosen in some palettes.
+        b->setStyleSheet(
+            QStringLiteral("QPushButton:checked { background: palette(highlight); "
+                           "color: palette(highlighted-text); border: 1px solid "
+                           "palette(highlight); border-radius: 4px; padding: 4px 12px; }"));
         b->setProperty("autofocus", on);
         focusGroup->addButton(b);
         segmentsLayout->addWidget(b);
@@ -313,12 +323,12 @@ QWidget* ContentView::buildForm() {
     awbLayout->setContentsMargins(12, 6, 12, 6);
     awbLayout->addWidget(awb);
     color->addRow(awbRow);
-    color->addRow(
-        row({.title = QStringLiteral("Temperature"),
-             .name = QStringLiteral("wb"),
-             .step = 50,
-             .hint = QStringLiteral("Turn off auto to adjust"),
-             .format = [](qint64 v) { return QString::number(v) + QStringLiteral(" K"); }}));
+    color->addRow(row({.title = QStringLiteral("Temperature"),
+                       .name = QStringLiteral("wb"),
+                       .step = 50,
+                       .hint = QStringLiteral("Turn off auto to adjust"),
+                       .format = [](qint64 v) { return QString::number(v) + QStringLiteral(" K"); },
+                       .spokenUnit = QStringLiteral("kelvin")}));
     auto* presets = new QWidget;
     auto* presetsLayout = new QHBoxLayout(presets);
     presetsLayout->setContentsMargins(0, 0, 0, 0);
@@ -358,11 +368,14 @@ QWidget* ContentView::buildForm() {
     exposure->addRow(row({.title = QStringLiteral("Shutter"),
                           .name = QStringLiteral("exposure"),
                           .hint = QStringLiteral("Set mode to Manual"),
-                          .format = Format::shutter}));
+                          .format = Format::shutter,
+                          .perUnit = 10000}));  // seconds
     exposure->addRow(row({.title = QStringLiteral("Aperture"),
                           .name = QStringLiteral("iris"),
                           .hint = QStringLiteral("Set mode to Manual or Aperture Priority"),
-                          .format = [](qint64 v) { return scaled(v, 100, "f/%.1f"); }}));
+                          .format = [](qint64 v) { return scaled(v, 100, "f/%.1f"); },
+                          .perUnit = 100,
+                          .spokenUnit = QStringLiteral("f-number")}));
     exposure->addRow(row({.title = QStringLiteral("Gain"), .name = QStringLiteral("gain")}));
     exposure->addRow(
         row({.title = QStringLiteral("Brightness"), .name = QStringLiteral("brightness")}));
@@ -398,17 +411,23 @@ QWidget* ContentView::buildForm() {
     auto* framing = new Section(QStringLiteral("Digital Framing"), center);
     framing->addRow(row({.title = QStringLiteral("Digital Zoom"),
                          .name = QStringLiteral("zoom"),
-                         .format = [](qint64 v) { return scaled(v, 100, "%.1f\u00d7"); }}));
+                         .format = [](qint64 v) { return scaled(v, 100, "%.1f\u00d7"); },
+                         .perUnit = 100,
+                         .spokenUnit = QStringLiteral("times")}));
     auto degrees = [](qint64 v) { return scaled(v, 3600, "%.1f\u00b0"); };
     framing->addRow(row({.title = QStringLiteral("Pan"),
                          .name = QStringLiteral("pantilt"),
                          .step = 360,
-                         .format = degrees}));
+                         .format = degrees,
+                         .perUnit = 3600,
+                         .spokenUnit = QStringLiteral("degrees")}));
     framing->addRow(row({.title = QStringLiteral("Tilt"),
                          .name = QStringLiteral("pantilt"),
                          .index = 1,
                          .step = 360,
-                         .format = degrees}));
+                         .format = degrees,
+                         .perUnit = 3600,
+                         .spokenUnit = QStringLiteral("degrees")}));
     QComboBox* flicker = picker({{QStringLiteral("Off"), 0},
                                  {QStringLiteral("50 Hz"), 1},
                                  {QStringLiteral("60 Hz"), 2},

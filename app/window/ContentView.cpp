@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,15 +19,21 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Preview.h"
 #include "Rows.h"
+#include "platform/Accessibility.h"
 #include "platform/Icons.h"
+#include "platform/Metrics.h"
 #include "platform/Spinner.h"
 #include "platform/Windows.h"
 #include "platform/Words.h"
@@ -63,6 +70,8 @@ class TwoLineLabel : public QLabel {
     void setFullText(const QString& text) {
         full_ = text;
         setToolTip(text);
+        // What a screen reader says in full, and announces when it changes.
+        if (accessibleName() != text) setAccessibleName(text);
         relayout();
     }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
@@ -111,11 +120,13 @@ class MessageCapsule : public QWidget {
         opacity_ = new QGraphicsOpacityEffect(this);
         setGraphicsEffect(opacity_);
         hide();
+        platform::markAsAlert(this);
     }
     QString text() const { return label_->text(); }
     // One line when it fits in `maxWidth`, else wrapped within it.
     void setText(const QString& text, int maxWidth) {
         label_->setText(text);
+        if (accessibleName() != text) setAccessibleName(text);
         int oneLine = label_->fontMetrics().horizontalAdvance(text) + 28 + 2;
         label_->setWordWrap(oneLine > maxWidth);
         setMaximumWidth(maxWidth);
@@ -148,7 +159,6 @@ class MessageCapsule : public QWidget {
 ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
     : QWidget(parent), camera_(camera), updater_(updater) {
     showPreview_ = QSettings().value(SHOW_PREVIEW_KEY, true).toBool();
-    setMinimumSize(440, 480);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +187,7 @@ ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
     updateContent();
     updateUpdater();
     updateCameras();
+    fitSizes();
 }
 
 void ContentView::updateCameras() {
@@ -241,6 +252,7 @@ QWidget* ContentView::buildHeader() {
     bold.setBold(true);
     title->setFont(bold);
     statusLabel_ = new TwoLineLabel;
+    platform::markAsAlert(statusLabel_);
     QFont small = statusLabel_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     statusLabel_->setFont(small);
@@ -361,8 +373,13 @@ void ContentView::updateHeader() {
                                             : QStringLiteral("Show the video preview"));
 }
 
-// Drawn in the palette's ink, so light and dark themes both read.
+// Drawn in the palette's ink, so light and dark themes both read; as large
+// as the text beside them.
 void ContentView::paintHeaderIcons() {
+    int side = platform::scaled(16, font());
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             previewToggle_, autoButton_, refreshButton_, updateButton_})
+        b->setIconSize({side, side});
     QColor ink = palette().color(QPalette::ButtonText);
     // Off looks off: the struck-through camera, not only a flatter button.
     previewToggle_->setIcon(platform::symbol(
@@ -373,7 +390,17 @@ void ContentView::paintHeaderIcons() {
 
 void ContentView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && refreshButton_) paintHeaderIcons();
+    if (!refreshButton_) return;
+    if (event->type() == QEvent::PaletteChange) paintHeaderIcons();
+    // After the rows have their new font too.
+    if (event->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                paintHeaderIcons();
+                fitSizes();
+            },
+            Qt::QueuedConnection);
 }
 
 void ContentView::setShowPreview(bool on) {
@@ -391,6 +418,7 @@ void ContentView::updateContent() {
     Camera::Status::Kind kind = camera_.status().kind;
     if (shownKind_ == kind) return;
     shownKind_ = kind;
+    QPointer<QWidget> old = content_;
     if (content_) content_->deleteLater();
     switch (kind) {
         case Camera::Status::connecting: {
@@ -426,9 +454,28 @@ void ContentView::updateContent() {
             break;
     }
     contentLayout_->addWidget(content_);
-    if (kind != Camera::Status::connected) setMinimumSize(440, 480);
+    fitSizes();
     capsule_->raise();
     fitWindow();  // does nothing unless connected
+    focusContent(kind == Camera::Status::connected, old);
+}
+
+// Keyboard focus never stays nowhere: when what had it went with the old
+// content, and on the first connection unless the user has chosen already,
+// it moves to the new content's first control once that shows.
+void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
+    bool first = connected && !everConnected_;
+    everConnected_ = everConnected_ || connected;
+    QTimer::singleShot(0, content_, [this, first, old, content = content_.data()] {
+        QWidget* focused = QApplication::focusWidget();
+        bool lost =
+            !focused || focused->window() != window() || (old && old->isAncestorOf(focused));
+        bool chosen = focused && focused != refreshButton_ && !lost;
+        if (!lost && (!first || chosen)) return;
+        if (QWidget* next = platform::nextFocusable(content, nullptr);
+            next && content->isAncestorOf(next))
+            next->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QWidget* ContentView::buildConnected() {
@@ -448,7 +495,6 @@ void ContentView::placePreview() {
     if (!connectedRow_ || !form_) return;
     if (showPreview_ && !pane_) {
         pane_ = new PreviewPane(camera_);
-        pane_->setMinimumSize(520, 300);
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::VLine);
         divider->setFrameShadow(QFrame::Plain);
@@ -462,7 +508,6 @@ void ContentView::placePreview() {
             pane_->show();
             divider_->show();
         }
-        form_->setFixedWidth(440);
         connectedRow_->setStretchFactor(form_, 0);
     } else if (!showPreview_ && pane_) {
         delete pane_;
@@ -471,10 +516,50 @@ void ContentView::placePreview() {
         form_->setMaximumWidth(QWIDGETSIZE_MAX);
         connectedRow_->setStretchFactor(form_, 1);
     }
-    // The window may not shrink below what is shown: the form, and the
-    // pane's minimum beside it.
-    connectedRow_->activate();
-    setMinimumSize(std::max(440, connectedRow_->parentWidget()->minimumSizeHint().width()), 480);
+    fitSizes();
+}
+
+int ContentView::formWidth() const {
+    int width = platform::scaled(440, font());
+    auto* area = qobject_cast<QScrollArea*>(form_.data());
+    if (area && area->widget())
+        width = std::max(width, area->widget()->minimumSizeHint().width() +
+                                    area->verticalScrollBar()->sizeHint().width());
+    return width;
+}
+
+// The window may not shrink below what is shown (the form, and the pane's
+// minimum beside it), nor need more than the screen has: on a small or
+// scaled screen the preview gives way first.
+void ContentView::fitSizes() {
+    QWidget* window = this->window();
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QScreen* screen = window->screen()) {
+        // What the window adds around this view: its menu bar, and its frame
+        // where the platform has told it.
+        QSize around(0, 0);
+        if (auto* main = qobject_cast<QMainWindow*>(window); main && main->menuWidget()) {
+            QWidget* menu = main->menuWidget();  // the height its layout gives it
+            around.rheight() += menu->hasHeightForWidth() ? menu->heightForWidth(window->width())
+                                                          : menu->sizeHint().height();
+        }
+        if (QWindow* handle = window->windowHandle()) {
+            QMargins frame = handle->frameMargins();
+            around += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        }
+        room = screen->availableGeometry().size() - around;
+    }
+    int minWidth = std::min(platform::scaled(440, font()), room.width());
+    if (connectedRow_ && form_) {
+        if (pane_) {
+            form_->setFixedWidth(std::min(formWidth(), room.width() - 1));
+            int paneWidth = std::clamp(room.width() - form_->width() - 1, 120, 520);
+            pane_->setMinimumSize(paneWidth, std::clamp(room.height() - 120, 120, 300));
+        }
+        connectedRow_->activate();
+        minWidth = std::max(minWidth, connectedRow_->parentWidget()->minimumSizeHint().width());
+    }
+    setMinimumSize(minWidth, std::clamp(room.height(), 240, 480));
 }
 
 std::optional<QRect> ContentView::fittedFrame(const QRect& frame,
@@ -546,6 +631,12 @@ void ContentView::openNaming() {
 
 void ContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The frame is known now; and a window moved to another screen fits that one.
+    if (QWindow* handle = window()->windowHandle(); handle && !screenWatched_) {
+        screenWatched_ = true;
+        connect(handle, &QWindow::screenChanged, this, &ContentView::fitSizes);
+    }
+    fitSizes();
     if (!polling_) {
         polling_ = true;
         camera_.poll();

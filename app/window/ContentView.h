@@ -43,6 +43,11 @@ class ContentView : public QWidget {
                                             const std::optional<QRect>& visible);
     // Widens the first visible window so the preview and the form both fit.
     void fitWindow();
+    // Sets the minimum size for what is shown, within the window's screen
+    // (less the window's menu bar and frame), and the form's width for the
+    // text size. Runs by itself on every change; a window placing itself
+    // calls it first.
+    void fitSizes();
 
     // Opens the "Save Current Shot" dialog with an empty name.
     void openNaming();
@@ -63,6 +68,8 @@ class ContentView : public QWidget {
     void updateContent();
     QWidget* buildConnected();
     void placePreview();
+    int formWidth() const;
+    void focusContent(bool connected, QPointer<QWidget> old);
     void paintHeaderIcons();
     QWidget* buildForm();
     void placeCapsule();
@@ -79,6 +86,8 @@ class ContentView : public QWidget {
     QString newName_;
     bool polling_ = false;
     std::optional<Camera::Status::Kind> shownKind_;
+    bool everConnected_ = false;
+    bool screenWatched_ = false;
 
     StatusDot* dot_;
     TwoLineLabel* statusLabel_;

@@ -1,6 +1,7 @@
 #include "Rows.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QWheelEvent>
 
@@ -17,7 +18,9 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/Accessibility.h"
 #include "platform/Icons.h"
+#include "platform/Metrics.h"
 
 namespace Format {
 
@@ -49,6 +52,45 @@ QColor secondaryColor(const QPalette& palette) {
 
 // ---- SliderRow
 
+namespace {
+
+const char PER_UNIT[] = "vuxaPerUnit";
+
+// A row's slider to assistive technologies: its value in the row's units (24
+// for "24 mm", not the camera's 240), and set in them.
+class UnitSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    UnitSliderAccessible(QSlider* slider, double perUnit)
+        : QAccessibleWidget(slider, QAccessible::Slider), perUnit_(perUnit) {}
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return slider()->value() / perUnit_; }
+    void setCurrentValue(const QVariant& value) override {
+        double device = std::round(value.toDouble() * perUnit_);
+        if (std::isfinite(device))
+            slider()->setValue(static_cast<int>(std::clamp<double>(device, INT_MIN, INT_MAX)));
+    }
+    QVariant maximumValue() const override { return slider()->maximum() / perUnit_; }
+    QVariant minimumValue() const override { return slider()->minimum() / perUnit_; }
+    QVariant minimumStepSize() const override { return slider()->singleStep() / perUnit_; }
+
+  private:
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+    double perUnit_;
+};
+
+QAccessibleInterface* unitSliderFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QSlider") || !object->property(PER_UNIT).isValid())
+        return nullptr;
+    return new UnitSliderAccessible(static_cast<QSlider*>(object),
+                                    object->property(PER_UNIT).toDouble());
+}
+
+}  // namespace
+
 SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     : QWidget(parent), camera_(camera), config_(std::move(config)) {
     title_ = new QLabel(config_.title);
@@ -60,7 +102,10 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     dim.setColor(QPalette::WindowText, secondaryColor(dim));
     hint_->setPalette(dim);
 
+    static const bool factory = (QAccessible::installFactory(unitSliderFactory), true);
+    (void)factory;
     slider_ = new QSlider(Qt::Horizontal);
+    slider_->setProperty(PER_UNIT, config_.perUnit > 0 ? config_.perUnit : 1.0);
     slider_->setAccessibleName(config_.title);
     // The wheel belongs to the form unless the slider has been chosen.
     slider_->setFocusPolicy(Qt::StrongFocus);
@@ -68,9 +113,9 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     slider_->setSingleStep(std::max(1, static_cast<int>(config_.step)));
     slider_->setPageStep(std::max(1, static_cast<int>(config_.step * 10)));
     value_ = new QLabel;
-    value_->setFixedWidth(64);
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value_->setPalette(dim);
+    fitValueColumn();
 
     // One column width for every row, by the font: sliders start in line and
     // keep their length; a long title or lock hint wraps instead.
@@ -166,6 +211,28 @@ void SliderRow::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(slider_->geometry()).adjusted(-3, -3, 3, 3), 5, 5);
 }
 
+// As wide as the widest text the row can show at this font (at least the
+// layout's 64 at body text), so no value is ever cut.
+void SliderRow::fitValueColumn() {
+    int width = platform::scaled(64, font());
+    if (shownRange_) {
+        auto [low, high] = *shownRange_;
+        QFontMetrics metrics(font());
+        constexpr int SAMPLES = 64;
+        for (int i = 0; i <= SAMPLES; ++i) {
+            double v = low + (high - low) * i / SAMPLES;
+            width = std::max(width,
+                             metrics.horizontalAdvance(config_.format(snap(v, config_.step))) + 2);
+        }
+    }
+    value_->setFixedWidth(width);
+}
+
+void SliderRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitValueColumn();
+}
+
 qint64 SliderRow::snap(double value, double step) {
     return static_cast<qint64>(std::round(value / step) * step);
 }
@@ -190,12 +257,22 @@ void SliderRow::sync() {
     auto it = camera_.controls().constFind(config_.name);
     bool locked = it != camera_.controls().constEnd() && it->locked;
     bool connected = camera_.status().kind == Camera::Status::connected;
-    setEnabled(!locked && connected);
+    bool enable = !locked && connected;
+    // A slider that locks under the keyboard hands the focus on rather
+    // than leaving nothing focused.
+    if (!enable && slider_->hasFocus())
+        if (QWidget* next = platform::nextFocusable(slider_, this))
+            next->setFocus(Qt::TabFocusReason);
+    setEnabled(enable);
     hint_->setVisible(locked && !config_.hint.isEmpty());
 
     auto clampInt = [](double v) {
         return static_cast<int>(std::clamp<double>(v, INT_MIN, INT_MAX));
     };
+    if (range != shownRange_) {
+        shownRange_ = range;
+        fitValueColumn();
+    }
     updating_ = true;
     slider_->setRange(clampInt(range->first), clampInt(range->second));
     if (!drag_) slider_->setValue(clampInt(static_cast<double>(*number)));
@@ -208,9 +285,12 @@ void SliderRow::sync() {
 void SliderRow::showValue() {
     QString text = valueText();
     value_->setText(text);
-    // A screen reader says the slider's own number anyway: the text joins
-    // it only when it says more ("24 mm" for 240), so no number is said twice.
-    QString description = text == QString::number(slider_->value()) ? QString() : text;
+    // A screen reader says the value in the row's units, then this: the
+    // unit, or the text where it writes that number otherwise ("1/64 s"), so
+    // no number is said twice.
+    QString description = !config_.spokenUnit.isEmpty()               ? config_.spokenUnit
+                          : text == QString::number(slider_->value()) ? QString()
+                                                                      : text;
     if (!hint_->isHidden())
         description += (description.isEmpty() ? QString() : QStringLiteral(". ")) + config_.hint;
     // Every change is announced: only a change of the text is one.
@@ -265,9 +345,41 @@ static QFont captionFont(QFont font) {
     return font;
 }
 
+namespace {
+
+// A tile to assistive technologies: a button named by its preset, described
+// by its lens, that presses and opens its menu like the mouse and keys do.
+class PresetTileAccessible : public QAccessibleWidget {
+  public:
+    explicit PresetTileAccessible(PresetButton* tile)
+        : QAccessibleWidget(tile, QAccessible::Button) {}
+    QStringList actionNames() const override {
+        return {pressAction(), showMenuAction(), setFocusAction()};
+    }
+    void doAction(const QString& name) override {
+        auto* tile = static_cast<PresetButton*>(widget());
+        if (name == pressAction())
+            tile->click();
+        else if (name == showMenuAction())
+            emit tile->customContextMenuRequested(tile->rect().center());
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* presetTileFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("PresetButton")) return nullptr;
+    return new PresetTileAccessible(static_cast<PresetButton*>(object));
+}
+
+}  // namespace
+
 PresetButton::PresetButton(Camera& camera, Preset preset, QWidget* parent)
     : QAbstractButton(parent), camera_(camera), preset_(std::move(preset)) {
+    static const bool factory = (QAccessible::installFactory(presetTileFactory), true);
+    (void)factory;
     setAccessibleName(displayName());
+    if (preset_.lens) setAccessibleDescription(caption());
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { camera_.apply(preset_); });
@@ -380,6 +492,10 @@ void SaveTile::paintEvent(QPaintEvent*) {
 EmptyState::EmptyState(const QString& title, const QString& systemImage, const QString& message,
                        QWidget* actions, QWidget* parent)
     : QWidget(parent) {
+    // Announced as it appears: "Vuxa Not Found" and what to do about it.
+    platform::markAsAlert(this);
+    setAccessibleName(title);
+    setAccessibleDescription(message);
     QColor dim = secondaryColor(palette());
     auto* symbol = new QLabel;
     symbol->setPixmap(platform::symbol(systemImage, dim).pixmap(48, 48));

@@ -41,6 +41,10 @@ class SliderRow : public QWidget {
         QString hint;  // shown under the title while locked
         std::function<QString(qint64)> format = Format::plain;
         std::function<void(qint64)> commit;  // replaces the default write
+        // What assistive technologies hear: the value in the row's units
+        // (the camera's number over `perUnit`), then `spokenUnit`.
+        double perUnit = 1;
+        QString spokenUnit;
     };
 
     SliderRow(Camera& camera, Config config, QWidget* parent = nullptr);
@@ -59,15 +63,18 @@ class SliderRow : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void sync();
+    void fitValueColumn();
     void showValue();
     void write(double value);
 
     Camera& camera_;
     Config config_;
     std::optional<double> drag_;
+    std::optional<std::pair<double, double>> shownRange_;
     bool present_ = false;
     bool updating_ = false;  // the slider is being set from the model, not the user
     QSlider* slider_;

@@ -137,10 +137,11 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
         QMessageBox::about(window_.get(), QStringLiteral("About Vuxa Control"),
                            QStringLiteral("<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles "
                                           "and shot presets for the Vuxa camera, beside its "
-                                          "live video.<p>%3")
+                                          "live video.<p>%3<p>\u00a9 2026 Pellworth. All "
+                                          "rights reserved.<br><a href=\"%4\">%4</a>")
                                .arg(version.toHtmlEscaped())
                                .arg(updater_->build())
-                               .arg(keeper));
+                               .arg(keeper, QStringLiteral(VUXA_WEBSITE).toHtmlEscaped()));
     });
 }
 
@@ -226,10 +227,12 @@ void VuxaControlApp::placeWindow() {
     // The frame the platform adds, where it is known before showing.
     window_->winId();
     QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    content_->fitSizes();
     QRect usable = screen->availableGeometry().marginsRemoved(frame);
     QSize size = before.size().boundedTo(usable.size());
-    window_->setGeometry(
-        QRect(usable.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    window_->setGeometry(QRect(usable.x() + (usable.width() - size.width()) / 2,
+                               usable.y() + (usable.height() - size.height()) / 2, size.width(),
+                               size.height()));
 }
 
 bool VuxaControlApp::eventFilter(QObject* watched, QEvent* event) {

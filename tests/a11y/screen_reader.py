@@ -1,17 +1,24 @@
 """Reads the window as a screen reader does and checks what a person hears:
 every control that can be operated has a role and a name, a slider's value
-is the text its row shows, a disabled row says why, and setting a slider's
-value through the accessibility interface reaches the camera.
+is read in the units its row shows, a disabled row says why, each kind of
+control operated through its accessible action reaches the camera, errors
+and connection changes are announced as alerts, and the keyboard focus
+moves on when the camera goes.
 
-    screen_reader.py TRACE     (the simulated camera's request trace)
+    screen_reader.py TRACE     (the simulated camera's request trace; its
+                                state file is $VUXA_SIMULATOR)
 """
+import json
+import os
+import subprocess
 import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 TRACE = sys.argv[1]
+STATE = os.environ["VUXA_SIMULATOR"]
 OPERABLE = {
     "push button", "toggle button", "check box", "radio button", "combo box",
     "slider", "spin button", "menu item", "check menu item", "text", "page tab",
@@ -59,14 +66,77 @@ def heard_name(acc):
     return acc.name
 
 
+def pump(seconds):
+    """Lets time pass with the bus's events delivered."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.05)
+
+
 def wait_for(what, predicate, seconds=15):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         result = predicate()
         if result:
             return result
-        time.sleep(0.2)
+        pump(0.2)
     raise SystemExit(f"timed out waiting for {what}")
+
+
+# What the bus tells a screen reader: (event, detail, role, name) of each.
+events = []
+
+
+def note(event):
+    try:
+        events.append((event.type, event.detail1, event.source.getRoleName(), event.source.name))
+    except Exception:  # a source gone before it was asked
+        pass
+
+
+listener = Atspi.EventListener.new(note)
+for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+             "object:property-change:accessible-description"):
+    listener.register(kind)
+
+
+def heard(kind, role, name_start, since=0):
+    return any(e[0] == kind and e[2] == role and (e[3] or "").startswith(name_start)
+               and (kind != "object:state-changed:showing" or e[1] == 1)
+               for e in events[since:])
+
+
+def edit_state(change):
+    with open(STATE) as f:
+        state = json.load(f)
+    change(state)
+    with open(STATE, "w") as f:
+        json.dump(state, f)
+
+
+def named(app, role, name):
+    for acc in descendants(app):
+        if acc.getRoleName() == role and acc.name == name and showing(acc):
+            return acc
+    return None
+
+
+def do_action(acc, name):
+    action = acc.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            return action.doAction(i)
+    fail(f"{acc.getRoleName()} {acc.name!r} has no {name!r} action")
+
+
+def focused(app):
+    for acc in descendants(app):
+        if showing(acc) and pyatspi.STATE_FOCUSED in states(acc):
+            return acc
+    return None
 
 
 def window():
@@ -115,54 +185,131 @@ for name, role in [("Mode", "combo box"), ("Anti-flicker", "combo box"),
     if (name, role) not in labelled:
         fail(f"no {role} named {name!r}")
 
-# Slider values as the row shows them, each said once: the value itself when
-# the row shows just the number, else the description; disabled rows say why.
+# Slider values in the units their rows show, then the unit (or the row's
+# text where it writes the number otherwise): no number is said twice, and a
+# disabled row says why.
 sliders = [a for a in descendants(app) if a.getRoleName() == "slider" and showing(a)]
 for acc in sliders:
-    shown = row_text(acc)
     number = acc.queryValue().currentValue
-    heard = str(int(number)) if number == int(number) else str(number)
-    if shown and acc.description.startswith(shown) and shown != heard:
-        why = acc.description[len(shown):]
-        if why and not why.startswith(". "):
-            fail(f"slider {acc.name!r} runs its value into its hint: {acc.description!r}")
-    elif shown and shown == heard and not acc.description.startswith(shown):
-        why = acc.description
-    else:
-        fail(f"slider {acc.name!r} says {heard} and {acc.description!r}, its row shows {shown!r}")
-        continue
-    if not enabled(acc) and not why.strip(". "):
+    said = f"{number:g}"
+    if said in acc.description:
+        fail(f"slider {acc.name!r} says {said} twice: {acc.description!r}")
+    why = acc.description.split(". ")[-1]
+    if not enabled(acc) and not why.startswith(("Set ", "Turn ")):
         fail(f"slider {acc.name!r} is disabled and does not say why: {acc.description!r}")
 expected = {
-    "Zoom": "24 mm", "Aperture": "f/2.8", "Digital Zoom": "1.0×", "Pan": "0.0°",
-    "Temperature": "4600 K. Turn off auto to adjust", "Shutter": "1/64 s. Set mode to Manual",
+    "Zoom": (24, "mm"), "Aperture": (2.8, "f-number"), "Digital Zoom": (1, "times"),
+    "Pan": (0, "degrees"), "Temperature": (4600, "kelvin. Turn off auto to adjust"),
+    "Shutter": (0.0156, "1/64 s. Set mode to Manual"), "Gain": (0, ""),
 }
-for name, description in expected.items():
+for name, (value, description) in expected.items():
     acc = slider(app, name)
-    if acc is None or acc.description != description:
-        fail(f"slider {name!r} says {acc and acc.description!r}, expected {description!r}")
+    if acc is None or acc.description != description or \
+            abs(acc.queryValue().currentValue - value) > 1e-9:
+        fail(f"slider {name!r} says {acc and acc.queryValue().currentValue} "
+             f"{acc and acc.description!r}, expected {value} {description!r}")
 
-# Operating a slider through the value interface writes to the camera once.
+# Operating a slider through the value interface, in its units, writes to
+# the camera once.
 zoom = slider(app, "Zoom")
-zoom.queryValue().currentValue = 300
+zoom.queryValue().currentValue = 30
 try:
     wait_for("the zoom write", lambda: trace_lines("SET_CUR unit=10 selector=0x02"), 5)
-    wait_for("the zoom row to show 30 mm", lambda: fresh(zoom).description == "30 mm", 5)
+    wait_for("the zoom row to show 30 mm", lambda: row_text(fresh(zoom)) == "30 mm", 5)
 except SystemExit as e:
     fail(str(e))
-time.sleep(0.5)
+pump(0.5)
 writes = trace_lines("SET_CUR unit=10 selector=0x02")
 if writes != ["SET_CUR unit=10 selector=0x02 if=0 data=2C01 answered\n"]:
-    fail(f"setting Zoom to 300 wrote {writes}")
+    fail(f"setting Zoom to 30 mm wrote {writes}")
 
 # A locked row takes no value from an assistive technology either.
 temperature = slider(app, "Temperature")
 temperature.queryValue().currentValue = 3000
-time.sleep(1)
+pump(1)
 if trace_lines("SET_CUR") != writes:
     fail(f"a locked Temperature row wrote to the camera: {trace_lines('SET_CUR')}")
 if fresh(temperature).queryValue().currentValue != 4600:
     fail("a locked Temperature row kept a value the camera does not have")
+
+# One step of a plain slider: no row re-announces a description.
+since = len(events)
+contrast = slider(app, "Contrast")
+contrast.queryValue().currentValue = contrast.queryValue().currentValue + 1
+pump(2)
+described = [e for e in events[since:] if e[0].endswith("accessible-description")]
+if described:
+    fail(f"one Contrast step changed descriptions: {described}")
+
+# Each kind of control through its accessible action: the check box, the
+# Focus radio buttons, a preset tile.
+since = len(events)
+do_action(named(app, "check box", "Auto White Balance"), "Toggle")
+try:
+    wait_for("auto white balance off", lambda: trace_lines("SET_CUR unit=5 selector=0x0B"), 5)
+    # Its lock goes, and the Temperature row says so, once.
+    wait_for("the Temperature row unlocked", lambda: fresh(temperature).description == "kelvin", 5)
+except SystemExit as e:
+    fail(str(e))
+pump(0.5)
+if sum(1 for e in events[since:] if e[0].endswith("accessible-description")) != 1:
+    fail(f"unlocking Temperature announced {events[since:]}")
+manual = named(app, "radio button", "Manual")
+if manual is None:
+    fail("the Focus pair has no radio button named Manual")
+else:
+    do_action(manual, "Toggle")
+    try:
+        wait_for("manual focus", lambda: trace_lines("SET_CUR unit=1 selector=0x08"), 5)
+    except SystemExit as e:
+        fail(str(e))
+tile = named(app, "push button", "Close Up")
+if tile is None or tile.description != "45.5 mm":
+    fail(f"the Close Up tile reads {tile and tile.description!r}, not its lens")
+else:
+    names = [tile.queryAction().getName(i) for i in range(tile.queryAction().nActions)]
+    if "ShowMenu" not in names:
+        fail(f"the Close Up tile offers {names}, not its menu")
+    do_action(tile, "Press")
+    try:
+        wait_for("the preset's lens", lambda: any(
+            "data=C701" in line for line in trace_lines("SET_CUR unit=10 selector=0x02")), 10)
+    except SystemExit as e:
+        fail(str(e))
+
+# An error is announced: the capsule shows as an alert that says it.
+since = len(events)
+edit_state(lambda s: s.update(refuse=[{"unit": "*", "selector": "*", "request": "SET_CUR"}]))
+contrast.queryValue().currentValue = contrast.queryValue().currentValue + 1
+try:
+    wait_for("the error announced", lambda: heard("object:state-changed:showing", "alert", "", since))
+except SystemExit as e:
+    fail(f"{e}: heard {events[since:]}")
+edit_state(lambda s: s.update(refuse=[]))
+
+# The camera goes with the focus on a slider: the header and the placeholder
+# are announced, and Try Again takes the focus. (Xvfb has no window manager
+# to make the window active, so the test gives it the input focus.)
+subprocess.run(["xdotool", "search", "--name", "^Vuxa Control$", "windowfocus"], check=False)
+zoom = slider(app, "Zoom")
+zoom.queryComponent().grabFocus()
+try:
+    wait_for("the focus on Zoom", lambda: pyatspi.STATE_FOCUSED in states(fresh(zoom)), 5)
+except SystemExit as e:
+    fail(str(e))
+since = len(events)
+edit_state(lambda s: s.update(connected=False))
+try:
+    wait_for("the disconnect announced",
+             lambda: heard("object:state-changed:showing", "alert", "Vuxa Not Found", since))
+    wait_for("the header announced",
+             lambda: heard("object:property-change:accessible-name", "alert", "Not connected", since))
+    wait_for("the focus on Try Again",
+             lambda: (focused(app) is not None and focused(app).name == "Try Again"), 5)
+except SystemExit as e:
+    where = focused(app)
+    fail(f"{e}: heard {events[since:]}, focus on {where and where.getRoleName()} "
+         f"{where and where.name!r}")
 
 for message in failures:
     print(message)

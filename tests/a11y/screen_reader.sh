@@ -29,6 +29,7 @@ mkdir -p "$work/config" "$work/presets"
 export VUXA_SIMULATOR="$work/camera.json" VUXA_SIMULATOR_TRACE="$work/trace"
 export VUXA_PRESETS="$work/presets" XDG_CONFIG_HOME="$work/config"
 export XDG_RUNTIME_DIR="$work" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+printf 'LENS=455\n' >"$VUXA_PRESETS/Close Up.env"
 "$vuxactl" >/dev/null  # the default camera's state file
 : >"$VUXA_SIMULATOR_TRACE"
 

@@ -25,9 +25,11 @@
 #include "Preview.h"
 #include "Rows.h"
 #include "Snapshot.h"
+#include "ViewSupport.h"
 #include "VuxaControlApp.h"
 
 using model_support::Rig;
+using view_support::Window;
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -45,6 +47,8 @@ class WindowTest : public QObject {
     void pickersAndToggleWrite();
     void accessibleActionsReachTheCamera();
     void slidersSayEachNumberOnce();
+    void messagesAndConnectionChangesAreAlerts();
+    void focusMovesOnWhenItsControlGoesOrLocks();
     void namingDialogSavesByTheRule();
     void presetTiles();
     void minimumFollowsThePreviewAtEveryToggle();
@@ -68,47 +72,7 @@ class WindowTest : public QObject {
     void settingsMadeInTheWindowComeBackAfterAReplug();
 
   private:
-    struct Window;
     QTemporaryDir config_;
-};
-
-// A content view on a camera that has read the simulated camera once.
-struct WindowTest::Window {
-    Rig rig;
-    Camera camera{rig.tools};
-    QMainWindow main;
-    ContentView* view;
-
-    Window() {
-        camera.setTiming({200, 200, 6000});
-        view = new ContentView(camera);
-        main.setCentralWidget(view);
-        main.resize(1180, 820);
-    }
-    // Reads the camera afresh (a listing that starts from now), with or
-    // without the window's polling under way.
-    void connect() {
-        int before = rig.looks();
-        camera.refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.looks() > before && camera.isIdle(), 20000);
-    }
-    void settle(int listings) {
-        QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= listings && camera.isIdle(), 20000);
-    }
-    SliderRow* row(const QString& title) const {
-        for (SliderRow* r : view->findChildren<SliderRow*>())
-            if (r->config().title == title) return r;
-        return nullptr;
-    }
-    template <typename T>
-    T* named(const QString& accessibleOrText) const {
-        for (T* w : view->findChildren<T*>()) {
-            if (w->accessibleName() == accessibleOrText) return w;
-            if constexpr (std::is_base_of_v<QAbstractButton, T>)
-                if (w->text() == accessibleOrText) return w;
-        }
-        return nullptr;
-    }
 };
 
 void WindowTest::initTestCase() {
@@ -343,32 +307,82 @@ void WindowTest::accessibleActionsReachTheCamera() {
     QCOMPARE(w.rig.scriptRuns(), (QStringList{"mf", "af"}));
 }
 
-static QList<QAccessible::Event> accessibleEvents;
-static void noteAccessibleEvent(QAccessibleEvent* event) {
-    accessibleEvents << event->type();
-}
-
 void WindowTest::slidersSayEachNumberOnce() {
     Window w;
     w.connect();
     w.main.show();
     QSlider* zoom = w.row("Zoom")->slider();
     QSlider* gain = w.row("Gain")->slider();
-    // A row whose text says more than its number describes itself with it;
-    // a plain one adds nothing that would say the number twice.
-    QCOMPARE(zoom->accessibleDescription(), w.row("Zoom")->valueText());
-    QVERIFY(zoom->accessibleDescription().endsWith(" mm"));
+    // A row with units is read in them and describes itself by the unit; a
+    // plain one adds nothing that would say the number twice.
+    QCOMPARE(w.row("Zoom")->valueText(), QString("24 mm"));
+    QCOMPARE(zoom->accessibleDescription(), QString("mm"));
     QCOMPARE(gain->accessibleDescription(), QString());
-    QAccessible::setActive(true);
-    QAccessible::installUpdateHandler(noteAccessibleEvent);
-    accessibleEvents.clear();
-    gain->setFocus();
-    QTest::keyClick(gain, Qt::Key_Right);
-    w.settle(3);
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
-    // One step: no row re-announces a description that did not change.
-    QCOMPARE(accessibleEvents.count(QAccessible::DescriptionChanged), 0);
+}
+
+// The alerts the view shows now, by name: what a screen reader announces as
+// it appears or renames itself (the events themselves reach it through the
+// accessibility bus, which the AT-SPI test listens on).
+static QStringList shownAlerts(QWidget* view) {
+    QStringList out;
+    for (QWidget* w : view->findChildren<QWidget*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (w->isVisible() && a && a->role() == QAccessible::AlertMessage)
+            out << a->text(QAccessible::Name);
+    }
+    return out;
+}
+
+void WindowTest::messagesAndConnectionChangesAreAlerts() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    QCOMPARE(shownAlerts(w.view), QStringList{"Connected over USB"});
+    w.camera.set("focus", Value::number(5));  // locked under autofocus: refused
+    QTRY_VERIFY_WITH_TIMEOUT(shownAlerts(w.view).size() == 2, 20000);
+    QVERIFY2(shownAlerts(w.view).last().startsWith("focus is locked"),
+             qPrintable(shownAlerts(w.view).join(" | ")));
+    w.camera.dismissMessage();
+    w.rig.camera.edit([](sim::json& s) { s["connected"] = false; });
+    w.connect();
+    QTRY_COMPARE(shownAlerts(w.view), (QStringList{"Not connected", "Vuxa Not Found"}));
+    for (EmptyState* placeholder : w.view->findChildren<EmptyState*>())
+        QVERIFY(!QAccessible::queryAccessibleInterface(placeholder)
+                     ->text(QAccessible::Description)
+                     .isEmpty());  // what to do about it
+}
+
+void WindowTest::focusMovesOnWhenItsControlGoesOrLocks() {
+    Window w;
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    QApplication::setActiveWindow(&w.main);
+    // A slider that locks under the keyboard: Shutter, when the exposure
+    // mode leaves Manual behind the window's back.
+    w.named<QComboBox>("Mode")->setCurrentIndex(3);  // Manual
+    w.settle(w.rig.listings() + 1);
+    QSlider* shutter = w.row("Shutter")->slider();
+    QTRY_VERIFY(shutter->isEnabled());
+    shutter->setFocus();
+    QVERIFY(shutter->hasFocus());
+    QVERIFY(w.rig.camera.vuxactl({"set", "exposure-mode", "auto"}).status == 0);
+    w.connect();
+    QTRY_VERIFY(!shutter->isEnabled());
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused && focused->isEnabled() && w.view->isAncestorOf(focused),
+             focused ? qPrintable(focused->accessibleName()) : "nothing has the focus");
+    // The camera goes with the focus in the form: Try Again takes it.
+    w.rig.camera.edit([](sim::json& s) { s["connected"] = false; });
+    w.connect();
+    QTRY_VERIFY(QApplication::focusWidget() == w.named<QPushButton>("Try Again"));
+    // It comes back: the focus goes into the form, not nowhere.
+    w.rig.camera.edit([](sim::json& s) { s["connected"] = true; });
+    w.connect();
+    QTRY_VERIFY(QApplication::focusWidget() && w.row("Zoom") &&
+                QApplication::focusWidget()->parentWidget() != nullptr &&
+                w.view->findChild<QScrollArea*>()->isAncestorOf(QApplication::focusWidget()));
 }
 
 void WindowTest::resetImageAndCenter() {
@@ -491,6 +505,22 @@ void WindowTest::presetTiles() {
     });
     tiles[0]->setFocus();
     QTest::keyClick(tiles[0], Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(opened.value(0), menu.value(0));
+    // And so does an assistive technology, which hears the tile's lens.
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(tiles[0]);
+    QCOMPARE(tile->role(), QAccessible::Button);
+    QCOMPARE(tile->text(QAccessible::Name), QString("Close Up"));
+    QCOMPARE(tile->text(QAccessible::Description), QString("12.3 mm"));
+    QVERIFY(tile->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+    opened.clear();
+    QTimer::singleShot(200, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : popup->actions()) opened << a->text();
+            popup->close();
+        }
+    });
+    tile->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QTRY_COMPARE(opened.value(0), menu.value(0));
 
     tiles[0]->click();
@@ -639,6 +669,7 @@ void WindowTest::previewToggleKeepsTheFormAndTheMinimumFollows() {
 }
 
 void WindowTest::slidersKeepTheirLengthWithLockHintsAndLargerFonts() {
+    const QFont original = QApplication::font();
     for (int points : {10, 11, 12}) {
         QFont font = QApplication::font();
         font.setPointSize(points);
@@ -662,7 +693,7 @@ void WindowTest::slidersKeepTheirLengthWithLockHintsAndLargerFonts() {
         w.camera.cancelPoll();
         QTRY_VERIFY(w.camera.isIdle());
     }
-    QApplication::setFont(QFont());
+    QApplication::setFont(original);
 }
 
 void WindowTest::minimumFollowsThePreviewAtEveryToggle() {
@@ -773,16 +804,33 @@ void WindowTest::accessibleNamesValuesAndReasons() {
             labels << label->text(QAccessible::Name);
         QVERIFY2(labels.contains(combo->accessibleName()), qPrintable(combo->accessibleName()));
     }
-    // A slider's value is the text the row shows; a disabled row says why.
+    // A slider's value is read in the units its row shows, and set in them;
+    // its description adds the unit, or the text where that is no plain
+    // number ("1/64 s"), and why a disabled row is disabled.
+    struct Heard {
+        const char* row;
+        double value;
+        QString description;
+    };
+    for (const Heard& heard :
+         {Heard{"Zoom", 24, "mm"}, Heard{"Aperture", 2.8, "f-number"},
+          Heard{"Shutter", 0.0156, "1/64 s. Set mode to Manual"}, Heard{"Digital Zoom", 1, "times"},
+          Heard{"Pan", 0, "degrees"}, Heard{"Temperature", 4600, "kelvin. Turn off auto to adjust"},
+          Heard{"Gain", 0, ""}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.row(heard.row)->slider());
+        QCOMPARE(a->text(QAccessible::Name), QString(heard.row));
+        QCOMPARE(a->text(QAccessible::Description), heard.description);
+        QVERIFY2(qFuzzyCompare(1 + a->valueInterface()->currentValue().toDouble(), 1 + heard.value),
+                 heard.row);
+    }
     QAccessibleInterface* zoom = QAccessible::queryAccessibleInterface(w.row("Zoom")->slider());
-    QCOMPARE(zoom->text(QAccessible::Name), QString("Zoom"));
-    QCOMPARE(zoom->text(QAccessible::Description), QString("24 mm"));
-    QAccessibleInterface* wb =
-        QAccessible::queryAccessibleInterface(w.row("Temperature")->slider());
-    QCOMPARE(wb->text(QAccessible::Description), QString("4600 K. Turn off auto to adjust"));
-    // The Focus segments have a group name.
+    QCOMPARE(zoom->valueInterface()->maximumValue().toDouble(), 70.0);
+    zoom->valueInterface()->setCurrentValue(30.0);
+    QTRY_VERIFY(w.rig.scriptRuns().contains("lens 300"));
+    // The Focus segments are a named group of two radio buttons.
     QPushButton* autoSegment = w.named<QPushButton>("Auto");
     QCOMPARE(autoSegment->parentWidget()->accessibleName(), QString("Focus"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(autoSegment)->role(), QAccessible::RadioButton);
     QCOMPARE(w.named<QPushButton>("Refocus")->accessibleName(), QString());  // its own text
 }
 
@@ -958,7 +1006,10 @@ void WindowTest::desktopMenus() {
              QString("This copy of Vuxa Control was built without an update feed, so it "
                      "can\u2019t check for updates."));
     QString about = boxText([&] { actions["About Vuxa Control"]->trigger(); });
-    QVERIFY2(about.contains("(build 0)") && about.contains("Vuxa camera"), qPrintable(about));
+    QVERIFY2(about.contains("(build 0)") && about.contains("Vuxa camera") &&
+                 about.contains("All rights reserved") &&
+                 about.contains("<a href=\"" VUXA_WEBSITE "\">"),
+             qPrintable(about));
     // The preview can be hidden from the menu too.
     QAction* preview = actions["Show Preview"];
     QVERIFY(preview && preview->isCheckable());

@@ -1,0 +1,55 @@
+// What the window tests share: a content view in a main window, on the
+// simulated camera through the real vuxactl.
+#pragma once
+
+#include <QMainWindow>
+#include <QtTest>
+
+#include "ContentView.h"
+#include "ModelSupport.h"
+#include "Rows.h"
+
+namespace view_support {
+
+using model_support::Rig;
+
+// A content view on a camera that has read the simulated camera once.
+struct Window {
+    Rig rig;
+    Camera camera{rig.tools};
+    QMainWindow main;
+    ContentView* view;
+
+    Window() {
+        camera.setTiming({200, 200, 6000});
+        view = new ContentView(camera);
+        main.setCentralWidget(view);
+        main.resize(1180, 820);
+    }
+    // Reads the camera afresh (a listing that starts from now), with or
+    // without the window's polling under way.
+    void connect() {
+        int before = rig.looks();
+        camera.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.looks() > before && camera.isIdle(), 20000);
+    }
+    void settle(int listings) {
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= listings && camera.isIdle(), 20000);
+    }
+    SliderRow* row(const QString& title) const {
+        for (SliderRow* r : view->findChildren<SliderRow*>())
+            if (r->config().title == title) return r;
+        return nullptr;
+    }
+    template <typename T>
+    T* named(const QString& accessibleOrText) const {
+        for (T* w : view->findChildren<T*>()) {
+            if (w->accessibleName() == accessibleOrText) return w;
+            if constexpr (std::is_base_of_v<QAbstractButton, T>)
+                if (w->text() == accessibleOrText) return w;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace view_support

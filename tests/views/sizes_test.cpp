@@ -1,0 +1,172 @@
+// The window's sizes against the text size and the screen: nothing cut at
+// large text, and the whole window (at first and at its minimum) on a small
+// or scaled screen. Run on several emulated screens, one per process.
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QtTest>
+
+#include "Preview.h"
+#include "ViewSupport.h"
+#include "VuxaControlApp.h"
+
+using model_support::Rig;
+using view_support::Window;
+
+class SizesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void nothingIsCutAtLargerText_data();
+    void nothingIsCutAtLargerText();
+    void textSizeChangedWhileOpen();
+    void windowFitsItsScreen();
+
+  private:
+    QTemporaryDir config_;
+    QFont original_;
+};
+
+void SizesTest::initTestCase() {
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    QCoreApplication::setOrganizationName("Pellworth");
+    QCoreApplication::setApplicationName("Vuxa Control Tests");
+    original_ = QApplication::font();
+}
+
+void SizesTest::init() {
+    QSettings().clear();
+    QApplication::setFont(original_);
+}
+
+// What would be cut: a value wider than its column, a pop-up or a segment
+// narrower than its text, a form narrower than its rows.
+static QStringList cut(const Window& w) {
+    QStringList out;
+    for (SliderRow* row : w.view->findChildren<SliderRow*>()) {
+        if (!row->isVisible()) continue;
+        for (QLabel* label : row->findChildren<QLabel*>())
+            if (label->text() == row->valueText() &&
+                label->width() < label->fontMetrics().horizontalAdvance(label->text()))
+                out << row->config().title + " value " + label->text();
+    }
+    for (QComboBox* combo : w.view->findChildren<QComboBox*>())
+        if (combo->isVisible() && combo->width() < combo->sizeHint().width())
+            out << combo->accessibleName() + " " + combo->currentText();
+    for (QPushButton* b : w.view->findChildren<QPushButton*>())
+        if (b->isVisible() && b->width() < b->minimumSizeHint().width()) out << b->text();
+    auto* form = w.view->findChild<QScrollArea*>();
+    if (form->width() < form->widget()->minimumSizeHint().width()) out << "the form";
+    return out;
+}
+
+void SizesTest::nothingIsCutAtLargerText_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("12 pt") << 12;
+    QTest::newRow("15 pt") << 15;
+}
+
+void SizesTest::nothingIsCutAtLargerText() {
+    QFETCH(int, points);
+    QFont font = original_;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    Window w;
+    w.rig.camera.set_cur(10, 0x02, 263);  // "26.3 mm", the widest lens text
+    w.main.resize(w.main.screen()->availableGeometry().size().boundedTo({1600, 1000}));
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    QCOMPARE(w.row("Zoom")->valueText(), QString("26.3 mm"));
+    QStringList shown;
+    QTRY_VERIFY2((shown = cut(w)).isEmpty(), qPrintable(shown.join(", ")));
+    // The header's symbols grow with the text beside them.
+    auto* refresh = w.named<QToolButton>("Refresh");
+    QVERIFY2(refresh->iconSize().height() >= QFontMetrics(font).ascent(),
+             qPrintable(QString::number(refresh->iconSize().height())));
+    w.camera.cancelPoll();
+    QTRY_VERIFY(w.camera.isIdle());
+}
+
+void SizesTest::textSizeChangedWhileOpen() {
+    Window w;
+    w.rig.camera.set_cur(10, 0x02, 263);
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+    auto* form = w.view->findChild<QScrollArea*>();
+    int formBefore = form->width();
+    int iconBefore = w.named<QToolButton>("Refresh")->iconSize().height();
+    // As a desktop's Large Text switch does it: the application font changes.
+    QFont large = original_;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    QStringList shown;
+    QTRY_VERIFY2((shown = cut(w)).isEmpty(), qPrintable(shown.join(", ")));
+    QTRY_VERIFY(form->width() > formBefore);
+    QVERIFY(w.named<QToolButton>("Refresh")->iconSize().height() > iconBefore);
+    w.camera.cancelPoll();
+    QTRY_VERIFY(w.camera.isIdle());
+}
+
+// The whole window on its screen: at first, and at its minimum with the
+// preview shown, hidden and shown again.
+void SizesTest::windowFitsItsScreen() {
+    Rig rig;
+    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    qputenv("VUXA_PRESETS", rig.presets.toUtf8());
+    VuxaControlApp app;
+    qunsetenv("VUXA_VUXACTL");
+    qunsetenv("VUXA_PRESETS");
+    app.launch();
+    QMainWindow& main = app.window();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTRY_VERIFY_WITH_TIMEOUT(app.camera().status().kind == Camera::Status::connected, 20000);
+    QRect usable = main.screen()->availableGeometry();
+    QString where = QString("%1x%2 at %3x")
+                        .arg(usable.width())
+                        .arg(usable.height())
+                        .arg(main.screen()->devicePixelRatio());
+    QRect frame = main.frameGeometry();
+    QVERIFY2(usable.contains(frame), qPrintable(QString("%1: the window takes %2x%3 at %4,%5")
+                                                    .arg(where)
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())));
+    QToolButton* refresh = nullptr;
+    for (QToolButton* b : app.content().findChildren<QToolButton*>())
+        if (b->accessibleName() == "Refresh") refresh = b;
+    QVERIFY(refresh);
+    for (bool preview : {true, false, true}) {
+        app.content().setShowPreview(preview);
+        QSize least = main.minimumSizeHint().expandedTo(main.minimumSize());
+        QVERIFY2(
+            least.width() <= usable.width() && least.height() <= usable.height(),
+            qPrintable(where +
+                       QString(": the minimum is %1x%2").arg(least.width()).arg(least.height())));
+        main.resize(least);
+        QTRY_COMPARE(main.size(), least);
+        // Every header button inside the window, the preview beside the form.
+        QTRY_VERIFY2(refresh->mapTo(&main, QPoint(refresh->width(), 0)).x() <= main.width(),
+                     qPrintable(where));
+        if (auto* pane = app.content().findChild<PreviewPane*>(); pane && preview) {
+            QWidget* form = app.content().findChild<QScrollArea*>();
+            QTRY_VERIFY(pane->isVisible());
+            QVERIFY2(pane->mapTo(&main, QPoint(pane->width(), 0)).x() <=
+                         form->mapTo(&main, QPoint()).x(),
+                     qPrintable(where));
+        }
+    }
+    app.camera().cancelPoll();
+}
+
+QTEST_MAIN(SizesTest)
+#include "sizes_test.moc"
