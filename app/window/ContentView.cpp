@@ -552,9 +552,16 @@ void ContentView::fitSizes() {
     int minWidth = std::min(platform::scaled(440, font()), room.width());
     if (connectedRow_ && form_) {
         if (pane_) {
-            form_->setFixedWidth(std::min(formWidth(), room.width() - 1));
-            int paneWidth = std::clamp(room.width() - form_->width() - 1, 120, 520);
-            pane_->setMinimumSize(paneWidth, std::clamp(room.height() - 120, 120, 300));
+            // The form whole where it can be; the preview takes what the
+            // screen has left, up to its usual minimum.
+            int form = std::min(formWidth(), room.width());
+            form_->setFixedWidth(form);
+            pane_->setMinimumSize(520, std::clamp(room.height() - 120, 0, 300));
+            connectedRow_->activate();
+            int excess = connectedRow_->parentWidget()->minimumSizeHint().width() - room.width();
+            int fromPane = std::clamp(excess, 0, 520);
+            pane_->setMinimumWidth(520 - fromPane);
+            if (excess > fromPane) form_->setFixedWidth(form - (excess - fromPane));
         }
         connectedRow_->activate();
         minWidth = std::max(minWidth, connectedRow_->parentWidget()->minimumSizeHint().width());

@@ -6,7 +6,7 @@
 # where a state needs a click.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/bootstrap xvfb xauth xdotool imagemagick fonts-dejavu-core
+scripts/bootstrap xvfb xauth xdotool imagemagick fonts-dejavu-core qt6ct
 dir=$(scripts/build normal)
 app="$PWD/$dir/VuxaControl.app/Contents/MacOS/VuxaControl"
 vuxactl="$PWD/$dir/tool/vuxactl"
@@ -14,7 +14,8 @@ out=$(realpath -m "${1:-build/screens}")
 export GST_PLUGIN_PATH="$PWD/$dir/gst-plugins"
 mkdir -p "$out"
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+small=
+trap 'kill "$xvfb" $small 2>/dev/null || true; rm -rf "$work"' EXIT
 
 export DISPLAY=:87
 Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
@@ -74,6 +75,27 @@ ACTION="$TALL"'
   click 980 398; xdotool key --repeat 3 --delay 100 Page_Down
   click 895 827; xdotool key --repeat 10 --delay 100 Page_Up
   click 983 853; xdotool key --repeat 3 --delay 100 Page_Up' AFTER=2 shoot picture-changed 4
+# Larger text, as a desktop's font settings give it (9 pt at 128 and 160 dpi
+# is 12 and 15 pt at 96).
+QT_FONT_DPI=128 shoot text-12pt 3
+QT_FONT_DPI=160 shoot text-15pt 3
+# The dark palette of a platform theme (qt6ct's "darker" scheme), with the
+# keyboard focus on the Manual half of the Focus pair.
+DARK='mkdir -p "$XDG_CONFIG_HOME/qt6ct"; printf "[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n" > "$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"'
+QT_QPA_PLATFORMTHEME=qt6ct shoot dark 3 "$DARK"
+# The preview hidden and shown again from the View menu. (Without a window
+# manager nothing holds a window to its minimum size: the laptop screens
+# below show the window at its least.)
+ACTION='xdotool windowfocus "$(window)"; sleep 0.3; xdotool key alt+v p; sleep 0.5; xdotool key alt+v p' AFTER=1 shoot preview-off-on 3
+
+# A laptop's screen, at 1x and at 2x: the whole window on it, as first shown.
+Xvfb :88 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+small=$!
+sleep 1
+DISPLAY=:88 shoot laptop 3
+DISPLAY=:88 QT_SCALE_FACTOR=2 shoot laptop-2x 3
+DISPLAY=:88 QT_SCALE_FACTOR=2 QT_FONT_DPI=120 shoot laptop-2x-large-text 3
+
 ONLY_PANES=${ONLY:-panes}
 if [[ " $ONLY_PANES " == *" panes "* ]]; then
   VUXA_SIMULATOR="$work/panes.json" VUXA_VUXACTL="$vuxactl" "$PWD/$dir/tests/screens/preview_panes" "$out" && \

@@ -26,6 +26,7 @@ class SizesTest : public QObject {
     void nothingIsCutAtLargerText_data();
     void nothingIsCutAtLargerText();
     void textSizeChangedWhileOpen();
+    void windowFitsItsScreen_data();
     void windowFitsItsScreen();
 
   private:
@@ -116,9 +117,17 @@ void SizesTest::textSizeChangedWhileOpen() {
     QTRY_VERIFY(w.camera.isIdle());
 }
 
-// The whole window on its screen: at first, and at its minimum with the
-// preview shown, hidden and shown again.
+void SizesTest::windowFitsItsScreen_data() {
+    nothingIsCutAtLargerText_data();
+}
+
+// The whole window on its screen, at any text size: at first, and at its
+// minimum with the preview shown, hidden and shown again.
 void SizesTest::windowFitsItsScreen() {
+    QFETCH(int, points);
+    QFont font = original_;
+    font.setPointSize(points);
+    QApplication::setFont(font);
     Rig rig;
     qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
     qputenv("VUXA_PRESETS", rig.presets.toUtf8());
@@ -130,10 +139,11 @@ void SizesTest::windowFitsItsScreen() {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QTRY_VERIFY_WITH_TIMEOUT(app.camera().status().kind == Camera::Status::connected, 20000);
     QRect usable = main.screen()->availableGeometry();
-    QString where = QString("%1x%2 at %3x")
+    QString where = QString("%1x%2 at %3x, %4 pt")
                         .arg(usable.width())
                         .arg(usable.height())
-                        .arg(main.screen()->devicePixelRatio());
+                        .arg(main.screen()->devicePixelRatio())
+                        .arg(points);
     QRect frame = main.frameGeometry();
     QVERIFY2(usable.contains(frame), qPrintable(QString("%1: the window takes %2x%3 at %4,%5")
                                                     .arg(where)
