@@ -232,12 +232,13 @@ if trace_lines("SET_CUR") != writes:
 if fresh(temperature).queryValue().currentValue != 4600:
     fail("a locked Temperature row kept a value the camera does not have")
 
-# One step of a plain slider: no row re-announces a description.
+# One step of a plain slider: no row re-announces a description. (Only the
+# sliders count: the preview's placeholder may come and go meanwhile.)
 since = len(events)
 contrast = slider(app, "Contrast")
 contrast.queryValue().currentValue = contrast.queryValue().currentValue + 1
 pump(2)
-described = [e for e in events[since:] if e[0].endswith("accessible-description")]
+described = [e for e in events[since:] if e[0].endswith("accessible-description") and e[2] == "slider"]
 if described:
     fail(f"one Contrast step changed descriptions: {described}")
 
@@ -252,8 +253,9 @@ try:
 except SystemExit as e:
     fail(str(e))
 pump(0.5)
-if sum(1 for e in events[since:] if e[0].endswith("accessible-description")) != 1:
-    fail(f"unlocking Temperature announced {events[since:]}")
+described = [e for e in events[since:] if e[0].endswith("accessible-description") and e[2] == "slider"]
+if described != [("object:property-change:accessible-description", 0, "slider", "Temperature")]:
+    fail(f"unlocking Temperature announced {described}")
 manual = named(app, "radio button", "Manual")
 if manual is None:
     fail("the Focus pair has no radio button named Manual")
