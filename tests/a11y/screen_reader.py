@@ -284,7 +284,8 @@ since = len(events)
 edit_state(lambda s: s.update(refuse=[{"unit": "*", "selector": "*", "request": "SET_CUR"}]))
 contrast.queryValue().currentValue = contrast.queryValue().currentValue + 1
 try:
-    wait_for("the error announced", lambda: heard("object:state-changed:showing", "alert", "", since))
+    wait_for("the error announced", lambda: heard(
+        "object:state-changed:showing", "alert", "camera rejected contrast", since))
 except SystemExit as e:
     fail(f"{e}: heard {events[since:]}")
 edit_state(lambda s: s.update(refuse=[]))
