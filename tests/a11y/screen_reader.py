@@ -167,8 +167,10 @@ def trace_lines(prefix):
         return [line for line in f if line.startswith(prefix)]
 
 
-app = wait_for("the window on the accessibility bus", window)
-wait_for("the camera's controls", lambda: slider(app, "Zoom"))
+# A sanitizer build starts slowly: it scans GStreamer's plug-ins into a
+# fresh registry first.
+app = wait_for("the window on the accessibility bus", window, 90)
+wait_for("the camera's controls", lambda: slider(app, "Zoom"), 60)
 
 # Names and roles of everything a person can operate.
 for acc in descendants(app):
