@@ -15,10 +15,7 @@ static QAccessibleInterface* alertFactory(const QString&, QObject* object) {
 }
 
 void markAsAlert(QWidget* widget) {
-    static bool installed = [] {
-        QAccessible::installFactory(alertFactory);
-        return true;
-    }();
+    static const bool installed = (QAccessible::installFactory(alertFactory), true);
     (void)installed;
     widget->setProperty(ALERT_PROPERTY, true);
 }

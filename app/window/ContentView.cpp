@@ -187,7 +187,6 @@ ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
     updateContent();
     updateUpdater();
     updateCameras();
-    fitSizes();
 }
 
 void ContentView::updateCameras() {
@@ -411,6 +410,7 @@ void ContentView::setShowPreview(bool on) {
     paintHeaderIcons();
     updateHeader();
     placePreview();
+    fitSizes();
     fitWindow();
 }
 
@@ -470,7 +470,7 @@ void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
         QWidget* focused = QApplication::focusWidget();
         bool lost =
             !focused || focused->window() != window() || (old && old->isAncestorOf(focused));
-        bool chosen = focused && focused != refreshButton_ && !lost;
+        bool chosen = !lost && focused != refreshButton_;
         if (!lost && (!first || chosen)) return;
         if (QWidget* next = platform::nextFocusable(content, nullptr);
             next && content->isAncestorOf(next))
@@ -516,7 +516,6 @@ void ContentView::placePreview() {
         form_->setMaximumWidth(QWIDGETSIZE_MAX);
         connectedRow_->setStretchFactor(form_, 1);
     }
-    fitSizes();
 }
 
 int ContentView::formWidth() const {

@@ -5,13 +5,27 @@
 #include <QMainWindow>
 #include <QtTest>
 
+#include <memory>
+
 #include "ContentView.h"
 #include "ModelSupport.h"
 #include "Rows.h"
+#include "VuxaControlApp.h"
 
 namespace view_support {
 
 using model_support::Rig;
+
+// The whole app, not yet launched, on `rig`'s tools and presets folder (read
+// when it is made, as from the environment of a real start).
+inline std::unique_ptr<VuxaControlApp> appOn(const Rig& rig) {
+    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    qputenv("VUXA_PRESETS", rig.presets.toUtf8());
+    auto app = std::make_unique<VuxaControlApp>();
+    qunsetenv("VUXA_VUXACTL");
+    qunsetenv("VUXA_PRESETS");
+    return app;
+}
 
 // A content view on a camera that has read the simulated camera once.
 struct Window {

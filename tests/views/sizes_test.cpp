@@ -12,7 +12,6 @@
 
 #include "Preview.h"
 #include "ViewSupport.h"
-#include "VuxaControlApp.h"
 
 using model_support::Rig;
 using view_support::Window;
@@ -30,6 +29,9 @@ class SizesTest : public QObject {
     void windowFitsItsScreen();
 
   private:
+    // The application's text at `points`, as a desktop's font settings set it.
+    QFont useTextSize(int points);
+
     QTemporaryDir config_;
     QFont original_;
 };
@@ -44,6 +46,13 @@ void SizesTest::initTestCase() {
 void SizesTest::init() {
     QSettings().clear();
     QApplication::setFont(original_);
+}
+
+QFont SizesTest::useTextSize(int points) {
+    QFont font = original_;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    return font;
 }
 
 // What would be cut: a value wider than its column, a pop-up or a segment
@@ -76,9 +85,7 @@ void SizesTest::nothingIsCutAtLargerText_data() {
 
 void SizesTest::nothingIsCutAtLargerText() {
     QFETCH(int, points);
-    QFont font = original_;
-    font.setPointSize(points);
-    QApplication::setFont(font);
+    QFont font = useTextSize(points);
     Window w;
     w.rig.camera.set_cur(10, 0x02, 263);  // "26.3 mm", the widest lens text
     w.main.resize(w.main.screen()->availableGeometry().size().boundedTo({1600, 1000}));
@@ -106,9 +113,7 @@ void SizesTest::textSizeChangedWhileOpen() {
     int formBefore = form->width();
     int iconBefore = w.named<QToolButton>("Refresh")->iconSize().height();
     // As a desktop's Large Text switch does it: the application font changes.
-    QFont large = original_;
-    large.setPointSize(16);
-    QApplication::setFont(large);
+    useTextSize(16);
     QStringList shown;
     QTRY_VERIFY2((shown = cut(w)).isEmpty(), qPrintable(shown.join(", ")));
     QTRY_VERIFY(form->width() > formBefore);
@@ -125,19 +130,13 @@ void SizesTest::windowFitsItsScreen_data() {
 // minimum with the preview shown, hidden and shown again.
 void SizesTest::windowFitsItsScreen() {
     QFETCH(int, points);
-    QFont font = original_;
-    font.setPointSize(points);
-    QApplication::setFont(font);
+    useTextSize(points);
     Rig rig;
-    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
-    qputenv("VUXA_PRESETS", rig.presets.toUtf8());
-    VuxaControlApp app;
-    qunsetenv("VUXA_VUXACTL");
-    qunsetenv("VUXA_PRESETS");
-    app.launch();
-    QMainWindow& main = app.window();
+    std::unique_ptr<VuxaControlApp> app = view_support::appOn(rig);
+    app->launch();
+    QMainWindow& main = app->window();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QTRY_VERIFY_WITH_TIMEOUT(app.camera().status().kind == Camera::Status::connected, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->camera().status().kind == Camera::Status::connected, 20000);
     QRect usable = main.screen()->availableGeometry();
     QString where = QString("%1x%2 at %3x, %4 pt")
                         .arg(usable.width())
@@ -152,11 +151,11 @@ void SizesTest::windowFitsItsScreen() {
                                                     .arg(frame.x())
                                                     .arg(frame.y())));
     QToolButton* refresh = nullptr;
-    for (QToolButton* b : app.content().findChildren<QToolButton*>())
+    for (QToolButton* b : app->content().findChildren<QToolButton*>())
         if (b->accessibleName() == "Refresh") refresh = b;
     QVERIFY(refresh);
     for (bool preview : {true, false, true}) {
-        app.content().setShowPreview(preview);
+        app->content().setShowPreview(preview);
         QSize least = main.minimumSizeHint().expandedTo(main.minimumSize());
         QVERIFY2(
             least.width() <= usable.width() && least.height() <= usable.height(),
@@ -167,15 +166,15 @@ void SizesTest::windowFitsItsScreen() {
         // Every header button inside the window, the preview beside the form.
         QTRY_VERIFY2(refresh->mapTo(&main, QPoint(refresh->width(), 0)).x() <= main.width(),
                      qPrintable(where));
-        if (auto* pane = app.content().findChild<PreviewPane*>(); pane && preview) {
-            QWidget* form = app.content().findChild<QScrollArea*>();
+        if (auto* pane = app->content().findChild<PreviewPane*>(); pane && preview) {
+            QWidget* form = app->content().findChild<QScrollArea*>();
             QTRY_VERIFY(pane->isVisible());
             QVERIFY2(pane->mapTo(&main, QPoint(pane->width(), 0)).x() <=
                          form->mapTo(&main, QPoint()).x(),
                      qPrintable(where));
         }
     }
-    app.camera().cancelPoll();
+    app->camera().cancelPoll();
 }
 
 QTEST_MAIN(SizesTest)

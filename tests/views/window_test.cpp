@@ -875,17 +875,14 @@ void WindowTest::snapshotWrittenReplacedOrSilent() {
 
 void WindowTest::shellWindowAndRefreshCommand() {
     Rig rig;
-    qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
-    qputenv("VUXA_PRESETS", rig.presets.toUtf8());
-    VuxaControlApp app;
-    qunsetenv("VUXA_VUXACTL");
-    qunsetenv("VUXA_PRESETS");
-    QCOMPARE(app.window().windowTitle(), QString("Vuxa Control"));
-    QCOMPARE(app.content().minimumSize(), QSize(440, 480));
-    app.launch();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && app.camera().isIdle(), 20000);  // polling began
+    std::unique_ptr<VuxaControlApp> app = view_support::appOn(rig);
+    QCOMPARE(app->window().windowTitle(), QString("Vuxa Control"));
+    QCOMPARE(app->content().minimumSize(), QSize(440, 480));
+    app->launch();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && app->camera().isIdle(),
+                             20000);  // polling began
     QAction* refresh = nullptr;
-    for (QAction* menu : app.window().menuBar()->actions())
+    for (QAction* menu : app->window().menuBar()->actions())
         for (QAction* a : menu->menu()->actions())
             if (a->text() == "&Refresh") refresh = a;
     QVERIFY(refresh);
@@ -894,7 +891,7 @@ void WindowTest::shellWindowAndRefreshCommand() {
     int before = rig.listings();
     refresh->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before, 20000);
-    app.camera().cancelPoll();
+    app->camera().cancelPoll();
 }
 
 // Every window that shows itself, top-level widgets only.
