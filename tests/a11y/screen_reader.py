@@ -98,9 +98,6 @@ def note(event):
 
 
 listener = Atspi.EventListener.new(note)
-for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
-             "object:property-change:accessible-description"):
-    listener.register(kind)
 
 
 def heard(kind, role, name_start, since=0):
@@ -113,8 +110,10 @@ def edit_state(change):
     with open(STATE) as f:
         state = json.load(f)
     change(state)
-    with open(STATE, "w") as f:
+    # Whole or not at all: the app's next poll may read it at any moment.
+    with open(STATE + ".new", "w") as f:
         json.dump(state, f)
+    os.replace(STATE + ".new", STATE)
 
 
 def named(app, role, name):
@@ -171,6 +170,12 @@ def trace_lines(prefix):
 # fresh registry first.
 app = wait_for("the window on the accessibility bus", window, 90)
 wait_for("the camera's controls", lambda: slider(app, "Zoom"), 60)
+# Listening starts once the app is on the bus: a bridge still starting can
+# miss the registry's word that someone listens, and never send those events.
+for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+             "object:property-change:accessible-description"):
+    listener.register(kind)
+pump(0.5)
 
 # Names and roles of everything a person can operate.
 for acc in descendants(app):
@@ -254,6 +259,13 @@ try:
     wait_for("the Temperature row unlocked", lambda: fresh(temperature).description == "kelvin", 5)
 except SystemExit as e:
     fail(str(e))
+# The event travels through the registry, the value was read directly: let
+# it arrive, and any second one with it.
+try:
+    wait_for("the Temperature row's change announced", lambda: heard(
+        "object:property-change:accessible-description", "slider", "Temperature", since), 5)
+except SystemExit:
+    pass
 pump(0.5)
 described = [e for e in events[since:] if e[0].endswith("accessible-description") and e[2] == "slider"]
 if described != [("object:property-change:accessible-description", 0, "slider", "Temperature")]:

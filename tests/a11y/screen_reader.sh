@@ -24,6 +24,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+# Taking connections, and still there.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY takes no connections: $(cat "$work/xvfb.log")"; exit 1; }
 
 mkdir -p "$work/config" "$work/presets"
 export VUXA_SIMULATOR="$work/camera.json" VUXA_SIMULATOR_TRACE="$work/trace"
