@@ -82,10 +82,15 @@ bool is_label(const json& v) {
 
 std::string check_camera(const json& s) {
     if (!s.is_object()) return "is not an object";
-    for (const char* key : {"serial", "port"})
-        if (s.contains(key) && !is_label(s[key]))
-            return std::string("\"") + key +
-                   "\" is not 1 to 126 printable characters without spaces";
+    if (s.contains("port") && !is_label(s["port"]))
+        return "\"port\" is not 1 to 126 printable characters without spaces";
+    // A serial number is whatever the device says, odd characters and all.
+    if (s.contains("serial") &&
+        (!s["serial"].is_string() || s["serial"].get_ref<const std::string&>().empty() ||
+         s["serial"].get_ref<const std::string&>().size() > 126))
+        return "\"serial\" is not a text of 1 to 126 bytes";
+    if (s.contains("node_fault") && s["node_fault"] != "io" && s["node_fault"] != "other-driver")
+        return "\"node_fault\" is not \"io\" or \"other-driver\"";
     if (s.contains("unplug_after") && !s["unplug_after"].is_number_unsigned())
         return "\"unplug_after\" is not a whole number of requests";
     if (s.contains("connected") && !s["connected"].is_boolean())
@@ -156,15 +161,16 @@ std::string check(const json& s) {
     if (!s.is_object()) return "the top level is not an object";
     if (!s.contains("cameras")) return check_camera(s);
     if (!s["cameras"].is_array()) return "\"cameras\" is not an array";
-    std::vector<std::string> ids;
+    // Serial numbers may be shared, as cheap cameras do; ports never are.
+    std::vector<std::string> ports;
     for (size_t i = 0; i < s["cameras"].size(); i++) {
         std::string where = "cameras[" + std::to_string(i) + "]";
         std::string fault = check_camera(s["cameras"][i]);
         if (!fault.empty()) return where + (fault[0] == 'i' ? " " : ": ") + fault;
-        std::string id = camera_id(s["cameras"][i], i);
-        if (std::find(ids.begin(), ids.end(), id) != ids.end())
-            return where + " has the id \"" + id + "\" of another camera";
-        ids.push_back(id);
+        std::string port = camera_port(s["cameras"][i], i);
+        if (std::find(ports.begin(), ports.end(), port) != ports.end())
+            return where + " has the port \"" + port + "\" of another camera";
+        ports.push_back(port);
     }
     return {};
 }
@@ -230,9 +236,9 @@ std::string camera_id(const json& camera, size_t index) {
     return camera_port(camera, index);
 }
 
-json* camera_with_id(json& state, const std::string& id) {
+json* camera_at_port(json& state, const std::string& port) {
     for (size_t i = 0; i < camera_count(state); i++)
-        if (camera_id(camera_at(state, i), i) == id) return &camera_at(state, i);
+        if (camera_port(camera_at(state, i), i) == port) return &camera_at(state, i);
     return nullptr;
 }
 

@@ -19,12 +19,13 @@ json default_state();
 size_t camera_count(const json& state);
 json& camera_at(json& state, size_t index);
 const json& camera_at(const json& state, size_t index);
-// A camera's USB port path ("port", else "1-N" for the N-th camera) and its
-// identity: its "serial" where it has one, else that port path.
+// A camera's USB port path ("port", else "1-N" for the N-th camera), which
+// no two cameras of a file share, and its name in traces: its "serial"
+// where it has one (which several may share), else that port path.
 std::string camera_port(const json& camera, size_t index);
 std::string camera_id(const json& camera, size_t index);
-// The camera whose id is `id`, or null.
-json* camera_with_id(json& state, const std::string& id);
+// The camera plugged in at `port`, or null.
+json* camera_at_port(json& state, const std::string& port);
 
 // Reads and checks a state file. On failure returns nullopt and sets `error`
 // to one sentence naming the file and the fault.

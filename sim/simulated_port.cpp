@@ -164,14 +164,26 @@ bool SimulatedPort::enumerate(std::vector<UsbInterface>& out, std::string& error
     for (size_t c = 0; c < sim::camera_count(state_); c++) {
         const json& cam = sim::camera_at(state_, c);
         if (cam.value("connected", true) == false || !cam.contains("interfaces")) continue;
-        std::string id = sim::camera_id(cam, c);
+        std::string port = sim::camera_port(cam, c);
         // The simulated picture's device, as the video plug-in names it.
-        std::string node = "vuxa-sim:" + path_ + (several_ ? "#" + id : "");
+        std::string node = "vuxa-sim:" + path_ + (several_ ? "#" + port : "");
+        // What a video node that fails its checks looks like here.
+        std::string fault = cam.value("node_fault", "");
         for (size_t i = 0; i < cam["interfaces"].size(); i++) {
             const json& it = cam["interfaces"][i];
-            out.push_back({it["name"].get<std::string>(), it["vendor"].get<uint16_t>(),
-                           it["class"].get<uint8_t>(), it["subclass"].get<uint8_t>(),
-                           it["number"].get<uint8_t>(), id, sim::camera_port(cam, c), node});
+            UsbInterface found;
+            found.name = it["name"].get<std::string>();
+            found.vendor = it["vendor"].get<uint16_t>();
+            found.klass = it["class"].get<uint8_t>();
+            found.subclass = it["subclass"].get<uint8_t>();
+            found.number = it["number"].get<uint8_t>();
+            found.serial = cam.value("serial", "");
+            found.port = port;
+            found.node = node;
+            if (fault == "io") found.error = "cannot query " + node + ": Input/output error";
+            if (fault == "other-driver")
+                found.error = node + " is driven by 'vivid', not by the UVC driver (uvcvideo)";
+            out.push_back(found);
             listed_.emplace_back(c, i);
         }
     }
@@ -183,6 +195,7 @@ bool SimulatedPort::open(size_t index, std::string&) {
     auto [c, i] = listed_[index];
     const json& cam = sim::camera_at(state_, c);
     id_ = sim::camera_id(cam, c);
+    port_ = sim::camera_port(cam, c);
     number_ = cam["interfaces"][i]["number"].get<int>();
     return true;
 }
@@ -201,7 +214,7 @@ Refusal SimulatedPort::refusal(uint32_t status) const {
 uint32_t SimulatedPort::control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                                         uint16_t wIndex, uint16_t wLength, uint8_t* data) {
     reload_if_changed();
-    json* cam = sim::camera_with_id(state_, id_);
+    json* cam = sim::camera_at_port(state_, port_);
     uint32_t status;
     uint64_t unplug = cam ? cam->value("unplug_after", ~uint64_t{0}) : 0;
     if (!cam || cam->value("connected", true) == false || requests_++ >= unplug) {
@@ -267,7 +280,7 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
     sim::update_state(
         path_,
         [&](json& fresh) {
-            json* now = sim::camera_with_id(fresh, id_);
+            json* now = sim::camera_at_port(fresh, port_);
             gone = !now || now->value("connected", true) == false;
             json* target = gone ? nullptr : find_control(*now, unit, selector);
             accepted = target && in_range(*target, value) && !owned_by_auto(*now, unit, selector);

@@ -7,7 +7,7 @@
 // gone 0xe00002c0, an answer shorter than asked for 0xe00002e8.
 //
 // The file may hold several cameras; each request goes to the one opened,
-// found again by its id whenever the file changes.
+// found again by its port whenever the file changes.
 #pragma once
 
 #include <sys/stat.h>
@@ -36,8 +36,9 @@ class SimulatedPort final : public UsbPort {
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
     Refusal refusal(uint32_t status) const override;
 
-    // The id of the opened camera.
+    // The opened camera's name in traces, and its port path.
     const std::string& camera() const { return id_; }
+    const std::string& port() const { return port_; }
 
   private:
     bool reload_if_changed();
@@ -51,7 +52,8 @@ class SimulatedPort final : public UsbPort {
     sim::json state_;
     struct stat seen_ {};
     std::vector<std::pair<size_t, size_t>> listed_;  // camera and interface of each listed one
-    std::string id_;                                 // the opened camera's id
+    std::string id_;                                 // the opened camera's name in traces
+    std::string port_;                               // and where it is plugged in
     bool several_ = false;   // the file holds several cameras: traces name the camera
     int number_ = -1;        // interface number of the opened interface
     uint64_t requests_ = 0;  // requests this run, for "unplug_after"

@@ -14,6 +14,17 @@ namespace {
 
 const std::string NO_VUXA = "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)\n";
 const std::string STALL = "0xe000404f";
+// The usage line first, as scripts that read it expect; then how to choose a camera.
+const std::string HELP =
+    "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | adjust NAME DELTA [DELTA] | "
+    "reset NAME\n"
+    "       vuxactl cameras [--json]      the attached Vuxas, their ids and whether they can be "
+    "used\n"
+    "       vuxactl --camera ID COMMAND   address one camera by its id or port path (also "
+    "VUXA_CAMERA=ID)\n"
+    "controls: focus-auto focus exposure-mode exposure iris lens zoom pantilt brightness "
+    "contrast\n"
+    "          saturation sharpness gain wb-auto wb powerline\n";
 
 struct CliCase {
     const char* name;
@@ -32,18 +43,11 @@ void exposure_mode(SimCamera& cam, int mode) {
 }
 
 const CliCase CASES[] = {
-    {"help",
-     nullptr,
-     {"help"},
-     "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | "
-     "adjust NAME DELTA [DELTA] | reset NAME\n",
-     "",
-     0},
+    {"help", nullptr, {"help"}, HELP, "", 0},
     {"help_without_camera",
      [](SimCamera& c) { c.edit([](auto& s) { s["connected"] = false; }); },
      {"--help", "extra"},
-     "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | "
-     "adjust NAME DELTA [DELTA] | reset NAME\n",
+     HELP,
      "",
      0},
     {"version_without_camera",
@@ -275,6 +279,18 @@ const CliCase CASES[] = {
      "zoom = 100\n",
      "",
      0},
+    {"cameras_unknown_option",
+     nullptr,
+     {"cameras", "--jsn"},
+     "",
+     "vuxactl: cameras takes nothing but --json, not '--jsn'\n",
+     2},
+    {"cameras_extra_word",
+     nullptr,
+     {"cameras", "--json", "extra"},
+     "",
+     "vuxactl: cameras takes nothing but --json, not 'extra'\n",
+     2},
     {"reset_without_default",
      [](SimCamera& c) { c.erase_field(1, 0x0B, "def"); },
      {"reset", "zoom"},
@@ -336,6 +352,37 @@ TEST(VuxactlWire, UnclampedWhenMaxIsRefused) {
     cam.clear_trace();
     cam.vuxactl({"set", "focus", "65536"});
     for (const std::string& line : cam.trace()) EXPECT_EQ(line.find("SET_CUR"), std::string::npos);
+}
+
+// A camera whose minimum is above its maximum offers no value: whatever
+// is asked, nothing is sent (clamping would send the minimum every time).
+TEST(VuxactlWire, EmptyRangeIsRefusedAndNothingSent) {
+    struct Case {
+        int control;  // index in the state file
+        sim::json min, max;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {5, 700, 240, {"set", "lens", "500"}},
+        {5, 700, 240, {"set", "lens", "100"}},
+        {5, 700, 240, {"adjust", "lens", "1"}},
+        {5, 700, 240, {"reset", "lens"}},
+        {7, {-36000, 100}, {36000, -100}, {"set", "pantilt", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SimCamera cam;
+        cam.edit([&](sim::json& s) {
+            s["controls"][c.control]["min"] = c.min;
+            s["controls"][c.control]["max"] = c.max;
+        });
+        cam.clear_trace();
+        Result r = cam.vuxactl(c.args);
+        std::string name = c.args[1];
+        EXPECT_EQ(r.err, "vuxactl: the camera reports an empty range for " + name + "\n");
+        EXPECT_EQ(r.status, 1);
+        for (const std::string& line : cam.trace())
+            EXPECT_EQ(line.find("SET_CUR"), std::string::npos) << name;
+    }
 }
 
 TEST(VuxactlWire, SetPersistsForTheNextRun) {

@@ -79,19 +79,25 @@ TEST(Listing, UnreadableRowsAreLeftOutWithoutBreakingTheSeparators) {
     EXPECT_EQ(table.status, 0);
 }
 
-TEST(Listing, EveryReadRefusedGivesAnEmptyObject) {
+// A camera that answers no read is no camera with no controls: one line,
+// a run-time failure, nothing on standard output, in either listing.
+TEST(Listing, EveryReadRefusedIsAFailure) {
     SimCamera cam;
     cam.refuse("*", "*", "GET_CUR");
-    Result r = cam.vuxactl({"--json"});
-    EXPECT_EQ(r.out, "{\n}\n");
-    std::string expected;
-    for (const char* name : {"focus-auto", "focus", "exposure-mode", "exposure", "iris", "lens",
-                             "zoom", "pantilt", "brightness", "contrast", "saturation", "sharpness",
-                             "gain", "wb-auto", "wb", "powerline"})
-        expected += std::string("vuxactl: could not read ") + name + "\n";
-    EXPECT_EQ(r.err, expected);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(cam.vuxactl({}).out.find('\n') + 1, cam.vuxactl({}).out.size());  // header only
+    for (std::vector<std::string> args : {std::vector<std::string>{"--json"}, {}, {"list"}}) {
+        Result r = cam.vuxactl(args);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vuxactl: could not read any control\n");
+        EXPECT_EQ(r.status, 1);
+    }
+    // One control that answers is a listing, with a line for each that did not.
+    cam.edit([](auto& s) { s["refuse"][0]["selector"] = 0x02; });
+    Result partial = cam.vuxactl({"--json"});
+    EXPECT_EQ(partial.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(partial.out).size(), 13u) << partial.out;
+    EXPECT_EQ(partial.err,
+              "vuxactl: could not read exposure-mode\nvuxactl: could not read lens\n"
+              "vuxactl: could not read brightness\n");
 }
 
 TEST(Listing, RefusedBoundsShowThePlaceholder) {

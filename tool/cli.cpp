@@ -7,7 +7,14 @@
 
 static const char USAGE[] =
     "usage: vuxactl [--json] | get NAME | set NAME VALUE [VALUE] | adjust NAME DELTA [DELTA] | "
-    "reset NAME";
+    "reset NAME\n"
+    "       vuxactl cameras [--json]      the attached Vuxas, their ids and whether they can be "
+    "used\n"
+    "       vuxactl --camera ID COMMAND   address one camera by its id or port path (also "
+    "VUXA_CAMERA=ID)\n"
+    "controls: focus-auto focus exposure-mode exposure iris lens zoom pantilt brightness "
+    "contrast\n"
+    "          saturation sharpness gain wb-auto wb powerline\n";
 
 static void no_vuxa(const std::string& error) {
     if (!error.empty())
@@ -16,86 +23,157 @@ static void no_vuxa(const std::string& error) {
         fprintf(stderr, "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)\n");
 }
 
-bool list_vuxas(UsbPort& port, std::vector<std::pair<size_t, UsbInterface>>& out) {
+// Where a camera is plugged in: what tells two cameras apart whatever
+// their serial numbers say.
+static const std::string& where(const UsbInterface& it) {
+    return it.port.empty() ? it.node : it.port;
+}
+
+void camera_ids(std::vector<Vuxa>& cameras) {
+    for (Vuxa& c : cameras) c.info.id = c.info.serial.empty() ? where(c.info) : c.info.serial;
+    // Cameras that share an id all fall back to their port paths, and a port
+    // path may be yet another camera's serial number: again until no id is
+    // shared. Port paths differ, so this ends.
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<bool> shared(cameras.size(), false);
+        for (size_t a = 0; a < cameras.size(); a++)
+            for (size_t b = a + 1; b < cameras.size(); b++)
+                if (cameras[a].info.id == cameras[b].info.id) shared[a] = shared[b] = true;
+        for (size_t a = 0; a < cameras.size(); a++) {
+            Vuxa& c = cameras[a];
+            if (!shared[a] || c.info.id == where(c.info) || where(c.info).empty()) continue;
+            c.info.id = where(c.info);
+            changed = true;
+        }
+    }
+}
+
+bool list_vuxas(UsbPort& port, std::vector<Vuxa>& out) {
     std::vector<UsbInterface> found;
     std::string error;
     if (!port.enumerate(found, error)) {
         no_vuxa(error);
         return false;
     }
-    for (size_t i = 0; i < found.size(); i++)
-        if (is_vuxa_interface(found[i])) out.emplace_back(i, found[i]);
+    out.clear();
+    for (size_t i = 0; i < found.size(); i++) {
+        UsbInterface it = std::move(found[i]);
+        if (!is_vuxa_interface(it)) continue;
+        it.name = device_text(it.name);
+        it.serial = device_text(it.serial);
+        // A camera's interfaces come together in one entry.
+        Vuxa* camera = nullptr;
+        for (Vuxa& c : out)
+            if (!where(it).empty() && where(c.info) == where(it)) camera = &c;
+        if (!camera) camera = &out.emplace_back(Vuxa{it, {}, {}});
+        // Its description (the interface number above all) is the one it is reached through.
+        if (it.error.empty() && camera->usable.empty()) camera->info = it;
+        if (it.error.empty())
+            camera->usable.push_back(i);
+        else if (camera->error.empty())
+            camera->error = it.error;
+    }
+    camera_ids(out);
     // Ids are what both backends agree on; the enumeration orders are not.
     std::stable_sort(out.begin(), out.end(),
-                     [](const auto& a, const auto& b) { return a.second.id < b.second.id; });
+                     [](const Vuxa& a, const Vuxa& b) { return a.info.id < b.info.id; });
     return true;
 }
 
 bool discover(UsbPort& port, const char* wanted) {
-    std::vector<std::pair<size_t, UsbInterface>> vuxas;
+    std::vector<Vuxa> vuxas;
     if (!list_vuxas(port, vuxas)) return false;
-    for (const auto& [index, it] : vuxas) {
-        if (wanted && *wanted && it.id != wanted) continue;
-        // The first match is the one; no fallback to another camera.
-        std::string error;
-        if (!port.open(index, error)) {
-            no_vuxa(error);
+    if (vuxas.empty()) {
+        no_vuxa({});
+        return false;
+    }
+    const Vuxa* chosen = &vuxas.front();
+    if (wanted && *wanted) {
+        chosen = nullptr;
+        for (const Vuxa& c : vuxas)
+            if (c.info.id == wanted) chosen = &c;
+        for (const Vuxa& c : vuxas)
+            if (!chosen && c.info.port == wanted) chosen = &c;
+        if (!chosen) {
+            // A serial number that several cameras share names none of them.
+            std::string ports;
+            for (const Vuxa& c : vuxas)
+                if (c.info.serial == wanted) ports += (ports.empty() ? "" : ", ") + where(c.info);
+            if (ports.find(',') != std::string::npos)
+                fprintf(stderr,
+                        "vuxactl: several Vuxas have the serial number '%s'; choose one by its "
+                        "port: %s\n",
+                        wanted, ports.c_str());
+            else
+                fprintf(stderr,
+                        "vuxactl: no Vuxa with id '%s' (run vuxactl cameras to list them)\n",
+                        wanted);
             return false;
         }
-        intf = &port;
-        ifnum = it.number;
-        return true;
     }
-    if (wanted && *wanted && !vuxas.empty())
-        fprintf(stderr, "vuxactl: no Vuxa with id '%s' (run vuxactl cameras to list them)\n",
-                wanted);
-    else
-        no_vuxa({});
-    return false;
+    if (chosen->usable.empty()) {
+        no_vuxa(chosen->error);
+        return false;
+    }
+    std::string error;
+    if (!port.open(chosen->usable.front(), error)) {
+        no_vuxa(error);
+        return false;
+    }
+    intf = &port;
+    ifnum = chosen->info.number;
+    return true;
 }
 
-// Texts from the camera are printable ASCII (the backends see to it), so
-// quotes and backslashes are all that need escaping.
+// Texts from the camera are printable ASCII (device_text sees to it); a
+// reason may quote a path, so quotes, backslashes and controls are escaped.
 static std::string json_text(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
 
 static int list_cameras(UsbPort& port, bool json) {
-    std::vector<std::pair<size_t, UsbInterface>> vuxas;
-    if (!list_vuxas(port, vuxas)) return EXIT_FAILURE_RUNTIME;
-    // One line per camera, even when a camera has several matching
-    // interfaces; two cameras that share a serial number are two lines.
-    std::vector<const UsbInterface*> cameras;
-    for (const auto& [index, it] : vuxas)
-        if (cameras.empty() || cameras.back()->id != it.id || cameras.back()->port != it.port)
-            cameras.push_back(&it);
+    std::vector<Vuxa> cameras;
+    if (!list_vuxas(port, cameras)) return EXIT_FAILURE_RUNTIME;
     std::string out;
     if (json) {
         out = "[";
         const char* separator = "";
-        for (const UsbInterface* it : cameras) {
+        for (const Vuxa& c : cameras) {
+            const UsbInterface& it = c.info;
             out += separator;
-            out += "\n  {\"id\": " + json_text(it->id) + ", \"name\": " + json_text(it->name) +
-                   ", \"node\": " + (it->node.empty() ? "null" : json_text(it->node)) +
-                   ", \"port\": " + (it->port.empty() ? "null" : json_text(it->port)) +
-                   ", \"backend\": " + json_text(port.backend()) + "}";
+            out += "\n  {\"id\": " + json_text(it.id) + ", \"name\": " + json_text(it.name) +
+                   ", \"node\": " + (it.node.empty() ? "null" : json_text(it.node)) +
+                   ", \"port\": " + (it.port.empty() ? "null" : json_text(it.port)) +
+                   ", \"backend\": " + json_text(port.backend()) +
+                   ", \"error\": " + (c.usable.empty() ? json_text(c.error) : "null") + "}";
             separator = ",";
         }
         out += cameras.empty() ? "]\n" : "\n]\n";
     } else {
-        static const char FORMAT[] = "%-16s %-16s %-24s %s\n";
-        char line[512];
-        snprintf(line, sizeof line, FORMAT, "id", "name", "node", "backend");
+        static const char FORMAT[] = "%-16s %-16s %-24s %-9s %s\n";
+        char line[1024];
+        snprintf(line, sizeof line, FORMAT, "id", "name", "node", "backend", "state");
         out = line;
-        for (const UsbInterface* it : cameras) {
-            std::string where = it->node.empty() ? "port " + it->port : it->node;
-            snprintf(line, sizeof line, FORMAT, it->id.c_str(), it->name.c_str(), where.c_str(),
-                     port.backend());
+        for (const Vuxa& c : cameras) {
+            const UsbInterface& it = c.info;
+            std::string at = it.node.empty() ? "port " + it.port : it.node;
+            std::string state = c.usable.empty() ? "cannot be used: " + c.error : "ready";
+            snprintf(line, sizeof line, FORMAT, it.id.c_str(), it.name.c_str(), at.c_str(),
+                     port.backend(), state.c_str());
             out += line;
         }
     }
@@ -110,7 +188,9 @@ struct row_texts {
     const char* gate;
 };
 
-static bool gather(const ctl* row, int json, row_texts& t) {
+// `complaints` gathers the "could not read" lines: a listing that read
+// nothing says so in one line instead.
+static bool gather(const ctl* row, int json, row_texts& t, std::string& complaints) {
     const char* none = json ? "null" : "-";
     snprintf(t.cur, TEXT_SIZE, "%s", none);
     snprintf(t.min, TEXT_SIZE, "%s", none);
@@ -118,7 +198,7 @@ static bool gather(const ctl* row, int json, row_texts& t) {
     snprintf(t.def, TEXT_SIZE, "%s", none);
     int64_t vals[2] = {0, 0};
     if (read_vals(row, GET_CUR, vals) != 0) {
-        fprintf(stderr, "vuxactl: could not read %s\n", row->name);
+        complaints += std::string("vuxactl: could not read ") + row->name + "\n";
         return false;
     }
     fmt(row, vals, t.cur, json);
@@ -135,15 +215,28 @@ static bool gather(const ctl* row, int json, row_texts& t) {
 }
 
 // Both listings are printed whole at the end: a run that ends because the
-// camera went away prints no half listing.
-static void list_table() {
+// camera went away prints no half listing. A camera that answered no read at
+// all is not listed as one with no controls.
+static int finish_listing(bool any, const std::string& complaints, const std::string& out) {
+    if (!any) {
+        fprintf(stderr, "vuxactl: could not read any control\n");
+        return EXIT_FAILURE_RUNTIME;
+    }
+    fputs(complaints.c_str(), stderr);
+    fputs(out.c_str(), stdout);
+    return EXIT_OK;
+}
+
+static int list_table() {
     static const char FORMAT[] = "%-14s %-15s %-15s %-15s %-9s  %s\n";
     char line[512];
     snprintf(line, sizeof line, FORMAT, "control", "current", "min", "max", "default", "notes");
-    std::string out = line;
+    std::string out = line, complaints;
+    bool any = false;
     for (const ctl& row : CTLS) {
         row_texts t;
-        if (!gather(&row, 0, t)) continue;
+        if (!gather(&row, 0, t, complaints)) continue;
+        any = true;
         char notes[NOTES_SIZE];
         if (t.gate)
             snprintf(notes, sizeof notes, "locked: set %s to %s", t.gate, lock_advice(t.gate));
@@ -152,15 +245,15 @@ static void list_table() {
         snprintf(line, sizeof line, FORMAT, row.name, t.cur, t.min, t.max, t.def, notes);
         out += line;
     }
-    fputs(out.c_str(), stdout);
+    return finish_listing(any, complaints, out);
 }
 
-static void list_json() {
-    std::string out = "{";
+static int list_json() {
+    std::string out = "{", complaints;
     const char* separator = "";
     for (const ctl& row : CTLS) {
         row_texts t;
-        if (!gather(&row, 1, t)) continue;
+        if (!gather(&row, 1, t, complaints)) continue;
         char member[512];
         snprintf(member, sizeof member,
                  "%s\n  \"%s\": {\"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, "
@@ -170,7 +263,7 @@ static void list_json() {
         separator = ",";
     }
     out += "\n}\n";
-    fputs(out.c_str(), stdout);
+    return finish_listing(*separator != '\0', complaints, out);
 }
 
 static int get(const ctl* row) {
@@ -247,24 +340,25 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
     const char* command = argc > 1 ? argv[1] : nullptr;
     if (command &&
         (!strcmp(command, "-h") || !strcmp(command, "--help") || !strcmp(command, "help"))) {
-        printf("%s\n", USAGE);
+        fputs(USAGE, stdout);
         return EXIT_OK;
     }
     if (command && !strcmp(command, "--version")) {
         printf("vuxactl (Vuxa Control) %s\n", VUXA_VERSION);
         return EXIT_OK;
     }
-    if (command && !strcmp(command, "cameras"))
-        return list_cameras(port, argc > 2 && !strcmp(argv[2], "--json"));
+    if (command && !strcmp(command, "cameras")) {
+        bool json = argc > 2 && !strcmp(argv[2], "--json");
+        if (argc > (json ? 3 : 2)) {
+            fprintf(stderr, "vuxactl: cameras takes nothing but --json, not '%s'\n",
+                    argv[json ? 3 : 2]);
+            return EXIT_FAILURE_USAGE;
+        }
+        return list_cameras(port, json);
+    }
     if (!discover(port, camera)) return EXIT_FAILURE_RUNTIME;
-    if (!command || !strcmp(command, "list")) {
-        list_table();
-        return EXIT_OK;
-    }
-    if (!strcmp(command, "--json")) {
-        list_json();
-        return EXIT_OK;
-    }
+    if (!command || !strcmp(command, "list")) return list_table();
+    if (!strcmp(command, "--json")) return list_json();
     if (argc < 3) {
         fprintf(stderr, "vuxactl: missing control name\n");
         return EXIT_FAILURE_USAGE;

@@ -108,7 +108,6 @@ void clamp_vals(const ctl* row, int64_t vals[2], const int64_t min[2], const int
     if (row->kind != NUMERIC && row->kind != PAIR) return;
     int n = row->kind == PAIR ? 2 : 1;
     for (int i = 0; i < n; i++) {
-        // The minimum is tested first, so it wins when a camera reports min > max.
         if (vals[i] < min[i])
             vals[i] = min[i];
         else if (vals[i] > max[i])
@@ -136,8 +135,14 @@ bool fits_wire(const ctl* row, const int64_t vals[2], int64_t* lo, int64_t* hi) 
 int write_vals(const ctl* row, int64_t vals[2]) {
     if (row->kind == NUMERIC || row->kind == PAIR) {
         int64_t min[2] = {0, 0}, max[2] = {0, 0};
-        if (read_vals(row, GET_MIN, min) == 0 && read_vals(row, GET_MAX, max) == 0)
+        if (read_vals(row, GET_MIN, min) == 0 && read_vals(row, GET_MAX, max) == 0) {
+            // No value lies in it: clamping would send the minimum whatever was asked.
+            if (min[0] > max[0] || (row->kind == PAIR && min[1] > max[1])) {
+                fprintf(stderr, "vuxactl: the camera reports an empty range for %s\n", row->name);
+                return 1;
+            }
             clamp_vals(row, vals, min, max);
+        }
     }
     // Without the camera's range nothing clamps: a value its bytes cannot
     // hold would reach the camera wrapped round, as some other value.
@@ -169,10 +174,11 @@ int write_vals(const ctl* row, int64_t vals[2]) {
                 row->name);
         return 1;
     }
-    if (why == Refusal::not_carried) {
+    if (why == Refusal::not_carried || why == Refusal::driver) {
         char text[TEXT_SIZE];
         fmt(row, vals, text, 0);
-        fprintf(stderr, "vuxactl: the video driver cannot carry %s = %s\n", row->name, text);
+        fprintf(stderr, "vuxactl: the video driver %s %s = %s\n",
+                why == Refusal::driver ? "does not accept" : "cannot carry", row->name, text);
         return 1;
     }
     // The write is always sent; the lock rules only explain a refusal.

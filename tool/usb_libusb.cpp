@@ -35,12 +35,70 @@ LibusbPort::~LibusbPort() {
     state_->handle.reset();
 }
 
-static std::string string_descriptor(libusb_device_handle* h, uint8_t index) {
-    if (!h || index == 0) return {};
-    unsigned char buf[256];
-    int n = libusb_get_string_descriptor_ascii(h, index, buf, sizeof buf);
-    return n > 0 ? std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(n))
-                 : std::string();
+// UTF-8 of UTF-16LE code units; a lone surrogate becomes U+FFFD.
+static std::string utf8_of_utf16(const unsigned char* units, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; i++) {
+        uint32_t c = units[2 * i] | units[2 * i + 1] << 8;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            uint32_t low = units[2 * i + 2] | units[2 * i + 3] << 8;
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i++;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// A device's strings, whole (as the kernel keeps them in sysfs), so that
+// every backend makes the same text of them.
+struct Strings {
+    libusb_device_handle* handle;
+    uint16_t language = 0;  // the device's first language; 0 until asked
+
+    std::string get(uint8_t index) {
+        if (!handle || index == 0) return {};
+        unsigned char buf[255];
+        if (language == 0) {
+            int n = libusb_get_string_descriptor(handle, 0, 0, buf, sizeof buf);
+            if (n < 4 || buf[1] != LIBUSB_DT_STRING) return {};
+            language = static_cast<uint16_t>(buf[2] | buf[3] << 8);
+        }
+        int n = libusb_get_string_descriptor(handle, index, language, buf, sizeof buf);
+        if (n < 2 || buf[1] != LIBUSB_DT_STRING || buf[0] > n) return {};
+        return utf8_of_utf16(buf + 2, static_cast<size_t>(buf[0] - 2) / 2);
+    }
+};
+
+// What the kernel read of a device it enumerated, for one that cannot be
+// opened here (Linux keeps its strings in sysfs).
+static std::string sysfs_attribute(const std::string& port, const char* name) {
+    std::string path = "/sys/bus/usb/devices/" + port + "/" + name;
+    FILE* f = fopen(path.c_str(), "re");
+    if (!f) return {};
+    char buf[256];
+    size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    std::string text(buf, n);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
 }
 
 bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
@@ -63,22 +121,33 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
         if (libusb_get_active_config_descriptor(dev, &raw_config) != 0) continue;
         std::unique_ptr<libusb_config_descriptor, ConfigDeleter> config(raw_config);
 
-        // Names need an open device; one that cannot be opened keeps no name
-        // and so is never chosen, but says why when nothing else is found.
-        libusb_device_handle* raw_handle = nullptr;
-        int opened = libusb_open(dev, &raw_handle);
-        Handle handle(opened == 0 ? raw_handle : nullptr, HandleDeleter());
-        if (opened != 0 && unreachable.empty())
-            unreachable = "cannot open USB device " + std::to_string(libusb_get_bus_number(dev)) +
-                          "/" + std::to_string(libusb_get_device_address(dev)) + ": " +
-                          libusb_strerror(opened);
-        std::string product = string_descriptor(handle.get(), desc.iProduct);
         // The port path as the kernel writes it: bus, then each hub port.
         uint8_t ports[8];
         int depth = libusb_get_port_numbers(dev, ports, sizeof ports);
         std::string port = std::to_string(libusb_get_bus_number(dev));
         for (int p = 0; p < depth; p++) port += (p ? "." : "-") + std::to_string(ports[p]);
-        std::string serial = printable(string_descriptor(handle.get(), desc.iSerialNumber));
+        if (depth <= 0) port.clear();
+
+        // Names need an open device. One that cannot be opened is named from
+        // what the kernel read of it; if that says it is a Vuxa it is listed
+        // with the reason, else the reason is told only when nothing is found.
+        libusb_device_handle* raw_handle = nullptr;
+        int opened = libusb_open(dev, &raw_handle);
+        Handle handle(opened == 0 ? raw_handle : nullptr, HandleDeleter());
+        std::string refused;
+        if (opened != 0) {
+            refused = "cannot open the USB device at port " +
+                      (port.empty() ? std::to_string(libusb_get_bus_number(dev)) + "/" +
+                                          std::to_string(libusb_get_device_address(dev))
+                                    : port) +
+                      ": " + libusb_strerror(opened);
+            if (unreachable.empty()) unreachable = refused;
+        }
+        Strings strings{handle.get()};
+        std::string product =
+            handle ? strings.get(desc.iProduct) : sysfs_attribute(port, "product");
+        std::string serial =
+            handle ? strings.get(desc.iSerialNumber) : sysfs_attribute(port, "serial");
 
         for (int i = 0; i < config->bNumInterfaces; i++) {
             const libusb_interface& iface = config->interface[i];
@@ -87,35 +156,30 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
             if (alt.bInterfaceClass != USB_CLASS_VIDEO ||
                 alt.bInterfaceSubClass != USB_SUBCLASS_VIDEO_CONTROL)
                 continue;
-            std::string name = string_descriptor(handle.get(), alt.iInterface);
-            UsbInterface found{printable(name.empty() ? product : name),
-                               desc.idVendor,
-                               alt.bInterfaceClass,
-                               alt.bInterfaceSubClass,
-                               alt.bInterfaceNumber,
-                               serial.empty() ? port : serial,
-                               depth > 0 ? port : std::string(),
-                               {}};
+            std::string name = strings.get(alt.iInterface);
+            UsbInterface found;
+            found.name = name.empty() ? product : name;
+            found.vendor = desc.idVendor;
+            found.klass = alt.bInterfaceClass;
+            found.subclass = alt.bInterfaceSubClass;
+            found.number = alt.bInterfaceNumber;
+            found.serial = serial;
+            found.port = port;
+            if (!is_vuxa_interface(found)) continue;
+            found.error = refused;
             // usbfs refuses class requests to an interface a kernel driver
             // holds (as uvcvideo does whenever video works): say so, rather
             // than fail every request.
-            if (is_vuxa_interface(found) &&
-                libusb_kernel_driver_active(handle.get(), alt.bInterfaceNumber) == 1) {
-                if (unreachable.empty())
-                    unreachable = forced_ ? "the kernel's video driver owns the camera's "
-                                            "interface; reach it through V4L2 (unset VUXA_BACKEND)"
-                                          : "the kernel's video driver owns the camera's "
-                                            "interface, but no video node of it could be used";
-                continue;
-            }
-            if (!handle) continue;
+            if (handle && libusb_kernel_driver_active(handle.get(), alt.bInterfaceNumber) == 1)
+                found.error = forced_ ? "the kernel's video driver owns the camera's interface; "
+                                        "reach it through V4L2 (unset VUXA_BACKEND)"
+                                      : "the kernel's video driver owns the camera's "
+                                        "interface, but no video node of it could be used";
             out.push_back(found);
-            state_->handles.push_back(handle);
+            state_->handles.push_back(found.error.empty() ? handle : nullptr);
         }
     }
-    bool usable = false;
-    for (const UsbInterface& it : out) usable = usable || is_vuxa_interface(it);
-    if (!usable && !unreachable.empty()) {
+    if (out.empty() && !unreachable.empty()) {
         error = unreachable;
         return false;
     }
@@ -123,7 +187,7 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
 }
 
 bool LibusbPort::open(size_t index, std::string&) {
-    if (index >= state_->handles.size()) return false;
+    if (index >= state_->handles.size() || !state_->handles[index]) return false;
     state_->handle = state_->handles[index];
     state_->handles.clear();
     return true;

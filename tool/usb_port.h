@@ -22,14 +22,16 @@ constexpr uint8_t USB_SUBCLASS_VIDEO_CONTROL = 1;
 constexpr int REQUEST_TIMEOUT_MS = 2000;
 
 struct UsbInterface {
-    std::string name;  // interface string, or the device's product string
+    std::string name;  // interface string, or the device's product string (UTF-8)
     uint16_t vendor = 0;
     uint8_t klass = 0;
     uint8_t subclass = 0;
     uint8_t number = 0;  // bInterfaceNumber
-    std::string id;      // the camera's identity: USB serial number, else its port path
+    std::string serial;  // the device's USB serial number as it gave it (UTF-8); empty if none
     std::string port;    // USB port path, such as "1-4.2"
     std::string node;    // the video device the camera's picture comes from; empty if none
+    std::string error;   // why this interface cannot be used; empty when it can
+    std::string id;      // the camera's identity, given by the tool (see camera_ids)
 };
 
 // The rule every backend and the tool share: the camera's video control
@@ -40,12 +42,30 @@ inline bool is_vuxa_interface(const UsbInterface& it) {
            strncasecmp(it.name.c_str(), "Vuxa", 4) == 0;
 }
 
-// Texts that come from the device (names, serial numbers) as printable
-// ASCII, so that they print, compare and quote safely.
-inline std::string printable(std::string text) {
-    for (char& c : text)
-        if (c < 0x20 || c > 0x7E) c = '?';
-    return text;
+// A text that comes from the device (a name, a serial number) as printable
+// ASCII, so that it prints, compares and quotes safely, and reads the same
+// whichever backend fetched it: one '?' per character outside printable
+// ASCII (each byte of broken UTF-8 counting as one), spaces at either end
+// cut.
+inline std::string device_text(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 0;
+        bool whole = length > 0 && i + length <= utf8.size();
+        for (size_t k = 1; whole && k < length; k++)
+            whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!whole) length = 1;
+        out += length == 1 && lead >= 0x20 && lead <= 0x7E ? static_cast<char>(lead) : '?';
+        i += length;
+    }
+    size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
 // What a refused request means beyond the camera saying no.
@@ -55,6 +75,7 @@ enum class Refusal {
     timed_out,    // the camera did not answer in time
     busy,         // another program holds the camera (V4L2 priority)
     not_carried,  // the backend itself cannot carry this request or value
+    driver,       // the driver refused it before asking the camera
 };
 
 class UsbPort {
@@ -64,13 +85,15 @@ class UsbPort {
     // "simulated", "v4l2" or "libusb".
     virtual const char* backend() const = 0;
 
-    // Lists the interfaces in the backend's enumeration order. Returns false
-    // when enumeration itself failed; `error` may then carry a sentence that
-    // says why (empty means "no camera").
+    // Lists the interfaces in the backend's enumeration order, those that
+    // cannot be used too (with `error` set), so that a camera is never
+    // silently passed over. Returns false when enumeration itself failed;
+    // `error` may then carry a sentence that says why (empty means "no
+    // camera").
     virtual bool enumerate(std::vector<UsbInterface>& out, std::string& error) = 0;
 
     // Opens the interface at `index` of the last enumeration (no exclusive
-    // claim). On failure `error` says why.
+    // claim); never one listed with an error. On failure `error` says why.
     virtual bool open(size_t index, std::string& error) = 0;
 
     // A control request on the default pipe. Returns 0 on success, else the

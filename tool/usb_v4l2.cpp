@@ -94,6 +94,20 @@ int xioctl(int fd, unsigned long request, void* arg) {
     return r;
 }
 
+// Whether the driver offers `value` for the control: for a menu, one of
+// its items; anything else is the driver's to clamp.
+bool offered(int fd, uint32_t cid, int64_t value) {
+    v4l2_query_ext_ctrl q{};
+    q.id = cid;
+    if (xioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q) != 0) return true;  // the write will say
+    if (q.type != V4L2_CTRL_TYPE_MENU && q.type != V4L2_CTRL_TYPE_INTEGER_MENU) return true;
+    if (value < q.minimum || value > q.maximum) return false;
+    v4l2_querymenu item{};
+    item.id = cid;
+    item.index = static_cast<uint32_t>(value);
+    return xioctl(fd, VIDIOC_QUERYMENU, &item) == 0;
+}
+
 // The tool's own row for a control, whose wire form (size, sign, pair) the
 // UVC data takes.
 const ctl* row_for(int unit, int selector) {
@@ -156,40 +170,6 @@ V4l2Port::~V4l2Port() {
         if (fd >= 0) ::close(fd);
 }
 
-// The node as the kernel numbered it, opened and checked to be that very
-// device (the number may have passed to another since sysfs was read: its
-// device number and the driver's bus info, which ends with the USB port
-// path, must match) and a capture node of the UVC driver. Returns the
-// descriptor, -1 when it is no camera's, or -2 with `why` set when it could
-// not be opened.
-static int open_capture_node(const std::string& node, const std::string& dev_attr,
-                             const std::string& devpath, int* why) {
-    int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *why = errno;
-        return -2;
-    }
-    unsigned major_number = 0, minor_number = 0;
-    struct stat st {};
-    bool same = sscanf(dev_attr.c_str(), "%u:%u", &major_number, &minor_number) == 2 &&
-                fstat(fd, &st) == 0 &&
-                (!S_ISCHR(st.st_mode) ||  // an emulated node has no device number to compare
-                 (major(st.st_rdev) == major_number && minor(st.st_rdev) == minor_number));
-    v4l2_capability cap{};
-    std::string tail = "-" + devpath;
-    same = same && xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
-    std::string bus(reinterpret_cast<const char*>(cap.bus_info),
-                    strnlen(reinterpret_cast<const char*>(cap.bus_info), sizeof cap.bus_info));
-    same = same && !devpath.empty() && bus.size() > tail.size() &&
-           bus.compare(bus.size() - tail.size(), tail.size(), tail) == 0;
-    bool capture = same && strcmp(reinterpret_cast<const char*>(cap.driver), "uvcvideo") == 0 &&
-                   ((cap.capabilities & V4L2_CAP_DEVICE_CAPS ? cap.device_caps : cap.capabilities) &
-                    V4L2_CAP_VIDEO_CAPTURE);
-    if (capture) return fd;
-    ::close(fd);
-    return -1;  // the metadata node beside it, another driver, or another device now
-}
-
 // What a user refused the video node can do: with the package's udev rule
 // the camera is given to whoever is logged in at the machine; without it,
 // the video group is the way.
@@ -203,9 +183,63 @@ static std::string access_hint() {
            "which gives the camera to whoever is logged in at the machine)";
 }
 
-bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
+// The node as the kernel numbered it, opened and checked to be that very
+// device (the number may have passed to another since sysfs was read: its
+// device number and the driver's bus info, which ends with the USB port
+// path, must match) and a capture node of the UVC driver. Returns the
+// descriptor, or -1 with `why` saying what it is instead (empty for a
+// node that is simply not a capture node, as the metadata node beside it).
+static int open_capture_node(const std::string& node, const std::string& dev_attr,
+                             const std::string& devpath, std::string& why) {
+    int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        why = "cannot open " + node + ": " + strerror(error) +
+              (error == EACCES || error == EPERM ? access_hint() : "");
+        return -1;
+    }
+    unsigned major_number = 0, minor_number = 0;
+    struct stat st {};
+    bool same = sscanf(dev_attr.c_str(), "%u:%u", &major_number, &minor_number) == 2 &&
+                fstat(fd, &st) == 0 &&
+                (!S_ISCHR(st.st_mode) ||  // an emulated node has no device number to compare
+                 (major(st.st_rdev) == major_number && minor(st.st_rdev) == minor_number));
+    v4l2_capability cap{};
+    if (same && xioctl(fd, VIDIOC_QUERYCAP, &cap) != 0) {
+        why = "cannot query " + node + ": " + strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    std::string tail = "-" + devpath;
+    std::string bus(reinterpret_cast<const char*>(cap.bus_info),
+                    strnlen(reinterpret_cast<const char*>(cap.bus_info), sizeof cap.bus_info));
+    same = same && !devpath.empty() && bus.size() > tail.size() &&
+           bus.compare(bus.size() - tail.size(), tail.size(), tail) == 0;
+    std::string driver(reinterpret_cast<const char*>(cap.driver),
+                       strnlen(reinterpret_cast<const char*>(cap.driver), sizeof cap.driver));
+    bool capture = (cap.capabilities & V4L2_CAP_DEVICE_CAPS ? cap.device_caps : cap.capabilities) &
+                   V4L2_CAP_VIDEO_CAPTURE;
+    if (same && driver == "uvcvideo" && capture) return fd;
+    ::close(fd);
+    if (!same)
+        why = node + " now belongs to another device";
+    else if (driver != "uvcvideo")
+        why =
+            node + " is driven by '" + device_text(driver) + "', not by the UVC driver (uvcvideo)";
+    else
+        why.clear();  // the metadata node beside the capture node
+    return -1;
+}
+
+// The nodes of one camera share its USB port.
+static const std::string& camera_key(const UsbInterface& it) {
+    return it.port.empty() ? it.node : it.port;
+}
+
+bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
     const char* classes = "/sys/class/video4linux";
-    std::string unreachable;
+    // Why each camera (by port path) has no usable node so far.
+    std::vector<std::pair<std::string, UsbInterface>> unusable;
     for (int n : video_nodes(classes)) {
         // The node's device is the video control interface the driver bound;
         // its parent, the USB device.
@@ -220,39 +254,49 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string& error) {
         if (vendor < 0 || vendor > 0xFFFF || klass < 0 || klass > 255 || subclass < 0 ||
             subclass > 255 || number < 0 || number > 255)
             continue;
-        UsbInterface found{printable(name),
-                           static_cast<uint16_t>(vendor),
-                           static_cast<uint8_t>(klass),
-                           static_cast<uint8_t>(subclass),
-                           static_cast<uint8_t>(number),
-                           {},
-                           {},
-                           {}};
+        UsbInterface found;
+        found.name = name;
+        found.vendor = static_cast<uint16_t>(vendor);
+        found.klass = static_cast<uint8_t>(klass);
+        found.subclass = static_cast<uint8_t>(subclass);
+        found.number = static_cast<uint8_t>(number);
         if (!is_vuxa_interface(found)) continue;
         std::string busnum = read_attribute(iface + "../busnum");
         std::string devpath = read_attribute(iface + "../devpath");
-        if (!busnum.empty() && !devpath.empty()) found.port = printable(busnum + "-" + devpath);
-        found.id = printable(read_attribute(iface + "../serial"));
-        if (found.id.empty()) found.id = found.port;
+        if (!busnum.empty() && !devpath.empty()) found.port = device_text(busnum + "-" + devpath);
+        found.serial = read_attribute(iface + "../serial");
         found.node = "/dev/video" + std::to_string(n);
-        int why = 0;
-        int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, &why);
-        if (fd == -2 && unreachable.empty())
-            unreachable = "cannot open " + found.node + ": " + strerror(why) +
-                          (why == EACCES || why == EPERM ? access_hint() : "");
-        if (fd < 0) continue;
-        out.push_back(found);
-        fds_.push_back(fd);
+        std::string why;
+        int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, why);
+        if (fd >= 0) {
+            out.push_back(found);
+            fds_.push_back(fd);
+            continue;
+        }
+        // Said once per camera, and only if none of its nodes can be used.
+        auto same_camera = [&](const auto& entry) {
+            return camera_key(entry.second) == camera_key(found);
+        };
+        auto known = std::find_if(unusable.begin(), unusable.end(), same_camera);
+        if (known == unusable.end())
+            unusable.emplace_back(why, found);
+        else if (known->first.empty())
+            known->first = why;
     }
-    if (out.empty() && !unreachable.empty()) {
-        error = unreachable;
-        return false;
+    for (auto& [why, it] : unusable) {
+        bool reached = false;
+        for (const UsbInterface& usable : out)
+            reached = reached || camera_key(usable) == camera_key(it);
+        if (reached) continue;
+        it.error = why.empty() ? it.node + " is not a video capture node" : why;
+        out.push_back(it);
+        fds_.push_back(-1);
     }
     return true;
 }
 
 bool V4l2Port::open(size_t index, std::string&) {
-    if (index >= fds_.size()) return false;
+    if (index >= fds_.size() || fds_[index] < 0) return false;
     // The descriptor discovery checked; the others are not needed.
     fd_ = std::exchange(fds_[index], -1);
     for (int& fd : fds_)
@@ -262,6 +306,7 @@ bool V4l2Port::open(size_t index, std::string&) {
 
 Refusal V4l2Port::refusal(uint32_t status) const {
     if (status == NOT_CARRIED) return Refusal::not_carried;
+    if (status == DRIVER_REFUSED) return Refusal::driver;
     switch (-static_cast<int32_t>(status)) {
         case ENODEV:
             return Refusal::gone;
@@ -314,10 +359,14 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         int64_t first;
         if (!to_v4l2(*m, vals[0], &first)) return NOT_CARRIED;
         if (first < INT32_MIN || first > INT32_MAX) return NOT_CARRIED;
+        if (!offered(fd_, m->cid[0], first)) return DRIVER_REFUSED;
         controls[0].value = static_cast<int32_t>(first);
         controls[1].value = static_cast<int32_t>(vals[1]);
         // Both halves of pan and tilt go in one call, as one UVC write.
-        return xioctl(fd_, VIDIOC_S_EXT_CTRLS, &request) == 0 ? 0 : failure(errno);
+        if (xioctl(fd_, VIDIOC_S_EXT_CTRLS, &request) == 0) return 0;
+        // The driver checks values against its own idea of the control
+        // before any request reaches the camera.
+        return errno == EINVAL || errno == ERANGE ? DRIVER_REFUSED : failure(errno);
     }
     if (get && bRequest != UVC_GET_LEN) {
         if ((bRequest == UVC_GET_MIN || bRequest == UVC_GET_MAX) && !m->ranged)

@@ -5,7 +5,9 @@
 //
 // Status reported for a refused request: the negative errno as a 32-bit
 // value (EACCES, a control its automatic mode owns, prints as 0xfffffff3),
-// or NOT_CARRIED for a request or value V4L2 has no form for.
+// NOT_CARRIED for a request or value V4L2 has no form for, DRIVER_REFUSED for
+// a value the driver itself turns down (a menu item it does not offer, or
+// one past the menu's end) before asking the camera.
 //
 // The node that discovery checked is the one the requests go to: it is
 // opened once, and matched against the device number sysfs gave.
@@ -18,6 +20,7 @@
 class V4l2Port final : public UsbPort {
   public:
     static constexpr uint32_t NOT_CARRIED = 0xfffffe00;
+    static constexpr uint32_t DRIVER_REFUSED = 0xfffffe01;
 
     V4l2Port() = default;
     ~V4l2Port() override;

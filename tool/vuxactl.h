@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,14 +71,29 @@ void clamp_vals(const ctl* row, int64_t vals[2], const int64_t min[2], const int
 // Parses one command-line value by the control's kind; returns false when invalid.
 bool parse_value(const ctl* row, const char* text, int64_t* out);
 
-// The attached Vuxas, one entry per camera, in the order every backend
-// shares: by id (byte order), and within one camera as the backend lists
-// its interfaces. Returns false after printing the failure.
-bool list_vuxas(UsbPort& port, std::vector<std::pair<size_t, UsbInterface>>& out);
+// One attached Vuxa: what its first interface says (with the camera's id),
+// the interfaces it can be reached through (indices of the port's
+// enumeration, in its order) and, when there are none, why.
+struct Vuxa {
+    UsbInterface info;
+    std::vector<size_t> usable;
+    std::string error;
+};
 
-// Discovery against `port`: opens the camera whose id is `wanted` (any
-// camera when null or empty; then the first), sets `intf` and `ifnum`, or
-// prints the failure and returns false.
+// Every camera's id, unique within one listing and the same on every
+// backend: its serial number (as device_text gives it), or its port path
+// when it has none or when another attached camera's id would be the same.
+void camera_ids(std::vector<Vuxa>& cameras);
+
+// The attached Vuxas, those that cannot be used too, ordered by id (byte
+// order), the order every backend shares. Returns false after printing the
+// failure.
+bool list_vuxas(UsbPort& port, std::vector<Vuxa>& out);
+
+// Discovery against `port`: opens the camera whose id (or else port path)
+// is `wanted` (when null or empty, the first), sets `intf` and `ifnum`, or
+// prints the failure and returns false. A camera that cannot be used is
+// never replaced by another.
 bool discover(UsbPort& port, const char* wanted);
 
 // Whether `vals` fits the control's bytes on the wire; when not, `lo` and

@@ -66,8 +66,16 @@ void Camera::refresh(std::function<void()> done) {
                     if (std::optional<QList<CameraInfo>> list =
                             result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
                         takeCameras(*list);
-                        if (current_.isEmpty()) {
-                            failListing({false, {}, QString::fromLatin1(NO_VUXA)});
+                        std::optional<CameraInfo> current = currentCameraInfo();
+                        // Nothing is asked of a camera that cannot be used,
+                        // and no other camera stands in for it.
+                        if (current_.isEmpty() || (current && !current->error.isEmpty())) {
+                            if (current_.isEmpty()) {
+                                failListing({false, {}, QString::fromLatin1(NO_VUXA)});
+                            } else {
+                                abortRestore();
+                                setStatus({Status::unusable, current->error});
+                            }
                             refreshing_ = false;
                             done();
                             return;
@@ -112,7 +120,8 @@ void Camera::readListing(quint64 generation, std::function<void()> done) {
 void Camera::failListing(const Runner::Output& result) {
     abortRestore();
     QString why = withoutPrefixes(result.err, {"vuxactl: "});
-    if (why.startsWith(QLatin1String("camera did not answer")))
+    if (why.startsWith(QLatin1String("camera did not answer")) ||
+        why.startsWith(QLatin1String("could not read any control")))
         setStatus({Status::notAnswering, why});
     else
         setStatus(

@@ -46,10 +46,12 @@ class Camera : public QObject {
     Q_OBJECT
   public:
     struct Status {
-        // `notAnswering`: attached, but it stopped answering requests.
-        enum Kind { unplugged, connecting, connected, notAnswering };
+        // `notAnswering`: attached, but it stopped answering requests (or
+        // answered none). `unusable`: attached, but the system will not let
+        // it be used (its video node refused, another driver holds it).
+        enum Kind { unplugged, connecting, connected, notAnswering, unusable };
         Kind kind = connecting;
-        QString message;  // why the camera is out of reach, for `unplugged` and `notAnswering`
+        QString message;  // why the camera is out of reach, for every kind but the first two
 
         static Status makeUnplugged(QString why) { return {unplugged, std::move(why)}; }
         bool operator==(const Status&) const = default;

@@ -121,7 +121,8 @@ std::optional<QList<CameraInfo>> decodeCameras(const QByteArray& text) {
         cameras.append({id, o.value(QLatin1String("name")).toString(),
                         o.value(QLatin1String("node")).toString(),
                         o.value(QLatin1String("backend")).toString(),
-                        o.value(QLatin1String("port")).toString()});
+                        o.value(QLatin1String("port")).toString(),
+                        o.value(QLatin1String("error")).toString()});
     }
     return cameras;
 }

@@ -343,6 +343,8 @@ QString ContentView::statusText(const Camera::Status& status) {
             return status.message;
         case Camera::Status::notAnswering:
             return QStringLiteral("Not answering");
+        case Camera::Status::unusable:
+            return QStringLiteral("Can't be used");
     }
     return {};
 }
@@ -356,6 +358,7 @@ QColor ContentView::statusColor(Camera::Status::Kind kind) {
         case Camera::Status::unplugged:
             return QColor(0xff, 0x3b, 0x30);
         case Camera::Status::notAnswering:
+        case Camera::Status::unusable:
             return QColor(0xff, 0x95, 0x00);
     }
     return {};
@@ -416,8 +419,11 @@ void ContentView::setShowPreview(bool on) {
 
 void ContentView::updateContent() {
     Camera::Status::Kind kind = camera_.status().kind;
-    if (shownKind_ == kind) return;
+    // An unusable camera's pane says why, so a new reason is a new pane.
+    QString reason = kind == Camera::Status::unusable ? camera_.status().message : QString();
+    if (shownKind_ == kind && shownReason_ == reason) return;
     shownKind_ = kind;
+    shownReason_ = reason;
     QPointer<QWidget> old = content_;
     if (content_) content_->deleteLater();
     switch (kind) {
@@ -447,6 +453,15 @@ void ContentView::updateContent() {
                                               "unplugging it and plugging it back in "
                                               "may help."),
                                retry);
+            break;
+        }
+        case Camera::Status::unusable: {
+            auto* retry = new QPushButton(QStringLiteral("Try Again"));
+            connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
+            // The reason is the system's, and says what to do about it.
+            content_ =
+                new EmptyState(QStringLiteral("Vuxa Can't Be Used"), QStringLiteral("video.slash"),
+                               camera_.status().message, retry);
             break;
         }
         case Camera::Status::connected:

@@ -86,6 +86,7 @@ class ContentView : public QWidget {
     QString newName_;
     bool polling_ = false;
     std::optional<Camera::Status::Kind> shownKind_;
+    QString shownReason_;
     bool everConnected_ = false;
     bool screenWatched_ = false;
 

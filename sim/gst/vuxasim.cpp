@@ -42,7 +42,7 @@ bool connected(const sim::json& camera) {
     return false;
 }
 
-// The connected cameras of a state file, by id; one empty id for a file
+// The connected cameras of a state file, by port; one empty name for a file
 // that is itself the camera.
 std::vector<std::string> connectedCameras(const std::string& path) {
     std::string error;
@@ -52,12 +52,12 @@ std::vector<std::string> connectedCameras(const std::string& path) {
     bool several = state->contains("cameras");
     for (size_t i = 0; i < sim::camera_count(*state); i++)
         if (connected(sim::camera_at(*state, i)))
-            ids.push_back(several ? sim::camera_id(sim::camera_at(*state, i), i) : "");
+            ids.push_back(several ? sim::camera_port(sim::camera_at(*state, i), i) : "");
     return ids;
 }
 
 const sim::json* cameraIn(sim::json& state, const std::string& id) {
-    return id.empty() ? &state : sim::camera_with_id(state, id);
+    return id.empty() ? &state : sim::camera_at_port(state, id);
 }
 
 int cur(const sim::json& state, int unit, int selector, int index, int fallback) {

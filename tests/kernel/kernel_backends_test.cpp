@@ -217,6 +217,160 @@ TEST_P(EveryWay, TwoCamerasAreListedAndAddressedById) {
     EXPECT_EQ(unknown.status, 1);
 }
 
+// Cameras whose serial numbers collide (shared, or alike once made
+// printable): every camera has an id of its own, the same on every backend,
+// is reached by it and by its port, and the first by id is the default.
+struct Identity {
+    const char* name;
+    std::vector<sim::json> serials;  // one per camera, on ports 1-1, 1-2...; null: none
+    std::vector<std::string> ids;    // by port, as listed
+};
+
+const Identity IDENTITIES[] = {
+    {"shared serial", {"SAME1", "SAME1"}, {"1-1", "1-2"}},
+    {"alike once printable", {"CAM\u00e91", "CAM\u00e81"}, {"1-1", "1-2"}},
+    {"odd characters and spaces", {" V\u00e9 9 ", "VX0009"}, {"V? 9", "VX0009"}},
+    {"serial that is another's port", {"1-2", nullptr}, {"1-1", "1-2"}},
+    {"shared with a third unique", {"S", "S", "T"}, {"1-1", "1-2", "T"}},
+};
+
+TEST_P(EveryWay, EveryCameraHasAnIdOfItsOwn) {
+    for (const Identity& identity : IDENTITIES) {
+        SCOPED_TRACE(identity.name);
+        SimCamera cam;
+        cam.edit([&](sim::json& s) {
+            sim::json cameras = sim::json::array();
+            for (size_t k = 0; k < identity.serials.size(); k++) {
+                sim::json one = s;
+                if (!identity.serials[k].is_null()) one["serial"] = identity.serials[k];
+                one["controls"][6]["cur"] = 100 + 10 * k;  // zoom tells them apart
+                cameras.push_back(one);
+            }
+            s = sim::json{{"cameras", cameras}};
+        });
+        Result listed = vuxactl(cam, GetParam(), {"cameras", "--json"});
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        sim::json cameras = sim::json::parse(listed.out);
+        ASSERT_EQ(cameras.size(), identity.ids.size()) << listed.out;
+        std::vector<std::string> ids;
+        for (size_t k = 0; k < cameras.size(); k++) {
+            std::string port = cameras[k]["port"];
+            ids.push_back(cameras[k]["id"]);
+            size_t index = std::stoul(port.substr(2)) - 1;
+            EXPECT_EQ(cameras[k]["id"], identity.ids[index]) << port;
+            // Reached by its id and by its port, and nothing else is written.
+            for (const std::string& chosen : {ids.back(), port}) {
+                Result set = vuxactl(cam, GetParam(),
+                                     {"--camera", chosen, "set", "zoom", std::to_string(300 + k)});
+                EXPECT_EQ(set.out, "zoom = " + std::to_string(300 + k) + "\n") << set.err;
+                EXPECT_EQ(zoomOf(cam, index), 300 + static_cast<int64_t>(k));
+                for (size_t other = 0; other < cameras.size(); other++) {
+                    if (other != index) {
+                        EXPECT_NE(zoomOf(cam, other), 300 + static_cast<int64_t>(k));
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        // The default is the first by id: the same physical camera everywhere.
+        EXPECT_EQ(vuxactl(cam, GetParam(), {"get", "zoom"}).out, std::to_string(300) + "\n");
+    }
+}
+
+TEST_P(EveryWay, SharedSerialNamesNoCamera) {
+    SimCamera cam;
+    cam.edit([](sim::json& s) {
+        s["serial"] = "SAME1";
+        s = sim::json{{"cameras", sim::json::array({s, s})}};
+    });
+    Result r = vuxactl(cam, GetParam(), {"--camera", "SAME1", "set", "zoom", "300"});
+    EXPECT_EQ(r.err,
+              "vuxactl: several Vuxas have the serial number 'SAME1'; choose one by its port: "
+              "1-1, 1-2\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(zoomOf(cam, 0), 100);
+    EXPECT_EQ(zoomOf(cam, 1), 100);
+}
+
+// The first camera by id cannot be used: it is listed with the reason, and
+// a command for it (named or by default) fails with that reason, whichever
+// backend is chosen and however; the camera beside it is never written.
+TEST(NodeFault, UnusableCameraIsNamedAndNeverReplaced) {
+    struct Case {
+        const char* fault;
+        std::string v4l2, simulated;  // the reason each gives
+    };
+    const Case cases[] = {
+        {"io", "cannot query /dev/video0: Input/output error", "cannot query "},
+        {"other-driver", "/dev/video0 is driven by 'vivid', not by the UVC driver (uvcvideo)",
+         " is driven by 'vivid', not by the UVC driver (uvcvideo)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        SimCamera cam;
+        cam.edit([&](sim::json& s) {
+            sim::json a = s, b = s;
+            a["serial"] = "A0001";
+            a["node_fault"] = c.fault;
+            b["serial"] = "B0002";
+            b["controls"][6]["cur"] = 300;
+            s = sim::json{{"cameras", sim::json::array({a, b})}};
+        });
+        for (Way way : {Way::simulator, Way::v4l2}) {
+            auto run = [&](const Command& args) { return vuxactl(cam, way, args); };
+            Result listed = run({"cameras", "--json"});
+            sim::json cameras = sim::json::parse(listed.out);
+            ASSERT_EQ(cameras.size(), 2u) << listed.out;
+            std::string reason = cameras[0]["error"];
+            EXPECT_NE(reason.find(way == Way::v4l2 ? c.v4l2 : c.simulated), std::string::npos)
+                << reason;
+            EXPECT_TRUE(cameras[1]["error"].is_null());
+            EXPECT_NE(run({"cameras"}).out.find("cannot be used: " + reason), std::string::npos);
+            for (const Command& args :
+                 {Command{"set", "zoom", "250"}, Command{"--camera", "A0001", "set", "zoom", "250"},
+                  Command{"--camera", "1-1", "--json"}}) {
+                Result r = run(args);
+                EXPECT_EQ(r.err, "vuxactl: " + reason + "\n");
+                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.out, "");
+            }
+            EXPECT_EQ(zoomOf(cam, 0), 100);
+            EXPECT_EQ(zoomOf(cam, 1), 300);
+            EXPECT_EQ(run({"--camera", "B0002", "get", "zoom"}).out, "300\n");
+        }
+        // Forced, the V4L2 backend names the same cause.
+        Result forced =
+            beside(cam, {"--usbfs-busy"}, {testing_support::vuxactl_path(), "get", "zoom"},
+                   {{"VUXA_BACKEND", "v4l2"}});
+        EXPECT_EQ(forced.err, "vuxactl: " + c.v4l2 + "\n");
+    }
+}
+
+// Values the driver turns down itself are said to be the driver's refusal,
+// and reach no camera.
+TEST(V4l2, DriverRefusalsAreTheDrivers) {
+    SimCamera cam;
+    // The camera offers manual and aperture priority only.
+    cam.edit([](sim::json& s) { s["controls"][2]["res"] = 0x09; });
+    struct Case {
+        Command args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"set", "powerline", "9"}, "vuxactl: the video driver does not accept powerline = 9\n"},
+        {{"set", "exposure-mode", "shutter"},
+         "vuxactl: the video driver does not accept exposure-mode = shutter\n"},
+    };
+    for (const Case& c : cases) {
+        cam.clear_trace();
+        Result r = vuxactl(cam, Way::v4l2, c.args);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 1);
+    }
+    EXPECT_EQ(cam.state()["controls"][2]["cur"], 8);
+    EXPECT_EQ(vuxactl(cam, Way::v4l2, {"set", "powerline", "1"}).out, "powerline = 1\n");
+}
+
 struct Fault {
     const char* name;
     std::function<void(sim::json&)> setup;

@@ -15,8 +15,12 @@
 // the first, as when the number passes to a device plugged in meanwhile.
 //
 // --node-mode gives /dev/video0 those permissions and the group "video", as
-// udev does, and opens the testbed to other users, so that a command run as
-// one of them meets the node as a user would.
+// udev does, and opens the testbed (and the other cameras' nodes) to other
+// users, so that a command run as one of them meets the node as a user would.
+//
+// A camera's "node_fault" in the state file makes its video node fail its
+// checks: "io" fails VIDIOC_QUERYCAP with EIO, "other-driver" answers as
+// another driver.
 // --control reads lines "unplug K" and "plug K" from FIFO: camera K leaves or
 // comes back, with the device events the kernel sends (to libudev monitors
 // under the testbed). Each line done is appended to FIFO.done with the
@@ -42,6 +46,7 @@
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,14 +68,30 @@ struct Camera {
 };
 std::vector<Camera> cameras;
 
-// A string descriptor: UTF-16LE of an ASCII text, or the language list.
+// A string descriptor: UTF-16LE of a UTF-8 text (at most 126 units), or
+// the language list.
 std::vector<uint8_t> stringDescriptor(const Camera& camera, int index) {
     if (index == 0) return {4, 3, 0x09, 0x04};
-    const char* texts[] = {"", "Pellworth", "Vuxa", camera.interface.id.c_str(),
-                           camera.interface.name.c_str()};
+    const std::string* texts[] = {nullptr, nullptr, nullptr, &camera.interface.serial,
+                                  &camera.interface.name};
+    std::string fixed = index == 1 ? "Pellworth" : "Vuxa";
     if (index >= 5) return {};
+    const std::string& text = index < 3 ? fixed : *texts[index];
     std::vector<uint8_t> d{0, 3};
-    for (const char* c = texts[index]; *c; c++) d.insert(d.end(), {uint8_t(*c), 0});
+    auto unit = [&](uint32_t u) { d.insert(d.end(), {uint8_t(u & 0xFF), uint8_t(u >> 8)}); };
+    for (size_t i = 0; i < text.size() && d.size() < 254;) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        uint32_t c = more == 0 ? lead : lead & (0x3F >> more);
+        for (int k = 1; k <= more && i + k < text.size(); k++) c = c << 6 | (text[i + k] & 0x3F);
+        i += static_cast<size_t>(more) + 1;
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
     d[0] = static_cast<uint8_t>(d.size());
     return d;
 }
@@ -394,8 +415,10 @@ int main(int argc, char** argv) {
             return 125;
         }
     }
+    std::string loadError;
+    std::optional<sim::json> file = sim::load_state(state, loadError);
     for (size_t k = 0; k < interfaces.size(); k++) {
-        if (k > 0 && interfaces[k].id == interfaces[k - 1].id) continue;
+        if (k > 0 && interfaces[k].port == interfaces[k - 1].port) continue;
         Camera& camera = cameras.emplace_back();
         camera.port =
             std::make_unique<SimulatedPort>(state, trace.empty() ? nullptr : trace.c_str());
@@ -408,6 +431,8 @@ int main(int argc, char** argv) {
                                                             interfaces[k].port);
         camera.interface = interfaces[k];
         camera.usbfsBusy = busy;
+        if (sim::json* described = file ? sim::camera_at_port(*file, interfaces[k].port) : nullptr)
+            camera.driver->setNodeFault(described->value("node_fault", ""));
     }
 
     UMockdevTestbed* testbed = umockdev_testbed_new();
@@ -423,9 +448,16 @@ int main(int argc, char** argv) {
     if (nodeMode >= 0) {
         std::string root = umockdev_testbed_get_root_dir(testbed);
         const group* video = getgrnam("video");
-        if (chmod(root.c_str(), 0755) != 0 || chmod((root + "/ioctl/dev/video0").c_str(), 0777) ||
-            chmod((root + "/dev/video0").c_str(), static_cast<mode_t>(nodeMode)) != 0 ||
-            chown((root + "/dev/video0").c_str(), 0, video ? video->gr_gid : 0) != 0) {
+        bool done = chmod(root.c_str(), 0755) == 0 &&
+                    chmod((root + "/dev/video0").c_str(), static_cast<mode_t>(nodeMode)) == 0 &&
+                    chown((root + "/dev/video0").c_str(), 0, video ? video->gr_gid : 0) == 0;
+        // The other cameras' nodes are open to everyone.
+        for (size_t k = 0; done && k < cameras.size(); k++) {
+            std::string name = "/dev/video" + std::to_string(k);
+            done = chmod((root + "/ioctl" + name).c_str(), 0777) == 0 &&
+                   (k == 0 || chmod((root + name).c_str(), 0666) == 0);
+        }
+        if (!done) {
             fprintf(stderr, "kernel_camera: %s: %s\n", root.c_str(), strerror(errno));
             return 125;
         }

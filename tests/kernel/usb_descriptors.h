@@ -23,10 +23,9 @@ inline std::string hex(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-// `vc` carries the camera's id; a serial number is described (string 3)
-// only when the camera has one, that is when its id is no port path.
+// A serial number is described (string 3) only when the camera has one.
 inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
-    const uint8_t serial = vc.id != vc.port ? 3 : 0;
+    const uint8_t serial = vc.serial.empty() ? 0 : 3;
     auto lo = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
     auto hi = [](int v) { return static_cast<uint8_t>(v >> 8 & 0xFF); };
     std::vector<uint8_t> device = {
@@ -76,7 +75,11 @@ inline std::string records(const UsbInterface& vc, int index) {
     snprintf(klass, sizeof klass, "%02x", vc.klass);
     snprintf(subclass, sizeof subclass, "%02x", vc.subclass);
     snprintf(devnum, sizeof devnum, "%03d", index + 2);
-    std::string serial = vc.id != vc.port ? "A: serial=" + vc.id + "\n" : "";
+    // The kernel keeps the serial number as UTF-8, whatever it holds; the
+    // record escapes backslashes and line ends.
+    std::string serial;
+    for (char c : vc.serial) serial += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : std::string(1, c);
+    if (!serial.empty()) serial = "A: serial=" + serial + "\n";
     return "P: " + iface + "/video4linux/" + video + "\nN: " + video +
            "=00\n"
            "E: DEVNAME=/dev/" +

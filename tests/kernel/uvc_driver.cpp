@@ -280,9 +280,11 @@ int UvcDriver::extControls(v4l2_ext_controls* request, bool get, bool apply) {
 int UvcDriver::ioctl(unsigned long request, void* arg) {
     switch (request) {
         case VIDIOC_QUERYCAP: {
+            if (nodeFault_ == "io") return EIO;
             auto* cap = static_cast<v4l2_capability*>(arg);
             memset(cap, 0, sizeof *cap);
-            copyName(cap->driver, sizeof cap->driver, "uvcvideo");
+            copyName(cap->driver, sizeof cap->driver,
+                     nodeFault_ == "other-driver" ? "vivid" : "uvcvideo");
             copyName(cap->card, sizeof cap->card, "Vuxa Core");
             copyName(cap->bus_info, sizeof cap->bus_info, busInfo_.c_str());
             cap->version = 0x060100;

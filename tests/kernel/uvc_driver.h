@@ -23,6 +23,10 @@ class UvcDriver {
     UvcDriver(UsbPort& camera, uint8_t interface, std::string port)
         : camera_(camera), interface_(interface), busInfo_("usb-0000:00:14.0-" + port.substr(2)) {}
 
+    // How the node fails its checks: "io" (QUERYCAP fails with EIO),
+    // "other-driver" (another driver answers), or "" for none.
+    void setNodeFault(std::string fault) { nodeFault_ = std::move(fault); }
+
     // Answers one ioctl on the video node. `arg` is the caller's structure,
     // copied in, with any buffer it points to. Returns 0 or an errno.
     int ioctl(unsigned long request, void* arg);
@@ -53,6 +57,7 @@ class UvcDriver {
     UsbPort& camera_;
     uint8_t interface_;
     std::string busInfo_;
+    std::string nodeFault_;
 };
 
 }  // namespace kernel
