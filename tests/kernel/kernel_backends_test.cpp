@@ -487,37 +487,55 @@ TEST(Libusb, DriverOwningTheInterfaceIsNamed) {
 }
 
 // Access comes from the node's group, as on a real system; a node the user
-// may not open is named with the likely reason.
+// may not open is named with the likely reason, and the camera beside it,
+// whose node is open to all, does not stand in for it.
 TEST(V4l2, NodeAccessFollowsTheVideoGroup) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
     const group* video = getgrnam("video");
     ASSERT_NE(video, nullptr);
     SimCamera cam;
+    cam.edit([](sim::json& s) {
+        sim::json a = s, b = s;
+        a["serial"] = "A0001";
+        b["serial"] = "B0002";
+        b["controls"][6]["cur"] = 300;
+        s = sim::json{{"cameras", sim::json::array({a, b})}};
+    });
     chmod(cam.state_path().c_str(), 0666);
-    auto as = [&](const std::string& groups) {
-        return beside(cam, {"--usbfs-busy", "--node-mode", "0660"},
-                      {"setpriv", "--reuid=65534", "--regid=65534", groups,
-                       testing_support::vuxactl_path(), "get", "zoom"},
+    auto as = [&](const std::string& groups, const Command& args) {
+        Command command{"setpriv", "--reuid=65534", "--regid=65534", groups,
+                        testing_support::vuxactl_path()};
+        command.insert(command.end(), args.begin(), args.end());
+        return beside(cam, {"--usbfs-busy", "--node-mode", "0660"}, command,
                       // The other user cannot read our suppressions; the
                       // preload's own leaks on a refused open are not ours.
                       {{"LSAN_OPTIONS", "detect_leaks=0"}});
     };
-    Result member = as("--groups=" + std::to_string(video->gr_gid));
+    Result member = as("--groups=" + std::to_string(video->gr_gid), {"get", "zoom"});
     EXPECT_EQ(member.out, "100\n") << member.err;
-    Result outsider = as("--clear-groups");
     // What to do depends on whether this machine has the package's udev rule.
     bool rule = false;
     for (const char* dir :
          {"/etc/udev/rules.d", "/run/udev/rules.d", "/usr/lib/udev/rules.d", "/lib/udev/rules.d"})
         rule = rule || access((std::string(dir) + "/60-vuxa-control.rules").c_str(), F_OK) == 0;
-    EXPECT_EQ(outsider.err,
-              std::string("vuxactl: cannot open /dev/video0: Permission denied ") +
-                  (rule ? "(the camera is given to whoever is logged in at this machine: log "
-                          "in there, or join the video group)\n"
-                        : "(join the video group and log in again, or install the vuxa-control "
-                          "package, which gives the camera to whoever is logged in at the "
-                          "machine)\n"));
-    EXPECT_EQ(outsider.status, 1);
+    std::string refused =
+        std::string("cannot open /dev/video0: Permission denied ") +
+        (rule ? "(the camera is given to whoever is logged in at this machine: log "
+                "in there, or join the video group)"
+              : "(join the video group and log in again, or install the vuxa-control "
+                "package, which gives the camera to whoever is logged in at the "
+                "machine)");
+    for (const Command& args :
+         {Command{"get", "zoom"}, Command{"--camera", "A0001", "get", "zoom"}}) {
+        Result outsider = as("--clear-groups", args);
+        EXPECT_EQ(outsider.out, "");
+        EXPECT_EQ(outsider.err, "vuxactl: " + refused + "\n");
+        EXPECT_EQ(outsider.status, 1);
+    }
+    Result listed = as("--clear-groups", {"cameras", "--json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(sim::json::parse(listed.out)[0]["error"], refused);
+    EXPECT_EQ(as("--clear-groups", {"--camera", "1-2", "get", "zoom"}).out, "300\n");
 }
 
 TEST(Backend, UnknownChoiceIsACommandLineFault) {

@@ -13,6 +13,8 @@ class CamerasTest : public QObject {
     void keptValuesReachOnlyTheirCamera();
     void choosingACameraAddressesItAndIsRemembered();
     void cameraThatStopsAnsweringIsShownSoAndRecovers();
+    void cameraThatAnswersNoReadIsNotAnswering();
+    void unusableCameraIsShownWithItsReasonAndNeverReplaced();
 };
 
 // Camera "A1" (zoom 100) and camera "1-2", a port path for want of a serial
@@ -140,6 +142,41 @@ void CamerasTest::cameraThatStopsAnsweringIsShownSoAndRecovers() {
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
     QCOMPARE(camera.number("zoom"), 100);
     camera.cancelPoll();
+}
+
+void CamerasTest::cameraThatAnswersNoReadIsNotAnswering() {
+    Rig rig;
+    rig.camera.refuse("*", "*", "GET_CUR");
+    Camera camera(rig.tools);
+    settle(camera);
+    QCOMPARE(camera.status().kind, Camera::Status::notAnswering);
+    QCOMPARE(camera.status().message, QString("could not read any control"));
+    QVERIFY(camera.controls().isEmpty());
+}
+
+// The first camera by id ("1-2") cannot be used: it stays the current one,
+// shown with the reason, and nothing meant for it reaches "A1".
+void CamerasTest::unusableCameraIsShownWithItsReasonAndNeverReplaced() {
+    Rig rig;
+    twoCameras(rig, true, true);
+    rig.camera.edit([](sim::json& s) { s["cameras"][1]["node_fault"] = "io"; });
+    Camera camera(rig.tools);
+    settle(camera);
+    QCOMPARE(camera.currentCamera(), QString("1-2"));
+    QCOMPARE(camera.status().kind, Camera::Status::unusable);
+    QVERIFY2(camera.status().message.startsWith("cannot query vuxa-sim:"),
+             qPrintable(camera.status().message));
+    QVERIFY(camera.controls().isEmpty());
+    camera.set("zoom", Value::number(222));
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+    QCOMPARE(writesTo(rig, "A1"), QStringList());
+    QCOMPARE(sim::camera_at(rig.camera.state(), 0)["controls"][6]["cur"], 100);
+
+    // Usable again: its own values, read.
+    rig.camera.edit([](sim::json& s) { s["cameras"][1].erase("node_fault"); });
+    settle(camera);
+    QCOMPARE(camera.status().kind, Camera::Status::connected);
+    QCOMPARE(camera.number("zoom"), 300);
 }
 
 QTEST_MAIN(CamerasTest)

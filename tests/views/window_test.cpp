@@ -119,6 +119,27 @@ void WindowTest::headerFollowsStatus() {
     QTest::qWait(50);
     QVERIFY(w.rig.scriptRuns().isEmpty());
     QCOMPARE(autoAll->toolTip(), QString("Autofocus, auto white balance and auto exposure"));
+
+    // Attached but out of reach: the reason shows, never a form of values
+    // nobody read.
+    auto shows = [&](const QString& text) {
+        for (QLabel* l : w.view->findChildren<QLabel*>())
+            if (l->text() == text || l->text().startsWith(text)) return true;
+        return false;
+    };
+    w.rig.camera.edit([](sim::json& s) {
+        s["connected"] = true;
+        s["node_fault"] = "io";
+    });
+    w.connect();
+    QTRY_VERIFY(shows("Vuxa Can't Be Used") && shows("Can't be used"));
+    QVERIFY(shows("cannot query vuxa-sim:"));
+    QVERIFY(w.row("Zoom") == nullptr && !autoAll->isEnabled());
+    w.rig.camera.edit([](sim::json& s) { s.erase("node_fault"); });
+    w.rig.camera.refuse("*", "*", "GET_CUR");
+    w.connect();
+    QTRY_VERIFY(shows("Vuxa Not Answering") && shows("Not answering"));
+    QVERIFY(w.row("Zoom") == nullptr && !autoAll->isEnabled());
 }
 
 void WindowTest::rowsNeedRangeAndValue() {
