@@ -8,14 +8,15 @@ completion=$1 vuxactl=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VUXA_SIMULATOR=$work/camera.json
-# Two cameras, so that ids come from the tool.
+# Three cameras, so that ids come from the tool; one id holds a space.
 "$vuxactl" cameras >/dev/null
 python3 - "$VUXA_SIMULATOR" <<'PY'
 import json, sys
 s = json.load(open(sys.argv[1]))
-a, b = dict(s), dict(s)
+a, b, c = dict(s), dict(s), dict(s)
 a["serial"] = "VX0009"
-json.dump({"cameras": [a, b]}, open(sys.argv[1], "w"))
+c["serial"] = "Lab Cam"
+json.dump({"cameras": [a, b, c]}, open(sys.argv[1], "w"))
 PY
 # shellcheck source=/dev/null
 source "$completion"
@@ -35,7 +36,12 @@ offers() {
     fi
 }
 offers "vuxactl ca" "cameras"
-offers "vuxactl --camera " "1-2 VX0009"
+offers "vuxactl --camera " "1-2 Lab\\ Cam VX0009"
+offers "vuxactl --camera V" "VX0009"
+offers "vuxactl --camera=" "--camera=1-2 --camera=Lab\\ Cam --camera=VX0009"
+offers "vuxactl --camera = L" "Lab\\ Cam"
+offers "vuxactl --camera =" "1-2 Lab\\ Cam VX0009"
+offers "vuxactl --camera = VX0009 g" "get"
 offers "vuxactl --camera VX0009 s" "set"
 offers "vuxactl --camera=VX0009 get fo" "focus-auto focus"
 offers "vuxactl set exposure-mode a" "auto aperture"

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "DeviceEvents.h"
@@ -17,6 +18,7 @@ class KeeperTest : public QObject {
   private slots:
     void init();
     void restoresEachReturningCameraInOrder();
+    void restoresEachOfTwoCamerasThatShareASerial();
     void keepsOffOrNothingKeptWritesNothing();
     void cameraNotReadyYetIsRestoredAtTheNextEvent();
     void stepsAsideForTheWindow();
@@ -112,6 +114,40 @@ void KeeperTest::restoresEachReturningCameraInOrder() {
     QCOMPARE(rig.writes(), QStringList());
     QCOMPARE(rig.looks(), 2);
     QCOMPARE(rig.listings(), 0);
+}
+
+// Two cameras with one serial number are told apart by their ports: each
+// gets its own kept values, at login and when it alone comes back.
+void KeeperTest::restoresEachOfTwoCamerasThatShareASerial() {
+    Rig rig;
+    rig.camera.edit([](sim::json& s) {
+        s["serial"] = "SAME1";
+        s = sim::json{{"cameras", sim::json::array({s, s})}};
+    });
+    QSettings settings;
+    settings.setValue("keptByCamera/1-1/zoom", "[250]");
+    settings.setValue("keptByCamera/1-2/zoom", "[300]");
+    settings.sync();
+    // The other cases find nothing kept for 1-2.
+    auto forget = qScopeGuard([] {
+        QSettings after;
+        after.remove("keptByCamera/1-1");
+        after.remove("keptByCamera/1-2");
+    });
+    Keeper keeper(rig.tools);
+    keeper.setSettleTime(10);
+
+    settle(keeper, [&] { keeper.everyCameraReturned(); });
+    QCOMPARE(cur(rig, 0, 1, 0x0B), 250);
+    QCOMPARE(cur(rig, 1, 1, 0x0B), 300);
+
+    plug(rig, 1, false);
+    settle(keeper, [&] { keeper.devicesChanged(); });
+    resetCamera(rig, 1);
+    plug(rig, 1, true);
+    settle(keeper, [&] { keeper.devicesChanged(); });
+    QCOMPARE(cur(rig, 1, 1, 0x0B), 300);
+    QCOMPARE(cur(rig, 0, 1, 0x0B), 250);
 }
 
 void KeeperTest::keepsOffOrNothingKeptWritesNothing() {

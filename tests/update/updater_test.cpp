@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 #include <tuple>
@@ -1289,15 +1290,22 @@ void UpdaterTest::runningAppUpdatesItselfAndComesBack() {
     app.setStandardOutputFile(root + "/app.out");
     app.setStandardErrorFile(root + "/app.err");
     QString exe = installed + "/Contents/MacOS/VuxaControl";
+    // Whatever fails below, nothing started here outlives the test.
+    auto endAll = qScopeGuard([&] {
+        app.kill();
+        app.waitForFinished(5000);
+        for (qint64 pid : runningFrom(exe)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    });
     app.start(exe);
     QVERIFY(app.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 30000);  // it quit to update
+    // Room for a loaded machine: quitting waits for a download and an unpacking.
+    QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 90000);  // it quit to update
     QVERIFY(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0);
     QCOMPARE(update::bundleBuild(installed), std::optional<qint64>(2));
     QVERIFY(server_->requests().contains(
         "/feed/" + QFileInfo(QDir(serverRoot_ + "/feed").entryList({"*.zip"}).first()).fileName()));
     // And came back as the new version: the relaunched app writes its snapshot.
-    QTRY_VERIFY_WITH_TIMEOUT(QImage(snapshot).width() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QImage(snapshot).width() > 0, 90000);
     QList<qint64> relaunched = runningFrom(exe);
     QCOMPARE(relaunched.size(), 1);
     for (qint64 pid : relaunched) ::kill(static_cast<pid_t>(pid), SIGTERM);

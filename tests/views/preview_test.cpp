@@ -77,7 +77,7 @@ void PreviewTest::nodeTellsTwoCamerasOfOneNameApart() {
     });
     QString base = QStringLiteral("vuxa-sim:") + QString::fromStdString(camera_->state_path());
     QList<platform::VideoDevice> devices = platform::videoDevices();
-    QVERIFY(Preview::findNode(devices, base + "#DARK").has_value());
+    QVERIFY(Preview::findNode(devices, base + "#1-1").has_value());
     QVERIFY(Preview::findNode(devices, base + "#1-2").has_value());
     QVERIFY(!Preview::findNode(devices, base).has_value());
     QVERIFY(!Preview::findNode(devices, QString()).has_value());
@@ -85,7 +85,7 @@ void PreviewTest::nodeTellsTwoCamerasOfOneNameApart() {
         QCOMPARE(d.name, QString("Vuxa Core (simulated)"));
 
     Preview preview;
-    preview.start(base + "#DARK");
+    preview.start(base + "#1-1");
     QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
     double dark = meanGrey(preview);
     preview.start(base + "#1-2");
