@@ -42,8 +42,11 @@ void Keeper::setInCharge(bool on) {
         qInfo("A window is open: the keeper steps aside");
         return;
     }
+    // Whatever the window left (a restore it did not finish, a camera that
+    // came or went meanwhile) is finished here: every attached camera with
+    // kept values is listed, and only values not on it are written.
     qInfo("No window is open: the keeper takes over");
-    pending_ = Look::noteOnly;
+    pending_ = Look::everyone;
     settle_.start();
 }
 

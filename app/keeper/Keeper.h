@@ -31,7 +31,8 @@ class Keeper : public QObject {
     // Every attached camera gets its values back (login, wake).
     void everyCameraReturned();
     // Steps aside (stopping whatever it started) while a window owns the
-    // camera; back in charge, it only notes which cameras are attached.
+    // camera; back in charge, it gives every attached camera the kept values
+    // it lacks, so that nothing the window left undone stays undone.
     void setInCharge(bool on);
 
     // Cameras whose values are being written back.
@@ -42,7 +43,7 @@ class Keeper : public QObject {
     void settled();
 
   private:
-    enum class Look { none, noteOnly, arrivals, everyone };
+    enum class Look { none, arrivals, everyone };
     void look();
     void restore(const QString& id);
     void step(const QString& id);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -185,6 +186,25 @@ void VuxaControlApp::startKeeper() {
         qWarning("Could not start the background keeper");
 }
 
+void VuxaControlApp::finishRestore(int milliseconds) {
+    if (!camera_->restorePending()) return;
+    camera_->cancelPoll();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &loop, [this, &loop] {
+        if (!camera_->isIdle()) return;
+        // A restore that waits for the next listing gets it now.
+        if (camera_->restorePending())
+            camera_->refresh();
+        else
+            loop.quit();
+    });
+    watch.start(50);
+    loop.exec();
+    if (camera_->restorePending()) qWarning("Quit before the camera's kept values were all back");
+}
+
 void VuxaControlApp::setOwnership(Ownership* ownership) {
     ownership_ = ownership;
     connect(ownership, &Ownership::raiseRequested, this, &VuxaControlApp::comeForward);
@@ -347,7 +367,11 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     shell.setOwnership(&ownership);
     shell.launch();
     app.exec();
-    // Closed with keeping on: the keeper takes over if it does not run yet.
-    if (Autostart::enabled() && !ownership.peerRunning()) shell.startKeeper();
+    // Closed with keeping on: the keeper takes over (started if it does not
+    // run yet) and finishes any restore; with keeping off, this process does.
+    if (!Autostart::enabled())
+        shell.finishRestore(5000);
+    else if (!ownership.peerRunning())
+        shell.startKeeper();
     return 0;
 }

@@ -33,6 +33,10 @@ class VuxaControlApp : public QObject {
     void setProgram(const QString& program) { program_ = program; }
     // Starts the background keeper (which steps aside while this window runs).
     void startKeeper();
+    // After the window closed with no keeper to take over: a restore under
+    // way is finished first, for `milliseconds` at most, so the camera is
+    // not left half restored. Runs the event loop meanwhile.
+    void finishRestore(int milliseconds);
 
     static int main(int argc, char** argv, Updater::Trust trust);
 

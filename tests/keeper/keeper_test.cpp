@@ -3,8 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "DeviceEvents.h"
@@ -193,14 +193,24 @@ void KeeperTest::stepsAsideForTheWindow() {
     QTest::qWait(300);
     QCOMPARE(rig.vuxactlRuns(), QStringList());
 
-    // Back in charge: it notes the cameras the window left, and writes nothing.
+    // Back in charge: it finishes what the window left (A1 at its defaults),
+    // and writes nothing to the camera with nothing kept.
     settle(keeper, [&] { keeper.setInCharge(true); });
-    QCOMPARE(rig.vuxactlRuns(), QStringList{"cameras --json"});
+    QCOMPARE(rig.writes(), RESTORED);
+    QCOMPARE(cur(rig, 1, 1, 0x0B), 100);
+    // With every kept value in place, taking over costs listings, no write.
+    keeper.setInCharge(false);
+    QFile::remove(rig.vuxactlLog);
+    settle(keeper, [&] { keeper.setInCharge(true); });
+    QCOMPARE(rig.writes(), QStringList());
+    QCOMPARE(rig.listings(), 1);
 
     // Stepping aside mid-restore ends the restore's runs at once: the slow
     // camera hears nothing more.
     plug(rig, 0, false);
     settle(keeper, [&] { keeper.devicesChanged(); });
+    resetCamera(rig, 0);
+    QFile::remove(rig.vuxactlLog);
     plug(rig, 0, true);
     rig.camera.edit([](sim::json& s) { s["cameras"][0]["delay_ms"] = 50; });
     keeper.devicesChanged();

@@ -70,6 +70,7 @@ class WindowTest : public QObject {
     void windowPlaceIsRememberedWhereItFits();
     void wheelWritesOnlyThroughAFocusedSlider();
     void settingsMadeInTheWindowComeBackAfterAReplug();
+    void quitMidRestoreFinishesItFirst();
 
   private:
     QTemporaryDir config_;
@@ -1154,6 +1155,34 @@ void WindowTest::wheelWritesOnlyThroughAFocusedSlider() {
 
 QTEST_MAIN(WindowTest)
 #include "window_test.moc"
+
+// Quitting while kept values go back, with no keeper to take over: the
+// restore ends before the process does.
+void WindowTest::quitMidRestoreFinishesItFirst() {
+    Rig rig;
+    std::unique_ptr<VuxaControlApp> app = view_support::appOn(rig);
+    app->launch();
+    Camera& camera = app->camera();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && camera.isIdle(), 20000);
+    camera.cancelPoll();
+    camera.set("zoom", Value::number(250));
+    camera.set("saturation", Value::number(70));
+    QTRY_VERIFY_WITH_TIMEOUT(camera.keptValues().size() == 2 && camera.isIdle(), 20000);
+    // A power cut sends every control back to its default; the camera is
+    // slow, so the restore is under way when the window goes.
+    rig.camera.edit([](sim::json& s) {
+        for (sim::json& c : s["controls"])
+            if (c.contains("def")) c["cur"] = c["def"];
+        s["delay_ms"] = 10;
+    });
+    camera.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(camera.restorePending(), 20000);
+    app->finishRestore(30000);
+    QVERIFY(!camera.restorePending());
+    sim::json state = rig.camera.state();
+    QCOMPARE(state["controls"][6]["cur"], 250);
+    QCOMPARE(state["controls"][10]["cur"], 70);
+}
 
 void WindowTest::settingsMadeInTheWindowComeBackAfterAReplug() {
     Window w;
