@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <optional>
 
 namespace Autostart {
 
@@ -12,16 +13,34 @@ QString entryPath() {
            QStringLiteral("/autostart/vuxa-control-keeper.desktop");
 }
 
+// A key file's boolean as GLib and KDE read one.
+static std::optional<bool> boolean(const QByteArray& value) {
+    if (value == "true" || value == "1") return true;
+    if (value == "false" || value == "0") return false;
+    return std::nullopt;
+}
+
 bool enabled() {
     QFile file(entryPath());
     if (!file.open(QIODevice::ReadOnly)) return false;
-    // Small, and ours; a desktop's startup settings switch it off with one
-    // of these two keys.
+    // Read as the desktops read it: keys of the [Desktop Entry] group, with
+    // blanks around "=", a desktop's own startup settings switching it off
+    // with either key, the last of a key winning.
+    bool hidden = false, autostart = true, inEntry = false;
     for (const QByteArray& raw : file.read(64 * 1024).split('\n')) {
         QByteArray line = raw.trimmed();
-        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false") return false;
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        int equals = line.indexOf('=');
+        if (!inEntry || equals < 0) continue;
+        QByteArray key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
+        if (key == "Hidden") hidden = boolean(value).value_or(hidden);
+        if (key == "X-GNOME-Autostart-enabled") autostart = boolean(value).value_or(autostart);
     }
-    return true;
+    return !hidden && autostart;
 }
 
 QString execArgument(const QString& text) {
@@ -52,6 +71,15 @@ bool setEnabled(bool on, const QString& program, QString* why) {
             if (why) *why = QStringLiteral("the app's path holds a control character");
             return false;
         }
+    // Written as "%%", the path would be looked for as such when the session
+    // reads the entry, and the keeper would never start.
+    if (program.contains(QLatin1Char('%'))) {
+        if (why)
+            *why = QStringLiteral(
+                "the app's path holds \u201c%\u201d, which login cannot start "
+                "a program from; move the app to a folder without it");
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
     QString text = QStringLiteral(
