@@ -172,6 +172,7 @@ class Camera : public QObject {
     void finishRestore();
     void abortRestore();
     int writeKept(bool modes);
+    void checkKeptStored();
 
     Runner runner_;
     Status status_;
@@ -209,6 +210,7 @@ class Camera : public QObject {
     bool restoreInterrupted_ = false;  // a write failed for want of the camera
     bool retryRestore_ = false;        // restore again at the next good listing
     int restoreAttempts_ = 0;
+    bool keptUnstoredSaid_ = false;  // the kept values could not be stored, and it was said
 };
 
 // The preset name an entered text makes: spaces (of every width) and tabs

@@ -100,11 +100,18 @@ KeptSettings::KeptSettings(const QString& camera) : camera_(camera) {
             values_.insert(name, *value);
 }
 
+// Whether what went to the settings file is there (a full disk, a file that
+// cannot be replaced): the values in memory stay either way.
+void KeptSettings::save(QSettings& settings) {
+    settings.sync();
+    saved_ = settings.status() == QSettings::NoError;
+}
+
 void KeptSettings::setEnabled(bool on) {
     enabled_ = on;
     QSettings settings;
     settings.setValue(QLatin1String(ENABLED_KEY), on);
-    settings.sync();
+    save(settings);
 }
 
 void KeptSettings::remember(const QHash<QString, Value>& values) {
@@ -118,7 +125,7 @@ void KeptSettings::remember(const QHash<QString, Value>& values) {
         settings.setValue(group_ + QLatin1Char('/') + it.key(), stored(it.value()));
         changed = true;
     }
-    if (changed) settings.sync();
+    if (changed) save(settings);
 }
 
 void KeptSettings::forget(const QStringList& names) {
@@ -130,7 +137,7 @@ void KeptSettings::forget(const QStringList& names) {
         settings.remove(group_ + QLatin1Char('/') + name);
         changed = true;
     }
-    if (changed) settings.sync();
+    if (changed) save(settings);
 }
 
 void KeptSettings::clear() {
@@ -138,7 +145,7 @@ void KeptSettings::clear() {
     if (group_.isEmpty()) return;
     QSettings settings;
     settings.remove(group_);
-    settings.sync();
+    save(settings);
 }
 
 // ---- The camera model's side: what the user set, and giving it back.
@@ -150,12 +157,26 @@ static QString controlOf(const QString& key) {
     return key.startsWith(QLatin1String("script:")) ? QString() : key;
 }
 
+// Said once while it lasts: a full disk would otherwise say it at every write.
+void Camera::checkKeptStored() {
+    if (kept_.saved()) {
+        keptUnstoredSaid_ = false;
+        return;
+    }
+    if (std::exchange(keptUnstoredSaid_, true)) return;
+    show(
+        QStringLiteral("Couldn't save your kept settings: the settings file can't be written. "
+                       "They're kept until you quit."));
+}
+
 void Camera::setKeepsSettings(bool on) {
     kept_.setEnabled(on);
+    checkKeptStored();
 }
 
 void Camera::forgetSettings() {
     kept_.clear();
+    checkKeptStored();
 }
 
 void Camera::noteWrite(const QString& key) {
@@ -215,6 +236,7 @@ void Camera::afterListing(const Controls& previous, Status::Kind was) {
             if (auto it = listed_.constFind(name); it != listed_.constEnd())
                 taken.insert(name, it->value);
         kept_.remember(taken);
+        checkKeptStored();
     }
     switch (restore_) {
         case Restore::modes:
@@ -274,6 +296,7 @@ void Camera::finishRestore() {
     QStringList names = refused_.keys();
     names.sort();
     kept_.forget(names);
+    checkKeptStored();
     // Every kept value, read back: a row the listing lacks (the camera
     // dropped while it was read) is no value restored.
     QStringList missing;

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+class QSettings;
+
 #include "Values.h"
 
 class KeptSettings {
@@ -27,10 +29,15 @@ class KeptSettings {
     void remember(const QHash<QString, Value>& values);
     void forget(const QStringList& names);
     void clear();
+    // Whether the last change reached the settings file.
+    bool saved() const { return saved_; }
 
   private:
+    void save(QSettings& settings);
+
     QString camera_;
     QString group_;
     QHash<QString, Value> values_;
     bool enabled_ = true;
+    bool saved_ = true;
 };

@@ -2,6 +2,7 @@
 // vuxactl and preset script, and small executable scripts a test writes.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -48,6 +49,9 @@ struct Rig {
         static QTemporaryDir config;
         static bool placed = qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         (void)placed;
+        // Without one, Qt reports every settings file as not writable.
+        if (QCoreApplication::organizationName().isEmpty())
+            QCoreApplication::setOrganizationName(QStringLiteral("Pellworth"));
         QSettings settings;
         settings.remove(QStringLiteral("keptSettings"));
         settings.remove(QStringLiteral("keptByCamera"));

@@ -21,6 +21,7 @@ class KeepTest : public QObject {
     void aResetWhileConnectedIsUndone();
     void scriptCommandsAndResetsAreKeptAsTheCameraTookThem();
     void forgettingAndUnreadableSettings();
+    void valuesThatCannotBeStoredAreSaidOnceAndKept();
 };
 
 static void settle(Camera& camera) {
@@ -308,6 +309,30 @@ void KeepTest::forgettingAndUnreadableSettings() {
     powerCut(rig);
     plug(rig, camera, true);
     QCOMPARE(camera.number("gain"), 0);
+}
+
+// The settings file cannot be written (a folder stands where it goes, which
+// stops root too): said once, and the values stay for this run.
+void KeepTest::valuesThatCannotBeStoredAreSaidOnceAndKept() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    QString file = QSettings().fileName();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file + "/blocked"));
+    auto unblock = qScopeGuard([&] { QDir(file).removeRecursively(); });
+    QStringList said;
+    connect(&camera, &Camera::messageChanged, &camera, [&] {
+        if (camera.message()) said << *camera.message();
+    });
+    camera.set("brightness", Value::number(10));
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+    camera.set("contrast", Value::number(70));
+    QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle(), 20000);
+    QCOMPARE(camera.keptValues().value("brightness"), Value::number(10));
+    QCOMPARE(camera.keptValues().value("contrast"), Value::number(70));
+    QCOMPARE(said, QStringList{"Couldn't save your kept settings: the settings file can't be "
+                               "written. They're kept until you quit."});
 }
 
 QTEST_GUILESS_MAIN(KeepTest)
