@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSettings>
@@ -21,6 +22,10 @@
 // What travels on a link: one short line each way at a time.
 static const QByteArray WINDOW = "window", KEEPER = "keeper", RAISE = "raise", QUIT = "quit";
 constexpr qint64 LONGEST_LINE = 64;
+// A caller says who it is at once, or is dropped; only a few may be saying
+// it at a time, so that silent callers never use up the descriptors.
+constexpr int IDENTIFY_MS = 2000;
+constexpr int MOST_CALLERS = 8;
 
 static const char* nameOf(Ownership::Role role) {
     return role == Ownership::Role::window ? "window" : "keeper";
@@ -87,19 +92,16 @@ Ownership::Claim Ownership::claim(QString* why) {
         return Claim::heldElsewhere;
     }
 
-    // The lock is ours: a socket left by a holder that died goes.
-    QString own = socketOf(role_);
-    QLocalServer::removeServer(own);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(own)) return fail(own + QStringLiteral(": ") + server_->errorString());
     connect(server_, &QLocalServer::newConnection, this, &Ownership::accept);
+    if (QString error = listen(); !error.isEmpty()) return fail(error);
 
     // Both roles listen before they call: whichever starts second reaches
     // the first.
     auto* call = new QLocalSocket(this);
     connect(call, &QLocalSocket::connected, this, [this, call] {
-        if (!sameUser(call)) return call->deleteLater();
+        if (!sameUser(call) || !heldElsewhere(otherRole())) return call->deleteLater();
         call->write((role_ == Role::window ? WINDOW : KEEPER) + '\n');
         link(call);
     });
@@ -108,23 +110,68 @@ Ownership::Claim Ownership::claim(QString* why) {
     });
     // From the event loop: a connection made at once must not signal before
     // the caller has connected to the signals.
-    QString other = socketOf(role_ == Role::window ? Role::keeper : Role::window);
+    QString other = socketOf(otherRole());
     QTimer::singleShot(0, call, [call, other] { call->connectToServer(other); });
     return Claim::taken;
 }
 
+// The role's socket, in place of whatever a holder that died left there.
+// Returns why it could not listen, in one line, or nothing.
+QString Ownership::listen() {
+    QString own = socketOf(role_);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(own).constData(), &st) == 0 && !S_ISSOCK(st.st_mode))
+        return own + QStringLiteral(" is in the way: it is not a socket; remove it");
+    QLocalServer::removeServer(own);
+    if (!server_->listen(own)) return own + QStringLiteral(": ") + server_->errorString();
+    return {};
+}
+
+// Qt closes the server (and removes its socket) when accepting fails, as
+// when the process has no descriptor left: it listens again once one is
+// free, which dropping a caller makes sure of.
+void Ownership::keepListening() {
+    if (!server_ || server_->isListening()) return;
+    if (!std::exchange(listenLost_, true))
+        qWarning("Stopped listening (%s); listening again", qUtf8Printable(server_->errorString()));
+    if (QString error = listen(); !error.isEmpty()) return;
+    listenLost_ = false;
+}
+
 void Ownership::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!sameUser(socket)) {
+        if (!sameUser(socket) || callers_ >= MOST_CALLERS) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        // A caller says who it is before it counts as a link.
+        // A caller says who it is, soon, before it counts as a link.
+        ++callers_;
+        socket->setProperty("caller", true);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+        QTimer::singleShot(IDENTIFY_MS, socket, [this, socket] {
+            if (!links_.contains(socket)) socket->abort();
+        });
         if (socket->bytesAvailable() > 0) readFrom(socket);
     }
+    keepListening();
+}
+
+Ownership::Role Ownership::otherRole() const {
+    return role_ == Role::window ? Role::keeper : Role::window;
+}
+
+// Whether a live process holds `role`'s lock: only such a peer is one.
+bool Ownership::heldElsewhere(Role role) const {
+    QByteArray path =
+        (folder_ + QLatin1Char('/') + QLatin1String(nameOf(role)) + QStringLiteral(".lock"))
+            .toLocal8Bit();
+    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 void Ownership::link(QLocalSocket* socket) {
@@ -133,6 +180,7 @@ void Ownership::link(QLocalSocket* socket) {
     disconnect(socket, nullptr, this, nullptr);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+    forgetCaller(socket);
     links_ << socket;
     if (links_.size() == 1) emit peerChanged();
 }
@@ -142,7 +190,7 @@ void Ownership::readFrom(QLocalSocket* socket) {
         QByteArray line = socket->readLine(LONGEST_LINE + 1).trimmed();
         bool linked = links_.contains(socket);
         const QByteArray& peer = role_ == Role::window ? KEEPER : WINDOW;
-        if (!linked && line == peer) {
+        if (!linked && line == peer && heldElsewhere(otherRole())) {
             link(socket);
         } else if (!linked && line == RAISE && role_ == Role::window) {
             emit raiseRequested();
@@ -159,8 +207,17 @@ void Ownership::readFrom(QLocalSocket* socket) {
 
 void Ownership::drop(QLocalSocket* socket) {
     socket->deleteLater();
+    forgetCaller(socket);
+    keepListening();
     if (!links_.removeOne(socket)) return;
     if (links_.isEmpty()) emit peerChanged();
+}
+
+void Ownership::forgetCaller(QLocalSocket* socket) {
+    if (socket->property("caller").toBool()) {
+        socket->setProperty("caller", false);
+        --callers_;
+    }
 }
 
 void Ownership::stopPeer() {

@@ -45,6 +45,11 @@ class Ownership : public QObject {
 
   private:
     QString socketOf(Role role) const;
+    Role otherRole() const;
+    bool heldElsewhere(Role role) const;
+    QString listen();
+    void keepListening();
+    void forgetCaller(QLocalSocket* socket);
     void accept();
     void link(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
@@ -56,4 +61,6 @@ class Ownership : public QObject {
     int lock_ = -1;
     QLocalServer* server_ = nullptr;
     QList<QLocalSocket*> links_;
+    int callers_ = 0;          // accepted, not yet said who they are
+    bool listenLost_ = false;  // said once while it lasts
 };

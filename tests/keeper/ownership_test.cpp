@@ -2,6 +2,8 @@
 // second window brings the first forward, the keeper steps aside for a
 // window, and an owner killed outright leaves nothing that stops the next).
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +22,9 @@ class OwnershipTest : public QObject {
     void killedOwnerBlocksNothing_data();
     void killedOwnerBlocksNothing();
     void keeperStepsAsideWhileAWindowRuns();
+    void silentCallersNeverShutTheKeeperOut();
+    void onlyALockHolderIsAPeer();
+    void somethingInTheSocketsPlaceIsNamed();
 
   private:
     struct Process {
@@ -34,8 +39,10 @@ class OwnershipTest : public QObject {
             return output.contains(text);
         }
     };
-    std::unique_ptr<Process> start(const QStringList& arguments);
+    std::unique_ptr<Process> start(const QStringList& arguments, const QStringList& before = {});
     qint64 socketOf(const QString& role) const;
+    // The owners' folder, made by a keeper that then ends.
+    QString ownersFolder();
 
     std::unique_ptr<QTemporaryDir> home_;
 };
@@ -51,7 +58,9 @@ void OwnershipTest::init() {
     conf.write("[General]\nshowPreview=false\n");
 }
 
-std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& arguments) {
+// `before`: a command (and its arguments) that runs the app, such as prlimit.
+std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& arguments,
+                                                             const QStringList& before) {
     auto p = std::make_unique<Process>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", home_->filePath("run"));
@@ -61,7 +70,11 @@ std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& 
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p->process->setProcessEnvironment(env);
     p->process->setProcessChannelMode(QProcess::MergedChannels);
-    p->process->start(APP_EXECUTABLE, arguments);
+    if (before.isEmpty())
+        p->process->start(APP_EXECUTABLE, arguments);
+    else
+        p->process->start(before.first(),
+                          before.mid(1) + QStringList{"--", APP_EXECUTABLE} + arguments);
     p->process->waitForStarted();
     return p;
 }
@@ -154,6 +167,60 @@ void OwnershipTest::keeperStepsAsideWhileAWindowRuns() {
     QVERIFY(keeper->process->waitForFinished(10000));
     QCOMPARE(keeper->process->exitStatus(), QProcess::NormalExit);
     QVERIFY(keeper->says("The keeper ends"));
+}
+
+QString OwnershipTest::ownersFolder() {
+    auto keeper = start({"--background"});
+    if (!QTest::qWaitFor([&] { return keeper->says("The keeper is running"); }, 20000)) return {};
+    keeper.reset();
+    QFileInfoList folders = QDir(home_->filePath("run")).entryInfoList({"vuxa-control-*"});
+    return folders.size() == 1 ? folders.first().filePath() : QString();
+}
+
+// Silent callers, more than the keeper has descriptors for: each is dropped
+// in time, and a window started after them still reaches the keeper.
+void OwnershipTest::silentCallersNeverShutTheKeeperOut() {
+    auto keeper = start({"--background"}, {"prlimit", "--nofile=64:64"});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+    QString socket;
+    for (const QFileInfo& folder : QDir(home_->filePath("run")).entryInfoList({"vuxa-control-*"}))
+        socket = folder.filePath() + "/keeper";
+    QVERIFY(!socket.isEmpty());
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 100; i++) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(socket);
+        silent.back()->waitForConnected(1000);
+    }
+    QTest::qWait(3000);  // past the time a caller has to say who it is
+    auto window = start({});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("A window is open: the keeper steps aside"), 20000);
+    QVERIFY(socketOf("keeper") != 0);
+}
+
+// Something of the user's listening where the window's socket goes, without
+// the window's lock, is no window: the keeper stays in charge.
+void OwnershipTest::onlyALockHolderIsAPeer() {
+    QString folder = ownersFolder();
+    QVERIFY(!folder.isEmpty());
+    QLocalServer impostor;
+    QVERIFY(impostor.listen(folder + "/window"));
+    auto keeper = start({"--background"});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+    QTest::qWait(1000);
+    QVERIFY2(!keeper->says("steps aside"), keeper->output.constData());
+}
+
+void OwnershipTest::somethingInTheSocketsPlaceIsNamed() {
+    QString folder = ownersFolder();
+    QVERIFY(!folder.isEmpty());
+    QFile::remove(folder + "/keeper");
+    QVERIFY(QDir().mkpath(folder + "/keeper"));
+    auto keeper = start({"--background"});
+    QVERIFY(keeper->process->waitForFinished(20000));
+    QCOMPARE(keeper->process->exitCode(), 1);
+    QVERIFY2(keeper->says("/keeper is in the way: it is not a socket; remove it"),
+             keeper->output.constData());
 }
 
 QTEST_GUILESS_MAIN(OwnershipTest)
