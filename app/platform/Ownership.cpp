@@ -3,9 +3,9 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -50,8 +50,15 @@ Ownership::~Ownership() {
 QString Ownership::folder() {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) return {};
-    QByteArray key =
-        QCryptographicHash::hash(QSettings().fileName().toUtf8(), QCryptographicHash::Sha256);
+    // Owners meet per camera they would write: the user's real cameras are
+    // one, whatever settings file or copy of the app looks after them; a
+    // simulated camera is its state file's alone.
+    QByteArray simulated = qgetenv("VUXA_SIMULATOR");
+    QByteArray cameras =
+        simulated.isEmpty()
+            ? QByteArray("real cameras")
+            : "simulated " + QFileInfo(QFile::decodeName(simulated)).absoluteFilePath().toUtf8();
+    QByteArray key = QCryptographicHash::hash(cameras, QCryptographicHash::Sha256);
     return runtime + QStringLiteral("/vuxa-control-") + QString::fromLatin1(key.toHex().left(16));
 }
 

@@ -1,4 +1,4 @@
-// One owner of the camera per user and settings file: the window while it
+// One owner of the cameras per user: the window while it
 // runs, else the background keeper. Each role holds a lock the kernel drops
 // with its holder (so a crashed owner never blocks the next start) and
 // listens on a local socket in the user's private runtime folder; a live
@@ -34,8 +34,9 @@ class Ownership : public QObject {
     // The window: asks the keeper to end.
     void stopPeer();
 
-    // The folder both roles meet in, private to the user: a fresh one per
-    // settings file, so separate settings never share an owner.
+    // The folder both roles meet in, private to the user: one for the
+    // user's real cameras, whatever settings file or copy of the app, so
+    // that two never write one camera; one per simulated camera.
     static QString folder();
 
   signals:

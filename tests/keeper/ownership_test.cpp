@@ -25,6 +25,7 @@ class OwnershipTest : public QObject {
     void silentCallersNeverShutTheKeeperOut();
     void onlyALockHolderIsAPeer();
     void somethingInTheSocketsPlaceIsNamed();
+    void oneOwnerWhateverTheSettingsFile();
 
   private:
     struct Process {
@@ -39,7 +40,9 @@ class OwnershipTest : public QObject {
             return output.contains(text);
         }
     };
-    std::unique_ptr<Process> start(const QStringList& arguments, const QStringList& before = {});
+    // `config`: a settings folder other than the test's.
+    std::unique_ptr<Process> start(const QStringList& arguments, const QStringList& before = {},
+                                   const QString& config = {});
     qint64 socketOf(const QString& role) const;
     // The owners' folder, made by a keeper that then ends.
     QString ownersFolder();
@@ -60,11 +63,12 @@ void OwnershipTest::init() {
 
 // `before`: a command (and its arguments) that runs the app, such as prlimit.
 std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& arguments,
-                                                             const QStringList& before) {
+                                                             const QStringList& before,
+                                                             const QString& config) {
     auto p = std::make_unique<Process>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", home_->filePath("run"));
-    env.insert("XDG_CONFIG_HOME", home_->filePath("config"));
+    env.insert("XDG_CONFIG_HOME", config.isEmpty() ? home_->filePath("config") : config);
     env.insert("VUXA_SIMULATOR", home_->filePath("camera.json"));
     env.insert("VUXA_PRESETS", home_->filePath("presets"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -221,6 +225,20 @@ void OwnershipTest::somethingInTheSocketsPlaceIsNamed() {
     QCOMPARE(keeper->process->exitCode(), 1);
     QVERIFY2(keeper->says("/keeper is in the way: it is not a socket; remove it"),
              keeper->output.constData());
+}
+
+// Another copy of the app, with settings of its own, looking after the same
+// camera: the keeper of one steps aside for the window of the other, and a
+// second keeper does not start beside the first.
+void OwnershipTest::oneOwnerWhateverTheSettingsFile() {
+    auto keeper = start({"--background"});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+    QString other = home_->filePath("other-config");
+    auto second = start({"--background"}, {}, other);
+    QVERIFY(second->process->waitForFinished(20000));
+    QVERIFY2(second->says("The keeper is already running"), second->output.constData());
+    auto window = start({}, {}, other);
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("A window is open: the keeper steps aside"), 20000);
 }
 
 QTEST_GUILESS_MAIN(OwnershipTest)
