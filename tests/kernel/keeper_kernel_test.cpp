@@ -22,9 +22,13 @@ class KeeperKernelTest : public QObject {
     void restoresReturningCamerasOnly_data();
     void restoresReturningCamerasOnly();
     void writesNothingWhileAWindowIsOpen();
+    void windowKilledMidRestoreIsFinishedByTheKeeper_data();
+    void windowKilledMidRestoreIsFinishedByTheKeeper();
 
   private:
     void start(const QStringList& options, const QStringList& command);
+    // The keeper, then a window; returns the window's pid.
+    int startKeeperAndWindow();
     void control(const QString& line);
     // The selectors written to camera `id`, in order.
     QStringList writesTo(const QString& id) const;
@@ -186,6 +190,48 @@ void KeeperKernelTest::restoresReturningCamerasOnly() {
     QCOMPARE(writesTo("1-2"), QStringList());
     QCOMPARE(writesTo("A1"), QStringList());
     QCOMPARE(keeperRuns().filter("set"), QStringList());
+}
+
+int KeeperKernelTest::startKeeperAndWindow() {
+    // umockdev names each process's uevent socket by its descriptor number,
+    // so two processes whose monitors got the same number would take each
+    // other's events: the window starts with three more open.
+    start({"--usbfs-busy"}, {"sh", "-c",
+                             "VUXA_VUXACTL=\"$1\" \"$0\" --background & k=$!; sleep 1; "
+                             "\"$0\" 3</dev/null 4</dev/null 5</dev/null & w=$!; "
+                             "echo \"window $w\"; trap 'kill $k $w; wait' TERM; wait",
+                             APP_EXECUTABLE, home_->filePath("vuxactl")});
+    if (!QTest::qWaitFor([&] { return says("A window is open: the keeper steps aside"); }, 20000))
+        return 0;
+    QRegularExpressionMatch window = QRegularExpression("window (\\d+)").match(output_);
+    return window.hasMatch() ? window.captured(1).toInt() : 0;
+}
+
+void KeeperKernelTest::windowKilledMidRestoreIsFinishedByTheKeeper_data() {
+    QTest::addColumn<int>("after");  // milliseconds from the plug to the kill
+    for (int after : {0, 400, 900, 1600}) QTest::addRow("%d ms", after) << after;
+}
+
+// However far the window got with putting A1 back, the keeper finishes it.
+void KeeperKernelTest::windowKilledMidRestoreIsFinishedByTheKeeper() {
+    QFETCH(int, after);
+    int window = startKeeperAndWindow();
+    QVERIFY(window > 0);
+    // Slow enough that a restore takes a few seconds.
+    cam_->edit([](sim::json& s) { s["cameras"][0]["delay_ms"] = 15; });
+    control("unplug 0");
+    resetA1();
+    control("plug 0");
+    QTest::qWait(after);
+    QCOMPARE(::kill(window, SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(says("No window is open: the keeper takes over"), 20000);
+    auto cur = [&](int selector) {
+        sim::json state = cam_->state();
+        for (const sim::json& c : sim::camera_at(state, 0)["controls"])
+            if (c["unit"] == 1 && c["selector"] == selector) return c["cur"].get<int>();
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cur(0x08) == 0 && cur(0x06) == 300 && cur(0x0B) == 250, 30000);
 }
 
 void KeeperKernelTest::writesNothingWhileAWindowIsOpen() {
