@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "messages.h"
 #include "vuxactl.h"
 
 static const char USAGE[] =
@@ -20,7 +21,7 @@ static void no_vuxa(const std::string& error) {
     if (!error.empty())
         fprintf(stderr, "vuxactl: %s\n", error.c_str());
     else
-        fprintf(stderr, "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)\n");
+        fprintf(stderr, "vuxactl: %s\n", messages::NO_VUXA);
 }
 
 // Where a camera is plugged in: what tells two cameras apart whatever
@@ -219,7 +220,7 @@ static bool gather(const ctl* row, int json, row_texts& t, std::string& complain
 // all is not listed as one with no controls.
 static int finish_listing(bool any, const std::string& complaints, const std::string& out) {
     if (!any) {
-        fprintf(stderr, "vuxactl: could not read any control\n");
+        fprintf(stderr, "vuxactl: %s\n", messages::NOTHING_READ);
         return EXIT_FAILURE_RUNTIME;
     }
     fputs(complaints.c_str(), stderr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "messages.h"
 #include "vuxactl.h"
 
 // Unit 1 is the Camera Terminal, unit 5 the Processing Unit, unit 10 the
@@ -64,7 +65,7 @@ static uint32_t request(const ctl* row, uint8_t type, uint8_t code, uint8_t data
             fprintf(stderr, "vuxactl: camera disconnected\n");
             exit(EXIT_FAILURE_RUNTIME);
         case Refusal::timed_out:
-            fprintf(stderr, "vuxactl: camera did not answer in time (%s %s)\n",
+            fprintf(stderr, "vuxactl: %s (%s %s)\n", messages::NOT_ANSWERING,
                     code == SET_CUR ? "writing" : "reading", row->name);
             exit(EXIT_FAILURE_RUNTIME);
         default:
@@ -138,7 +139,7 @@ int write_vals(const ctl* row, int64_t vals[2]) {
         if (read_vals(row, GET_MIN, min) == 0 && read_vals(row, GET_MAX, max) == 0) {
             // No value lies in it: clamping would send the minimum whatever was asked.
             if (min[0] > max[0] || (row->kind == PAIR && min[1] > max[1])) {
-                fprintf(stderr, "vuxactl: the camera reports an empty range for %s\n", row->name);
+                fprintf(stderr, "vuxactl: %s%s\n", messages::EMPTY_RANGE, row->name);
                 return 1;
             }
             clamp_vals(row, vals, min, max);
@@ -149,9 +150,8 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     int64_t lo, hi;
     if (!fits_wire(row, vals, &lo, &hi)) {
         int64_t wrong = vals[0] < lo || vals[0] > hi ? vals[0] : vals[1];
-        fprintf(stderr,
-                "vuxactl: %" PRId64 " is out of range for %s (%" PRId64 " to %" PRId64 ")\n", wrong,
-                row->name, lo, hi);
+        fprintf(stderr, "vuxactl: %" PRId64 "%s%s (%" PRId64 " to %" PRId64 ")\n", wrong,
+                messages::OUT_OF_RANGE, row->name, lo, hi);
         return 1;
     }
     uint8_t data[8];
@@ -177,16 +177,18 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     if (why == Refusal::not_carried || why == Refusal::driver) {
         char text[TEXT_SIZE];
         fmt(row, vals, text, 0);
-        fprintf(stderr, "vuxactl: the video driver %s %s = %s\n",
-                why == Refusal::driver ? "does not accept" : "cannot carry", row->name, text);
+        if (why == Refusal::driver)
+            fprintf(stderr, "vuxactl: %s%s = %s\n", messages::DRIVER_REFUSED, row->name, text);
+        else
+            fprintf(stderr, "vuxactl: the video driver cannot carry %s = %s\n", row->name, text);
         return 1;
     }
     // The write is always sent; the lock rules only explain a refusal.
     if (const char* gate = locked_by(row)) {
-        fprintf(stderr, "vuxactl: %s is locked while %s is on; set %s to %s first\n", row->name,
-                gate, gate, lock_advice(gate));
+        fprintf(stderr, "vuxactl: %s%s%s is on; set %s to %s first\n", row->name,
+                messages::LOCKED_WHILE, gate, gate, lock_advice(gate));
     } else {
-        fprintf(stderr, "vuxactl: camera rejected %s (0x%x)\n", row->name, status);
+        fprintf(stderr, "vuxactl: %s%s (0x%x)\n", messages::CAMERA_REJECTED, row->name, status);
     }
     return 1;
 }

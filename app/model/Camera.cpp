@@ -4,10 +4,11 @@
 #include <QSettings>
 #include <cstring>
 
+#include "messages.h"
+
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
 // The tool's message for no camera, as the header knows it.
-constexpr char NO_VUXA[] = "vuxactl: no Vuxa found on USB (is it in wired webcam mode?)";
 // The user's choice of camera among several.
 constexpr char CAMERA_KEY[] = "camera";
 
@@ -71,7 +72,10 @@ void Camera::refresh(std::function<void()> done) {
                         // and no other camera stands in for it.
                         if (current_.isEmpty() || (current && !current->error.isEmpty())) {
                             if (current_.isEmpty()) {
-                                failListing({false, {}, QString::fromLatin1(NO_VUXA)});
+                                failListing({false,
+                                             {},
+                                             QLatin1String("vuxactl: ") +
+                                                 QLatin1String(messages::NO_VUXA)});
                             } else {
                                 abortRestore();
                                 setStatus({Status::unusable, current->error});
@@ -120,8 +124,8 @@ void Camera::readListing(quint64 generation, std::function<void()> done) {
 void Camera::failListing(const Runner::Output& result) {
     abortRestore();
     QString why = withoutPrefixes(result.err, {"vuxactl: "});
-    if (why.startsWith(QLatin1String("camera did not answer")) ||
-        why.startsWith(QLatin1String("could not read any control")))
+    if (why.startsWith(QLatin1String(messages::NOT_ANSWERING)) ||
+        why.startsWith(QLatin1String(messages::NOTHING_READ)))
         setStatus({Status::notAnswering, why});
     else
         setStatus(

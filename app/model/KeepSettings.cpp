@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "Camera.h"
+#include "messages.h"
 
 namespace {
 
@@ -198,9 +199,11 @@ void Camera::noteWrite(const QString& key) {
 // keep. Anything else (the camera away, silent, held by another program)
 // says nothing about the value.
 static bool isRefusal(const QString& why) {
-    return why.startsWith(QLatin1String("camera rejected ")) ||
-           why.contains(QLatin1String(" is locked while ")) ||
-           why.contains(QLatin1String(" is out of range for "));
+    for (const char* start :
+         {messages::CAMERA_REJECTED, messages::DRIVER_REFUSED, messages::EMPTY_RANGE})
+        if (why.startsWith(QLatin1String(start))) return true;
+    return why.contains(QLatin1String(messages::LOCKED_WHILE)) ||
+           why.contains(QLatin1String(messages::OUT_OF_RANGE));
 }
 
 // Whether a failed write was the restore's; a refusal's reason is kept for

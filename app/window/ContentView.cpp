@@ -31,6 +31,7 @@
 
 #include "Preview.h"
 #include "Rows.h"
+#include "messages.h"
 #include "platform/Accessibility.h"
 #include "platform/Icons.h"
 #include "platform/Metrics.h"
@@ -338,7 +339,7 @@ QString ContentView::statusText(const Camera::Status& status) {
         case Camera::Status::connected:
             return QStringLiteral("Connected over USB");
         case Camera::Status::unplugged:
-            if (status.message.startsWith(QLatin1String("no Vuxa found")))
+            if (status.message.startsWith(QLatin1String(messages::NO_VUXA)))
                 return QStringLiteral("Not connected");
             return status.message;
         case Camera::Status::notAnswering:

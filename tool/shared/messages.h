@@ -1,0 +1,24 @@
+// The failures of vuxactl that the app tells apart, worded once for both:
+// the tool prints them after "vuxactl: ", the app recognises them by these
+// texts. Rewording one here changes both sides together.
+#pragma once
+
+namespace messages {
+
+// No Vuxa attached (or none the backend could list).
+inline constexpr char NO_VUXA[] = "no Vuxa found on USB (is it in wired webcam mode?)";
+// The camera is attached but silent: the run ended at a request's time-out.
+inline constexpr char NOT_ANSWERING[] = "camera did not answer in time";
+// A listing in which no control could be read.
+inline constexpr char NOTHING_READ[] = "could not read any control";
+
+// A value that the camera, its driver or the tool will not take: no good to
+// keep. The first two begin the message; the others follow the control's
+// name or the value.
+inline constexpr char CAMERA_REJECTED[] = "camera rejected ";
+inline constexpr char DRIVER_REFUSED[] = "the video driver does not accept ";
+inline constexpr char EMPTY_RANGE[] = "the camera reports an empty range for ";
+inline constexpr char LOCKED_WHILE[] = " is locked while ";
+inline constexpr char OUT_OF_RANGE[] = " is out of range for ";
+
+}  // namespace messages
