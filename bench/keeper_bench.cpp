@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "KeepSettings.h"
+#include "KeptSettings.h"
 #include "sim_state.h"
 
 namespace {

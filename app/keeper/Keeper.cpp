@@ -1,7 +1,7 @@
 #include "Keeper.h"
 
 #include "Camera.h"
-#include "KeepSettings.h"
+#include "KeptSettings.h"
 
 // How many more listings a camera gets for values that did not all arrive.
 constexpr int MORE_LISTINGS = 5;

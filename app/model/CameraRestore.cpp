@@ -1,32 +1,14 @@
-#include "KeepSettings.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+// The camera model's side of Keep My Settings: what the user set, noted as
+// the camera took it, and given back in an order the lock rules allow.
 #include <QSettings>
-#include <QUrl>
 
 #include "Camera.h"
 #include "messages.h"
 
 namespace {
 
-const char* const ENABLED_KEY = "keepMySettings";
-// Where the single-camera versions kept their values.
-const char* const LEGACY_GROUP = "keptSettings/Vuxa Core";
 const QStringList MODES = {"focus-auto", "exposure-mode", "wb-auto"};
 const QStringList LOCKED_BY_MODES = {"focus", "exposure", "iris", "wb"};
-
-// Values are stored in the listing's own JSON form, one per control.
-QString stored(const Value& value) {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonArray{encodeValue(value)}).toJson(QJsonDocument::Compact));
-}
-
-std::optional<Value> unstored(const QVariant& text) {
-    QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
-    if (!doc.isArray() || doc.array().size() != 1) return std::nullopt;
-    return decodeValue(doc.array().at(0));
-}
 
 bool sameKind(const Value& a, const Value& b) {
     return a.asNumber().has_value() == b.asNumber().has_value() &&
@@ -66,90 +48,6 @@ QStringList restoreOrder(const QHash<QString, Value>& values) {
 }
 
 }  // namespace
-
-// Ids are the camera's to choose (a serial number may hold any character):
-// encoded, they are one plain key.
-static QString groupOf(const QString& camera) {
-    return QStringLiteral("keptByCamera/") + QString::fromLatin1(QUrl::toPercentEncoding(camera));
-}
-
-KeptSettings::KeptSettings(const QString& camera) : camera_(camera) {
-    QSettings settings;
-    enabled_ = settings.value(QLatin1String(ENABLED_KEY), true).toBool();
-    if (camera.isEmpty()) return;
-    group_ = groupOf(camera);
-    settings.beginGroup(group_);
-    bool none = settings.childKeys().isEmpty();
-    settings.endGroup();
-    if (none) {
-        settings.beginGroup(QLatin1String(LEGACY_GROUP));
-        QStringList legacy = settings.childKeys();
-        QHash<QString, QVariant> adopted;
-        for (const QString& name : legacy) adopted.insert(name, settings.value(name));
-        settings.endGroup();
-        if (!legacy.isEmpty()) {
-            for (auto it = adopted.begin(); it != adopted.end(); ++it)
-                settings.setValue(group_ + QLatin1Char('/') + it.key(), it.value());
-            settings.remove(QLatin1String(LEGACY_GROUP));
-            settings.sync();
-        }
-    }
-    settings.beginGroup(group_);
-    // The settings file is anyone's to edit: what cannot be read is not kept.
-    for (const QString& name : settings.childKeys())
-        if (std::optional<Value> value = unstored(settings.value(name)))
-            values_.insert(name, *value);
-}
-
-// Whether what went to the settings file is there (a full disk, a file that
-// cannot be replaced): the values in memory stay either way.
-void KeptSettings::save(QSettings& settings) {
-    settings.sync();
-    saved_ = settings.status() == QSettings::NoError;
-}
-
-void KeptSettings::setEnabled(bool on) {
-    enabled_ = on;
-    QSettings settings;
-    settings.setValue(QLatin1String(ENABLED_KEY), on);
-    save(settings);
-}
-
-void KeptSettings::remember(const QHash<QString, Value>& values) {
-    if (group_.isEmpty()) return;
-    QSettings settings;
-    bool changed = false;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        auto kept = values_.constFind(it.key());
-        if (kept != values_.constEnd() && *kept == it.value()) continue;
-        values_.insert(it.key(), it.value());
-        settings.setValue(group_ + QLatin1Char('/') + it.key(), stored(it.value()));
-        changed = true;
-    }
-    if (changed) save(settings);
-}
-
-void KeptSettings::forget(const QStringList& names) {
-    if (group_.isEmpty()) return;
-    QSettings settings;
-    bool changed = false;
-    for (const QString& name : names) {
-        if (!values_.remove(name)) continue;
-        settings.remove(group_ + QLatin1Char('/') + name);
-        changed = true;
-    }
-    if (changed) save(settings);
-}
-
-void KeptSettings::clear() {
-    values_.clear();
-    if (group_.isEmpty()) return;
-    QSettings settings;
-    settings.remove(group_);
-    save(settings);
-}
-
-// ---- The camera model's side: what the user set, and giving it back.
 
 // The control a write key changes, if it names one.
 static QString controlOf(const QString& key) {
