@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <cstring>
 
+#include "CameraChoice.h"
 #include "messages.h"
 
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
@@ -155,26 +156,15 @@ void Camera::pin(const QString& id) {
 }
 
 void Camera::takeCameras(const QList<CameraInfo>& cameras) {
-    auto attached = [&](const QList<CameraInfo>& list, const QString& id) {
-        for (const CameraInfo& camera : list)
-            if (camera.id == id) return !id.isEmpty();
-        return false;
-    };
-    QString next = attached(cameras, chosen_)    ? chosen_
-                   : pinned_                     ? QString()
-                   : attached(cameras, current_) ? current_
-                   : cameras.isEmpty()           ? QString()
-                                                 : cameras.first().id;
-    // With nothing chosen yet, the first camera seen is the one to come back to.
-    if (chosen_.isEmpty() && !next.isEmpty()) {
-        chosen_ = next;
-        QSettings().setValue(QLatin1String(CAMERA_KEY), next);
+    CameraPick pick = pickCamera(cameras_, cameras, chosen_, current_, pinned_);
+    if (pick.remember) {
+        chosen_ = pick.next;
+        QSettings().setValue(QLatin1String(CAMERA_KEY), pick.next);
     }
-    bool changed = cameras != cameras_ || next != current_;
-    bool arrived = !next.isEmpty() && !attached(cameras_, next);
+    bool changed = cameras != cameras_ || pick.next != current_;
     cameras_ = cameras;
-    if (next != current_) switchTo(next);
-    if (arrived) arrived_ = true;  // it connected: its kept values go back
+    if (pick.next != current_) switchTo(pick.next);
+    if (pick.arrived) arrived_ = true;  // it connected: its kept values go back
     if (changed) emit camerasChanged();
 }
 
