@@ -82,7 +82,8 @@ struct Strings {
             language = static_cast<uint16_t>(buf[2] | buf[3] << 8);
         }
         int n = libusb_get_string_descriptor(handle, index, language, buf, sizeof buf);
-        if (n < 2 || buf[1] != LIBUSB_DT_STRING || buf[0] > n) return {};
+        // The length the descriptor claims is the device's word: within what came.
+        if (n < 2 || buf[1] != LIBUSB_DT_STRING || buf[0] < 2 || buf[0] > n) return {};
         return utf8_of_utf16(buf + 2, static_cast<size_t>(buf[0] - 2) / 2);
     }
 };
