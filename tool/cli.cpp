@@ -24,14 +24,12 @@ static void no_vuxa(const std::string& error) {
         fprintf(stderr, "vuxactl: %s\n", messages::NO_VUXA);
 }
 
-// Where a camera is plugged in: what tells two cameras apart whatever
-// their serial numbers say.
-static const std::string& where(const UsbInterface& it) {
-    return it.port.empty() ? it.node : it.port;
-}
-
-void camera_ids(std::vector<Vuxa>& cameras) {
-    for (Vuxa& c : cameras) c.info.id = c.info.serial.empty() ? where(c.info) : c.info.serial;
+// Every camera's id, unique within one listing and the same on every
+// backend: its serial number (as device_text gives it), or its port path
+// when it has none or when another attached camera's id would be the same.
+static void camera_ids(std::vector<Vuxa>& cameras) {
+    for (Vuxa& c : cameras)
+        c.info.id = c.info.serial.empty() ? camera_place(c.info) : c.info.serial;
     // Cameras that share an id all fall back to their port paths, and a port
     // path may be yet another camera's serial number: again until no id is
     // shared. Port paths differ, so this ends.
@@ -43,8 +41,9 @@ void camera_ids(std::vector<Vuxa>& cameras) {
                 if (cameras[a].info.id == cameras[b].info.id) shared[a] = shared[b] = true;
         for (size_t a = 0; a < cameras.size(); a++) {
             Vuxa& c = cameras[a];
-            if (!shared[a] || c.info.id == where(c.info) || where(c.info).empty()) continue;
-            c.info.id = where(c.info);
+            if (!shared[a] || c.info.id == camera_place(c.info) || camera_place(c.info).empty())
+                continue;
+            c.info.id = camera_place(c.info);
             changed = true;
         }
     }
@@ -66,7 +65,7 @@ bool list_vuxas(UsbPort& port, std::vector<Vuxa>& out) {
         // A camera's interfaces come together in one entry.
         Vuxa* camera = nullptr;
         for (Vuxa& c : out)
-            if (!where(it).empty() && where(c.info) == where(it)) camera = &c;
+            if (!camera_place(it).empty() && camera_place(c.info) == camera_place(it)) camera = &c;
         if (!camera) camera = &out.emplace_back(Vuxa{it, {}, {}});
         // Its description (the interface number above all) is the one it is reached through.
         if (it.error.empty() && camera->usable.empty()) camera->info = it;
@@ -100,7 +99,8 @@ bool discover(UsbPort& port, const char* wanted) {
             // A serial number that several cameras share names none of them.
             std::string ports;
             for (const Vuxa& c : vuxas)
-                if (c.info.serial == wanted) ports += (ports.empty() ? "" : ", ") + where(c.info);
+                if (c.info.serial == wanted)
+                    ports += (ports.empty() ? "" : ", ") + camera_place(c.info);
             if (ports.find(',') != std::string::npos)
                 fprintf(stderr,
                         "vuxactl: several Vuxas have the serial number '%s'; choose one by its "

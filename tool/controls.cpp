@@ -177,10 +177,10 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     if (why == Refusal::not_carried || why == Refusal::driver) {
         char text[TEXT_SIZE];
         fmt(row, vals, text, 0);
-        if (why == Refusal::driver)
-            fprintf(stderr, "vuxactl: %s%s = %s\n", messages::DRIVER_REFUSED, row->name, text);
-        else
-            fprintf(stderr, "vuxactl: the video driver cannot carry %s = %s\n", row->name, text);
+        fprintf(
+            stderr, "vuxactl: %s%s = %s\n",
+            why == Refusal::driver ? messages::DRIVER_REFUSED : "the video driver cannot carry ",
+            row->name, text);
         return 1;
     }
     // The write is always sent; the lock rules only explain a refusal.

@@ -42,6 +42,12 @@ inline bool is_vuxa_interface(const UsbInterface& it) {
            strncasecmp(it.name.c_str(), "Vuxa", 4) == 0;
 }
 
+// Where a camera is plugged in (its port path, else its video node): what
+// tells its interfaces from another camera's whatever the serial numbers say.
+inline const std::string& camera_place(const UsbInterface& it) {
+    return it.port.empty() ? it.node : it.port;
+}
+
 // A text that comes from the device (a name, a serial number) as printable
 // ASCII, so that it prints, compares and quotes safely, and reads the same
 // whichever backend fetched it: one '?' per character outside printable

@@ -231,15 +231,11 @@ static int open_capture_node(const std::string& node, const std::string& dev_att
     return -1;
 }
 
-// The nodes of one camera share its USB port.
-static const std::string& camera_key(const UsbInterface& it) {
-    return it.port.empty() ? it.node : it.port;
-}
-
 bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
     const char* classes = "/sys/class/video4linux";
-    // Why each camera (by port path) has no usable node so far.
-    std::vector<std::pair<std::string, UsbInterface>> unusable;
+    // Each camera with no usable node so far, with why (empty while all its
+    // nodes were only not capture nodes).
+    std::vector<UsbInterface> unusable;
     for (int n : video_nodes(classes)) {
         // The node's device is the video control interface the driver bound;
         // its parent, the USB device.
@@ -266,29 +262,27 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
         if (!busnum.empty() && !devpath.empty()) found.port = device_text(busnum + "-" + devpath);
         found.serial = read_attribute(iface + "../serial");
         found.node = "/dev/video" + std::to_string(n);
-        std::string why;
-        int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, why);
+        int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, found.error);
         if (fd >= 0) {
             out.push_back(found);
             fds_.push_back(fd);
             continue;
         }
         // Said once per camera, and only if none of its nodes can be used.
-        auto same_camera = [&](const auto& entry) {
-            return camera_key(entry.second) == camera_key(found);
-        };
-        auto known = std::find_if(unusable.begin(), unusable.end(), same_camera);
+        auto known = std::find_if(unusable.begin(), unusable.end(), [&](const UsbInterface& it) {
+            return camera_place(it) == camera_place(found);
+        });
         if (known == unusable.end())
-            unusable.emplace_back(why, found);
-        else if (known->first.empty())
-            known->first = why;
+            unusable.push_back(found);
+        else if (known->error.empty())
+            known->error = found.error;
     }
-    for (auto& [why, it] : unusable) {
+    for (UsbInterface& it : unusable) {
         bool reached = false;
         for (const UsbInterface& usable : out)
-            reached = reached || camera_key(usable) == camera_key(it);
+            reached = reached || camera_place(usable) == camera_place(it);
         if (reached) continue;
-        it.error = why.empty() ? it.node + " is not a video capture node" : why;
+        if (it.error.empty()) it.error = it.node + " is not a video capture node";
         out.push_back(it);
         fds_.push_back(-1);
     }

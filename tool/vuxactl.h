@@ -80,11 +80,6 @@ struct Vuxa {
     std::string error;
 };
 
-// Every camera's id, unique within one listing and the same on every
-// backend: its serial number (as device_text gives it), or its port path
-// when it has none or when another attached camera's id would be the same.
-void camera_ids(std::vector<Vuxa>& cameras);
-
 // The attached Vuxas, those that cannot be used too, ordered by id (byte
 // order), the order every backend shares. Returns false after printing the
 // failure.

@@ -71,8 +71,8 @@ void Camera::refresh(std::function<void()> done) {
                         std::optional<CameraInfo> current = currentCameraInfo();
                         // Nothing is asked of a camera that cannot be used,
                         // and no other camera stands in for it.
-                        if (current_.isEmpty() || (current && !current->error.isEmpty())) {
-                            if (current_.isEmpty()) {
+                        if (!current || !current->error.isEmpty()) {
+                            if (!current) {
                                 failListing({false,
                                              {},
                                              QLatin1String("vuxactl: ") +

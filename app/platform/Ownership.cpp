@@ -147,14 +147,13 @@ void Ownership::keepListening() {
 
 void Ownership::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!sameUser(socket) || callers_ >= MOST_CALLERS) {
+        if (!sameUser(socket) || callers_.size() >= MOST_CALLERS) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         // A caller says who it is, soon, before it counts as a link.
-        ++callers_;
-        socket->setProperty("caller", true);
+        callers_.insert(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
         QTimer::singleShot(IDENTIFY_MS, socket, [this, socket] {
@@ -187,7 +186,7 @@ void Ownership::link(QLocalSocket* socket) {
     disconnect(socket, nullptr, this, nullptr);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
-    forgetCaller(socket);
+    callers_.remove(socket);
     links_ << socket;
     if (links_.size() == 1) emit peerChanged();
 }
@@ -214,17 +213,10 @@ void Ownership::readFrom(QLocalSocket* socket) {
 
 void Ownership::drop(QLocalSocket* socket) {
     socket->deleteLater();
-    forgetCaller(socket);
+    callers_.remove(socket);
     keepListening();
     if (!links_.removeOne(socket)) return;
     if (links_.isEmpty()) emit peerChanged();
-}
-
-void Ownership::forgetCaller(QLocalSocket* socket) {
-    if (socket->property("caller").toBool()) {
-        socket->setProperty("caller", false);
-        --callers_;
-    }
 }
 
 void Ownership::stopPeer() {

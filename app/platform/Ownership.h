@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QLocalServer;
@@ -50,7 +51,6 @@ class Ownership : public QObject {
     bool heldElsewhere(Role role) const;
     QString listen();
     void keepListening();
-    void forgetCaller(QLocalSocket* socket);
     void accept();
     void link(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
@@ -62,6 +62,6 @@ class Ownership : public QObject {
     int lock_ = -1;
     QLocalServer* server_ = nullptr;
     QList<QLocalSocket*> links_;
-    int callers_ = 0;          // accepted, not yet said who they are
-    bool listenLost_ = false;  // said once while it lasts
+    QSet<QLocalSocket*> callers_;  // accepted, not yet said who they are
+    bool listenLost_ = false;      // said once while it lasts
 };

@@ -418,6 +418,13 @@ void ContentView::setShowPreview(bool on) {
     fitWindow();
 }
 
+// The pane for a camera out of reach: what is wrong, and a way to ask again.
+QWidget* ContentView::outOfReach(const QString& title, const QString& text) {
+    auto* retry = new QPushButton(QStringLiteral("Try Again"));
+    connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
+    return new EmptyState(title, QStringLiteral("video.slash"), text, retry);
+}
+
 void ContentView::updateContent() {
     Camera::Status::Kind kind = camera_.status().kind;
     // An unusable camera's pane says why, so a new reason is a new pane.
@@ -436,35 +443,21 @@ void ContentView::updateContent() {
             content_ = holder;
             break;
         }
-        case Camera::Status::unplugged: {
-            auto* retry = new QPushButton(QStringLiteral("Try Again"));
-            connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
+        case Camera::Status::unplugged:
             content_ =
-                new EmptyState(QStringLiteral("Vuxa Not Found"), QStringLiteral("video.slash"),
-                               platform::words().connectCamera, retry);
+                outOfReach(QStringLiteral("Vuxa Not Found"), platform::words().connectCamera);
             break;
-        }
-        case Camera::Status::notAnswering: {
-            auto* retry = new QPushButton(QStringLiteral("Try Again"));
-            connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
-            content_ =
-                new EmptyState(QStringLiteral("Vuxa Not Answering"), QStringLiteral("video.slash"),
-                               QStringLiteral("The camera is attached but does not answer. "
-                                              "It is asked again every few seconds; "
-                                              "unplugging it and plugging it back in "
-                                              "may help."),
-                               retry);
+        case Camera::Status::notAnswering:
+            content_ = outOfReach(QStringLiteral("Vuxa Not Answering"),
+                                  QStringLiteral("The camera is attached but does not answer. "
+                                                 "It is asked again every few seconds; "
+                                                 "unplugging it and plugging it back in "
+                                                 "may help."));
             break;
-        }
-        case Camera::Status::unusable: {
-            auto* retry = new QPushButton(QStringLiteral("Try Again"));
-            connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
+        case Camera::Status::unusable:
             // The reason is the system's, and says what to do about it.
-            content_ =
-                new EmptyState(QStringLiteral("Vuxa Can't Be Used"), QStringLiteral("video.slash"),
-                               camera_.status().message, retry);
+            content_ = outOfReach(QStringLiteral("Vuxa Can't Be Used"), camera_.status().message);
             break;
-        }
         case Camera::Status::connected:
             content_ = buildConnected();
             break;

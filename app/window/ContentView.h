@@ -66,6 +66,7 @@ class ContentView : public QWidget {
     QWidget* buildHeader();
     void updateHeader();
     void updateContent();
+    QWidget* outOfReach(const QString& title, const QString& text);
     QWidget* buildConnected();
     void placePreview();
     int formWidth() const;

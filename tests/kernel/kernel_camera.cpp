@@ -72,11 +72,11 @@ std::vector<Camera> cameras;
 // the language list.
 std::vector<uint8_t> stringDescriptor(const Camera& camera, int index) {
     if (index == 0) return {4, 3, 0x09, 0x04};
-    const std::string* texts[] = {nullptr, nullptr, nullptr, &camera.interface.serial,
-                                  &camera.interface.name};
-    std::string fixed = index == 1 ? "Pellworth" : "Vuxa";
     if (index >= 5) return {};
-    const std::string& text = index < 3 ? fixed : *texts[index];
+    const std::string text = index == 1   ? "Pellworth"
+                             : index == 2 ? "Vuxa"
+                             : index == 3 ? camera.interface.serial
+                                          : camera.interface.name;
     std::vector<uint8_t> d{0, 3};
     auto unit = [&](uint32_t u) { d.insert(d.end(), {uint8_t(u & 0xFF), uint8_t(u >> 8)}); };
     for (size_t i = 0; i < text.size() && d.size() < 254;) {
