@@ -16,6 +16,8 @@
 #include <cstdio>
 
 #include "Camera.h"
+#include "Poller.h"
+#include "PresetShelf.h"
 #include "sim_state.h"
 
 static double cpuSeconds(int who) {
@@ -69,14 +71,19 @@ int main(int argc, char** argv) {
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
+    // Each with the presets folder read at every refresh, as the window has it.
     Camera camera({QString::fromLocal8Bit(argv[1]), {}, dir.filePath("presets")});
     Camera counted({wrapper, {}, dir.filePath("presets")});
+    PresetShelf shelf(dir.filePath("presets")), countedShelf(dir.filePath("presets"));
+    shelf.follow(camera);
+    countedShelf.follow(counted);
+    Poller poller(camera), countedPoller(counted);
     double cpuStart = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer wall;
     wall.start();
-    camera.poll();
+    poller.start();
     QTimer::singleShot(seconds * 1000, &app, [&] {
-        camera.cancelPoll();
+        poller.cancel();
         app.quit();
     });
     app.exec();
@@ -84,9 +91,9 @@ int main(int argc, char** argv) {
     double minutes = wall.elapsed() / 60000.0;
 
     // The runs of one poll of the same length, counted.
-    counted.poll();
+    countedPoller.start();
     QTimer::singleShot(seconds * 1000, &app, [&] {
-        counted.cancelPoll();
+        countedPoller.cancel();
         app.quit();
     });
     app.exec();

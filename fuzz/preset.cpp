@@ -1,7 +1,7 @@
 // A preset file's lens line, as the window reads it from the shared folder.
 #include <QByteArray>
 
-#include "Camera.h"
+#include "Presets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,11 +1,66 @@
 #include "Keeper.h"
 
-#include "Camera.h"
-#include "KeptSettings.h"
+#include "CommandQueue.h"
+#include "KeptRestore.h"
 
 // How many more listings a camera gets for values that did not all arrive.
 constexpr int MORE_LISTINGS = 5;
 constexpr int RELISTING_MS = 300;
+
+// One camera's kept values going back: a runner addressed to it alone, its
+// writes, and a listing after each burst of them, until the restore is over.
+class Keeper::Session : public QObject {
+  public:
+    // `listed` hears of every listing: whether the camera could be read.
+    Session(const Tools& tools, const QString& id, std::function<void(bool)> listed)
+        : runner_(tools),
+          queue_(runner_),
+          restore_([this](const QString& name, const Value& value) {
+              Command command = commands::write(name, value);
+              restore_.noteWrite(command.key);
+              queue_.send(command, id_);
+          }),
+          id_(id),
+          listed_(std::move(listed)) {
+        runner_.setCamera(id);
+        restore_.setCamera(id);
+        connect(&queue_, &CommandQueue::finished, this,
+                [this](const QString& key, const Runner::Output& result) {
+                    // Every write is the restore's: it reports its own failures.
+                    if (!result.ok) restore_.noteFailure(key, result.reason());
+                    restore_.noteEnded(key);
+                });
+        connect(&queue_, &CommandQueue::drained, this, &Session::list);
+        connect(&restore_, &KeptRestore::notice, this, [this](const QString& text) {
+            qInfo("Camera %s: %s", qUtf8Printable(id_), qUtf8Printable(text));
+        });
+    }
+
+    // Nothing going out, and nothing left to give back.
+    bool idle() const { return queue_.isIdle(); }
+    bool done() const { return queue_.isIdle() && !restore_.pending(); }
+    int rounds = 0;
+
+    void list() {
+        runner_.run(Tool::vuxactl, {QStringLiteral("--json")}, this,
+                    [this](const Runner::Output& result) {
+                        std::optional<Controls> listing =
+                            result.ok ? decodeListing(result.out.toUtf8()) : std::nullopt;
+                        if (listing && !queue_.isIdle()) return;  // stale: the drain lists again
+                        // The first listing finds the camera newly back.
+                        if (listing) restore_.afterListing(*listing, std::exchange(first_, false));
+                        listed_(listing.has_value());
+                    });
+    }
+
+  private:
+    Runner runner_;
+    CommandQueue queue_;
+    KeptRestore restore_;
+    QString id_;
+    std::function<void(bool)> listed_;
+    bool first_ = true;
+};
 
 Keeper::Keeper(Tools tools, QObject* parent)
     : QObject(parent), tools_(std::move(tools)), runner_(std::make_unique<Runner>(tools_)) {
@@ -14,7 +69,9 @@ Keeper::Keeper(Tools tools, QObject* parent)
     connect(&settle_, &QTimer::timeout, this, &Keeper::look);
 }
 
-Keeper::~Keeper() = default;
+Keeper::~Keeper() {
+    qDeleteAll(sessions_);
+}
 
 void Keeper::devicesChanged(const QStringList& gonePorts) {
     if (!inCharge_) return;
@@ -85,46 +142,34 @@ void Keeper::restore(const QString& id) {
     if (!kept.enabled() || kept.values().isEmpty()) return;
     // Back again while its values were going out: from the start.
     if (sessions_.contains(id)) endSession(id);
-    auto session = std::make_shared<Session>();
-    session->camera = std::make_unique<Camera>(tools_);
-    Camera* camera = session->camera.get();
-    camera->pin(id);
-    camera->setReadsPresets(false);
-    connect(camera, &Camera::refreshed, this, [this, id] { step(id); });
-    connect(camera, &Camera::messageChanged, this, [id, camera] {
-        if (camera->message())
-            qInfo("Camera %s: %s", qUtf8Printable(id), qUtf8Printable(*camera->message()));
-    });
+    auto* session = new Session(tools_, id, [this, id](bool reached) { listed(id, reached); });
     sessions_.insert(id, session);
     qInfo("Camera %s is back: giving it its kept values", qUtf8Printable(id));
-    // The model's first listing finds the camera newly attached, and restores.
-    camera->refresh();
+    session->list();
 }
 
 // After each listing of a camera being restored: done, going on, or gone.
-void Keeper::step(const QString& id) {
-    std::shared_ptr<Session> session = sessions_.value(id);
+void Keeper::listed(const QString& id, bool reached) {
+    Session* session = sessions_.value(id);
     if (!session) return;
-    Camera& camera = *session->camera;
-    if (camera.status().kind != Camera::Status::connected) {
+    if (!reached) {
         // Listed a moment too early (its video node still coming, say): the
         // next event finds it returned again.
         attached_.remove(id);
         return endSession(id, "it cannot be reached");
     }
-    if (!camera.isIdle()) return;  // writes are going out; their read-back follows
-    if (!camera.restorePending()) return endSession(id);
+    if (!session->idle()) return;  // writes are going out; their read-back follows
+    if (session->done()) return endSession(id);
     if (++session->rounds > MORE_LISTINGS) return endSession(id, "its values did not all arrive");
-    QTimer::singleShot(RELISTING_MS, &camera, [&camera] { camera.refresh(); });
+    QTimer::singleShot(RELISTING_MS, session, [session] { session->list(); });
 }
 
 void Keeper::endSession(const QString& id, const char* why) {
-    std::shared_ptr<Session> session = sessions_.take(id);
+    Session* session = sessions_.take(id);
     if (!session) return;
     if (why) qInfo("Camera %s: stopped restoring, %s", qUtf8Printable(id), why);
     // It may be in the middle of telling us about its listing.
-    session->camera->disconnect(this);
-    session->camera.release()->deleteLater();
+    session->deleteLater();
     QTimer::singleShot(0, this, &Keeper::checkSettled);
 }
 

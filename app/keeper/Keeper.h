@@ -1,8 +1,8 @@
 // The background keeper: gives each camera its kept values back while no
 // window runs. When a Vuxa appears (plugged in, the machine woken, the
-// keeper started at login) and has kept values, a camera model of its own
-// writes them back through vuxactl, in the order the window would. Between
-// events nothing runs.
+// keeper started at login) and has kept values, a restore of its own writes
+// them back through vuxactl, in the order the window would. Between events
+// nothing runs.
 #pragma once
 
 #include <QHash>
@@ -12,8 +12,6 @@
 #include <memory>
 
 #include "Runner.h"
-
-class Camera;
 
 class Keeper : public QObject {
     Q_OBJECT
@@ -44,9 +42,10 @@ class Keeper : public QObject {
 
   private:
     enum class Look { none, arrivals, everyone };
+    class Session;
     void look();
     void restore(const QString& id);
-    void step(const QString& id);
+    void listed(const QString& id, bool reached);
     void endSession(const QString& id, const char* why = nullptr);
     void checkSettled();
 
@@ -58,9 +57,5 @@ class Keeper : public QObject {
     bool inCharge_ = true;
     QSet<QString> attached_;
     QSet<QString> gonePorts_;  // since the last look
-    struct Session {
-        std::unique_ptr<Camera> camera;
-        int rounds = 0;
-    };
-    QHash<QString, std::shared_ptr<Session>> sessions_;
+    QHash<QString, Session*> sessions_;
 };

@@ -1,19 +1,24 @@
 #include "Camera.h"
 
-#include <QScopeGuard>
 #include <QSettings>
-#include <cstring>
 
 #include "CameraChoice.h"
+#include "Presets.h"
 #include "messages.h"
 
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
-// The tool's message for no camera, as the header knows it.
 // The user's choice of camera among several.
 constexpr char CAMERA_KEY[] = "camera";
 
-Camera::Camera(Tools tools, QObject* parent) : QObject(parent), runner_(std::move(tools)) {
+Camera::Camera(Tools tools, QObject* parent)
+    : QObject(parent),
+      runner_(std::move(tools)),
+      queue_(runner_),
+      restore_([this](const QString& name, const Value& value) {
+          setControlValue(name, value);
+          send(commands::write(name, value));
+      }) {
     chosen_ = QSettings().value(QLatin1String(CAMERA_KEY)).toString();
     messageTimer_.setSingleShot(true);
     messageTimer_.setTimerType(Qt::PreciseTimer);
@@ -21,27 +26,9 @@ Camera::Camera(Tools tools, QObject* parent) : QObject(parent), runner_(std::mov
         message_.reset();
         emit messageChanged();
     });
-    pollTimer_.setSingleShot(true);
-    pollTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&pollTimer_, &QTimer::timeout, this, [this] { pollCycle(pollGeneration_); });
-}
-
-// The tool's and the script's message prefixes, where a message begins; the
-// same text elsewhere (inside a path, say) stays.
-static QString withoutPrefixes(QString text, std::initializer_list<const char*> prefixes) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        // "ERROR: vuxactl: ..." from the script loses both.
-        for (bool again = true; again;) {
-            again = false;
-            for (const char* prefix : prefixes)
-                if (line.startsWith(QLatin1String(prefix))) {
-                    line.remove(0, qsizetype(strlen(prefix)));
-                    again = true;
-                }
-        }
-    }
-    return lines.join(QLatin1Char('\n'));
+    connect(&queue_, &CommandQueue::finished, this, &Camera::writeEnded);
+    connect(&queue_, &CommandQueue::drained, this, [this] { refresh(); });
+    connect(&restore_, &KeptRestore::notice, this, &Camera::show);
 }
 
 void Camera::setStatus(const Status& status) {
@@ -56,7 +43,7 @@ void Camera::refresh(std::function<void()> done) {
         return;
     }
     refreshing_ = true;
-    if (readsPresets_) loadPresets();
+    emit refreshing();
     done = [this, done = std::move(done)] {
         if (done) done();
         emit refreshed();
@@ -78,7 +65,7 @@ void Camera::refresh(std::function<void()> done) {
                                              QLatin1String("vuxactl: ") +
                                                  QLatin1String(messages::NO_VUXA)});
                             } else {
-                                abortRestore();
+                                restore_.abort();
                                 setStatus({Status::unusable, current->error});
                             }
                             refreshing_ = false;
@@ -104,15 +91,14 @@ void Camera::readListing(quint64 generation, std::function<void()> done) {
                         std::optional<Controls> listing = decodeListing(result.out.toUtf8());
                         if (!listing) {
                             show(QStringLiteral("Couldn't read the camera's settings"));
-                        } else if (draining_.isEmpty()) {
+                        } else if (queue_.isIdle()) {
                             // A listing read while writes went out is stale: dropped.
-                            Status::Kind was = status_.kind;
-                            if (std::exchange(arrived_, false)) was = Status::connecting;
-                            Controls previous = std::exchange(listed_, *listing);
-                            controls_ = std::move(*listing);
+                            bool cameBack =
+                                std::exchange(arrived_, false) || status_.kind != Status::connected;
+                            controls_ = *listing;
                             emit controlsChanged();
                             setStatus({Status::connected, QString()});
-                            afterListing(previous, was);
+                            restore_.afterListing(*listing, cameBack);
                         }
                     } else {
                         failListing(result);
@@ -123,8 +109,8 @@ void Camera::readListing(quint64 generation, std::function<void()> done) {
 }
 
 void Camera::failListing(const Runner::Output& result) {
-    abortRestore();
-    QString why = withoutPrefixes(result.err, {"vuxactl: "});
+    restore_.abort();
+    QString why = result.reason();
     if (why.startsWith(QLatin1String(messages::NOT_ANSWERING)) ||
         why.startsWith(QLatin1String(messages::NOTHING_READ)))
         setStatus({Status::notAnswering, why});
@@ -150,13 +136,8 @@ void Camera::chooseCamera(const QString& id) {
     refresh();
 }
 
-void Camera::pin(const QString& id) {
-    pinned_ = true;
-    chosen_ = id;
-}
-
 void Camera::takeCameras(const QList<CameraInfo>& cameras) {
-    CameraPick pick = pickCamera(cameras_, cameras, chosen_, current_, pinned_);
+    CameraPick pick = pickCamera(cameras_, cameras, chosen_, current_);
     if (pick.remember) {
         chosen_ = pick.next;
         QSettings().setValue(QLatin1String(CAMERA_KEY), pick.next);
@@ -174,15 +155,8 @@ void Camera::switchTo(const QString& id) {
     current_ = id;
     ++cameraGeneration_;
     runner_.setCamera(id);
-    abortRestore();
-    listed_.clear();
-    touched_.clear();
-    userWrote_ = false;
-    userScript_ = false;
     arrived_ = false;
-    retryRestore_ = false;
-    restoreAttempts_ = 0;
-    kept_ = KeptSettings(id);
+    restore_.setCamera(id);
 }
 
 void Camera::noteGone(const QStringList& ports) {
@@ -190,34 +164,10 @@ void Camera::noteGone(const QStringList& ports) {
         arrived_ = true;
 }
 
-void Camera::poll() {
-    polling_ = true;
-    pollCycle(++pollGeneration_);
-}
-
-void Camera::cancelPoll() {
-    polling_ = false;
-    ++pollGeneration_;
-    pollTimer_.stop();
-}
-
-void Camera::pollCycle(quint64 generation) {
-    if (!polling_ || generation != pollGeneration_) return;
-    auto sleep = [this, generation] {
-        if (!polling_ || generation != pollGeneration_) return;
-        pollTimer_.start(isActive_() ? timing_.pollActive : timing_.pollInactive);
-    };
-    // While writes go out, this cycle skips its read but keeps the rhythm.
-    if (draining_.isEmpty())
-        refresh(sleep);
-    else
-        sleep();
-}
-
 void Camera::show(const QString& text) {
     message_ = text;
     emit messageChanged();
-    messageTimer_.start(timing_.message);  // a newer message gets the full time
+    messageTimer_.start(messageTime_);  // a newer message gets the full time
 }
 
 void Camera::dismissMessage() {
@@ -227,35 +177,17 @@ void Camera::dismissMessage() {
     emit messageChanged();
 }
 
-void Camera::send(const QString& key, Tool tool, const QStringList& arguments) {
-    noteWrite(key);
-    pending_.insert(key, {tool, arguments, current_});
-    if (draining_.contains(key)) return;
-    draining_.insert(key);
-    // Not before the current event is over, so calls within it collapse into one.
-    QTimer::singleShot(0, this, [this, key] { sendLoop(key); });
+void Camera::send(const Command& command) {
+    restore_.noteWrite(command.key);
+    queue_.send(command, current_);
 }
 
-void Camera::sendLoop(const QString& key) {
-    auto next = pending_.find(key);
-    if (next == pending_.end()) {
-        draining_.remove(key);
-        if (draining_.isEmpty()) refresh();
-        return;
+void Camera::writeEnded(const QString& key, const Runner::Output& result) {
+    if (!result.ok) {
+        QString why = result.reason();
+        if (!restore_.noteFailure(key, why)) show(why);
     }
-    Command command = next.value();
-    pending_.erase(next);
-    // To the camera it was meant for, even when another is current by now.
-    runner_.setCamera(command.camera);
-    auto restoreCamera = qScopeGuard([this] { runner_.setCamera(current_); });
-    runner_.run(command.tool, command.arguments, this, [this, key](const Runner::Output& result) {
-        if (!result.ok) {
-            QString why = withoutPrefixes(result.err, {"vuxactl: ", "ERROR: "});
-            if (!noteFailure(key, why)) show(why);
-        }
-        restoreKeys_.remove(key);
-        sendLoop(key);
-    });
+    restore_.noteEnded(key);
 }
 
 void Camera::setControlValue(const QString& name, const Value& value) {
@@ -267,7 +199,7 @@ void Camera::setControlValue(const QString& name, const Value& value) {
 
 void Camera::set(const QString& name, const Value& value) {
     setControlValue(name, value);
-    send(name, Tool::vuxactl, QStringList{QStringLiteral("set"), name} + value.arguments());
+    send(commands::set(name, value));
 }
 
 void Camera::set(const QString& name, int index, qint64 to) {
@@ -282,18 +214,17 @@ void Camera::set(const QString& name, int index, qint64 to) {
 }
 
 void Camera::reset(const QStringList& names) {
-    for (const QString& name : names) send(name, Tool::vuxactl, {QStringLiteral("reset"), name});
+    for (const QString& name : names) send(commands::reset(name));
 }
 
 void Camera::moveLens(qint64 to) {
     setControlValue(QStringLiteral("lens"), Value::number(to));
-    send(QStringLiteral("lens"), Tool::script, {QStringLiteral("lens"), QString::number(to)});
+    send(commands::moveLens(to));
 }
 
 void Camera::setAutofocus(bool on) {
     setControlValue(QStringLiteral("focus-auto"), Value::boolean(on));
-    QString word = on ? QStringLiteral("af") : QStringLiteral("mf");
-    send(QStringLiteral("script:") + word, Tool::script, {word});
+    send(commands::autofocus(on));
 }
 
 std::optional<qint64> Camera::number(const QString& name, int index) const {
@@ -317,4 +248,17 @@ std::optional<std::pair<double, double>> Camera::range(const QString& name, int 
     std::optional<qint64> lo = integerAt(it->min, index), hi = integerAt(it->max, index);
     if (!lo || !hi || *lo >= *hi) return std::nullopt;
     return std::pair{static_cast<double>(*lo), static_cast<double>(*hi)};
+}
+
+void Camera::apply(const Preset& preset) {
+    // "mf" only when autofocus is known to be off.
+    send(commands::apply(preset, boolean(QStringLiteral("focus-auto")) != false));
+}
+
+void Camera::overwritePreset(const Preset& preset) {
+    send(commands::saveOver(preset));
+}
+
+void Camera::savePreset(const QString& entered) {
+    if (std::optional<QString> name = presetName(entered)) send(commands::save(*name));
 }

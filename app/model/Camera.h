@@ -1,20 +1,15 @@
-// The application's one model of the camera. It never opens the camera: every
-// read is a run of `vuxactl --json`, every write a run of `vuxactl` or the
-// preset script. Everything here runs on the main thread.
+// The window's model of the camera. It never opens the camera: every read
+// is a run of `vuxactl --json`, every write a run of `vuxactl` or the preset
+// script. Everything here runs on the main thread.
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QObject>
-#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
-#include <sys/types.h>
-
-#include "KeptSettings.h"
-#include "Presets.h"
+#include "CommandQueue.h"
+#include "KeptRestore.h"
 #include "Runner.h"
 #include "Values.h"
 
@@ -33,27 +28,19 @@ class Camera : public QObject {
         bool operator==(const Status&) const = default;
     };
 
-    // Intervals in milliseconds; tests shorten them.
-    struct Timing {
-        int pollActive = 1500;
-        int pollInactive = 6000;
-        int message = 6000;
-    };
-
     explicit Camera(QObject* parent = nullptr);  // resolves the tools from the environment
     Camera(Tools tools, QObject* parent = nullptr);
 
     const Status& status() const { return status_; }
     const Controls& controls() const { return controls_; }
-    const QList<Preset>& presets() const { return presets_; }
     const std::optional<QString>& message() const { return message_; }
     Runner& runner() { return runner_; }
     // No refresh under way and no write waiting or going out.
-    bool isIdle() const { return !refreshing_ && draining_.isEmpty(); }
+    bool isIdle() const { return !refreshing_ && queue_.isIdle(); }
+    bool writing() const { return !queue_.isIdle(); }
 
-    // Whether the application is the active one; the app installs the probe.
-    void setActiveProbe(std::function<bool()> probe) { isActive_ = std::move(probe); }
-    void setTiming(Timing timing) { timing_ = timing; }
+    // How long a message stays, in milliseconds; tests shorten it.
+    void setMessageTime(int milliseconds) { messageTime_ = milliseconds; }
 
     // One full read: the attached cameras, then the current one's controls.
     // `done` runs when it is over, at once when another is under way.
@@ -67,30 +54,25 @@ class Camera : public QObject {
     std::optional<CameraInfo> currentCameraInfo() const;
     // Addresses `id` from now on and remembers it as the user's choice.
     void chooseCamera(const QString& id);
-    // Addresses `id` alone, attached or not, and remembers no choice: a
-    // model that looks after one camera of several.
-    void pin(const QString& id);
-    // Whether each refresh reads the presets folder too (the window's does).
-    void setReadsPresets(bool on) { readsPresets_ = on; }
     // Kept values are being written back, or will be at the next listing.
-    bool restorePending() const { return restore_ != Restore::idle || retryRestore_; }
+    bool restorePending() const { return restore_.pending(); }
     // Cameras were unplugged (by their USB ports): the current one, if among
     // them, has been away even if it is back before the next listing.
     void noteGone(const QStringList& ports);
-    // Keeps refreshing until `cancelPoll`.
-    void poll();
-    void cancelPoll();
     void show(const QString& text);
     // Removes the message at once (the user dismissed it).
     void dismissMessage();
 
     // Writes: local change at once, coalesced per key, read back after the burst.
-    void send(const QString& key, Tool tool, const QStringList& arguments);
+    void send(const Command& command);
     void set(const QString& name, const Value& value);
     void set(const QString& name, int index, qint64 to);
     void reset(const QStringList& names);
     void moveLens(qint64 to);
     void setAutofocus(bool on);
+    void autoEverything() { send(commands::autoEverything()); }
+    void refocus() { send(commands::refocus()); }
+    void setWhiteBalance(int kelvin) { send(commands::whiteBalance(kelvin)); }
 
     std::optional<qint64> number(const QString& name, int index = 0) const;
     std::optional<bool> boolean(const QString& name) const;
@@ -100,15 +82,13 @@ class Camera : public QObject {
     // Keep My Settings: the values the user last set are written back, in an
     // order the lock rules allow, when the camera connects after being away
     // and when a listing shows it reset to its defaults.
-    bool keepsSettings() const { return kept_.enabled(); }
-    void setKeepsSettings(bool on);
-    void forgetSettings();
-    const QHash<QString, Value>& keptValues() const { return kept_.values(); }
+    bool keepsSettings() const { return restore_.kept().enabled(); }
+    void setKeepsSettings(bool on) { restore_.setEnabled(on); }
+    void forgetSettings() { restore_.forgetAll(); }
+    const QHash<QString, Value>& keptValues() const { return restore_.kept().values(); }
 
-    // Presets.
-    void loadPresets();
+    // Presets, through the preset script; the folder is the window's to read.
     void apply(const Preset& preset);
-    void deletePreset(const Preset& preset);
     // Saves the current shot under the name the entered text makes, if any.
     void savePreset(const QString& entered);
     // Stores the current shot under an existing preset's own name.
@@ -118,73 +98,32 @@ class Camera : public QObject {
     void statusChanged();
     void camerasChanged();  // the list, or which one is current
     void controlsChanged();
-    void presetsChanged();
     void messageChanged();
-    void refreshed();  // a refresh ended, read or not
+    void refreshing();  // a refresh began
+    void refreshed();   // a refresh ended, read or not
 
   private:
-    struct Command {
-        Tool tool;
-        QStringList arguments;
-        QString camera;  // the camera it was meant for
-    };
-
-    void sendLoop(const QString& key);
     void readListing(quint64 generation, std::function<void()> done);
     void failListing(const Runner::Output& result);
     void takeCameras(const QList<CameraInfo>& cameras);
     void switchTo(const QString& id);
-    void pollCycle(quint64 generation);
+    void writeEnded(const QString& key, const Runner::Output& result);
     void setStatus(const Status& status);
     void setControlValue(const QString& name, const Value& value);
 
-    enum class Restore { idle, modes, values };
-    void noteWrite(const QString& key);
-    bool noteFailure(const QString& key, const QString& why);
-    void afterListing(const Controls& previous, Status::Kind was);
-    bool wentBackToDefaults(const Controls& previous) const;
-    void startRestore();
-    void restoreValues();
-    void finishRestore();
-    void abortRestore();
-    int writeKept(bool modes);
-    void checkKeptStored();
-
     Runner runner_;
+    CommandQueue queue_;
+    KeptRestore restore_;
     Status status_;
     Controls controls_;
-    QList<Preset> presets_;
-    PresetCache presetCache_;
     std::optional<QString> message_;
-    QHash<QString, Command> pending_;
-    QSet<QString> draining_;
     bool refreshing_ = false;
     QTimer messageTimer_;
-    QTimer pollTimer_;
-    quint64 pollGeneration_ = 0;  // a cancelled loop's late callbacks see a stale number
-    bool polling_ = false;
-    Timing timing_;
-    std::function<bool()> isActive_ = [] { return true; };
+    int messageTime_ = 6000;
 
     QList<CameraInfo> cameras_;
     QString current_;
-    QString chosen_;       // the user's choice, kept in the settings
-    bool pinned_ = false;  // `chosen_` is the only camera, and not the user's
-    bool readsPresets_ = true;
+    QString chosen_;                // the user's choice, kept in the settings
     bool arrived_ = false;          // the current camera was not attached at the last look
     quint64 cameraGeneration_ = 0;  // a listing of a camera no longer current is stale
-    KeptSettings kept_;
-    Controls listed_;        // the last listing as the camera gave it
-    QSet<QString> touched_;  // controls the user's writes changed since that listing
-    bool userWrote_ = false;
-    bool userScript_ = false;  // a script command changed what it sets
-    Restore restore_ = Restore::idle;
-    bool restoring_ = false;     // writes being issued are the restore's
-    QSet<QString> restoreKeys_;  // keys whose command in flight is the restore's
-    QHash<QString, QString> refused_;
-    int restored_ = 0;
-    bool restoreInterrupted_ = false;  // a write failed for want of the camera
-    bool retryRestore_ = false;        // restore again at the next good listing
-    int restoreAttempts_ = 0;
-    bool keptUnstoredSaid_ = false;  // the kept values could not be stored, and it was said
 };

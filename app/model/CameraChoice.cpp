@@ -8,10 +8,9 @@ static bool attached(const QList<CameraInfo>& list, const QString& id) {
 }
 
 CameraPick pickCamera(const QList<CameraInfo>& before, const QList<CameraInfo>& now,
-                      const QString& chosen, const QString& current, bool pinned) {
+                      const QString& chosen, const QString& current) {
     CameraPick pick;
     pick.next = attached(now, chosen)    ? chosen
-                : pinned                 ? QString()
                 : attached(now, current) ? current
                 : now.isEmpty()          ? QString()
                                          : now.first().id;

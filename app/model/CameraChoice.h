@@ -1,7 +1,7 @@
 // Which attached camera a camera model addresses after a listing: the
 // user's choice while it is attached, else the one shown before, else the
-// first; a pinned model looks after its one camera alone. A pure function
-// of the lists and the choice, so that the rule is tested on its own.
+// first. A pure function of the lists and the choice, so that the rule is
+// tested on its own.
 #pragma once
 
 #include <QList>
@@ -16,4 +16,4 @@ struct CameraPick {
 };
 
 CameraPick pickCamera(const QList<CameraInfo>& before, const QList<CameraInfo>& now,
-                      const QString& chosen, const QString& current, bool pinned);
+                      const QString& chosen, const QString& current);

@@ -1,5 +1,5 @@
 // Shot presets: files NAME.env in the presets directory, written by the
-// preset script, listed and deleted here.
+// preset script, read here.
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Camera.h"
+#include "Presets.h"
 
 constexpr qint64 MAX_PRESET_BYTES = 64 * 1024;
 
@@ -163,41 +163,4 @@ std::optional<QString> presetName(const QString& entered) {
     QString name = entered.mid(start, end - start).replace(QLatin1Char('/'), QLatin1Char('-'));
     if (name.isEmpty()) return std::nullopt;
     return name;
-}
-
-void Camera::loadPresets() {
-    // A folder that has not changed gives back the very same list, which
-    // views can tell at a glance.
-    presets_ = readPresets(runner_.tools().presets, &presetCache_);
-    emit presetsChanged();
-}
-
-// A preset's name as an argument of the script: itself, or as hexadecimal
-// after "--hex" when the file's name is not UTF-8 (arguments are text).
-static QStringList presetArgument(const Preset& preset) {
-    if (preset.file.isEmpty()) return {preset.name};
-    return {QStringLiteral("--hex"), QString::fromLatin1(preset.file.toHex())};
-}
-
-void Camera::apply(const Preset& preset) {
-    // "mf" only when autofocus is known to be off.
-    QString focus = boolean(QStringLiteral("focus-auto")) == false ? QStringLiteral("mf")
-                                                                   : QStringLiteral("af");
-    send(QStringLiteral("script:apply"), Tool::script,
-         QStringList{QStringLiteral("apply")} + presetArgument(preset) + QStringList{focus});
-}
-
-void Camera::deletePreset(const Preset& preset) {
-    ::unlink(QFile::encodeName(runner_.tools().presets) + '/' + preset.fileName() + ".env");
-    loadPresets();
-}
-
-void Camera::overwritePreset(const Preset& preset) {
-    send(QStringLiteral("script:save"), Tool::script,
-         QStringList{QStringLiteral("save")} + presetArgument(preset));
-}
-
-void Camera::savePreset(const QString& entered) {
-    if (std::optional<QString> name = presetName(entered))
-        send(QStringLiteral("script:save"), Tool::script, {QStringLiteral("save"), *name});
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <string_view>
 
 #include <signal.h>
 #include <unistd.h>
@@ -53,6 +54,22 @@ Tools Tools::resolve() {
                         ? QDir::current().absoluteFilePath(qEnvironmentVariable("VUXA_PRESETS"))
                         : presets;
     return tools;
+}
+
+QString Runner::Output::reason() const {
+    static constexpr std::string_view PREFIXES[] = {"vuxactl: ", "ERROR: "};
+    QStringList lines = err.split(QLatin1Char('\n'));
+    // Where a line begins only: the same text elsewhere (inside a path, say) stays.
+    for (QString& line : lines)
+        for (bool again = true; again;) {
+            again = false;
+            for (std::string_view prefix : PREFIXES)
+                if (line.startsWith(QLatin1String(prefix))) {
+                    line.remove(0, qsizetype(prefix.size()));
+                    again = true;
+                }
+        }
+    return lines.join(QLatin1Char('\n'));
 }
 
 Runner::Runner(Tools tools, QObject* parent) : QObject(parent), tools_(std::move(tools)) {
@@ -104,7 +121,7 @@ static QString decoded(const QByteArray& bytes) {
 void Runner::startNext() {
     if (current_ || queue_.isEmpty()) return;
     job_ = queue_.dequeue();
-    stage_ = 0;
+    stage_ = Stage::running;
     auto* process = new QProcess(this);
     current_ = process;
     process->setProgram(job_.program);
@@ -138,12 +155,12 @@ void Runner::signalGroup(int signal) {
 
 void Runner::onWatchdog() {
     if (!current_) return;
-    if (stage_ == 0) {
-        stage_ = 1;
+    if (stage_ == Stage::running) {
+        stage_ = Stage::terminating;
         signalGroup(SIGTERM);
         watchdog_.start(GRACE_MS);
-    } else if (stage_ == 1) {
-        stage_ = 2;
+    } else if (stage_ == Stage::terminating) {
+        stage_ = Stage::killed;
         signalGroup(SIGKILL);
         watchdog_.start(GRACE_MS);
     } else {

@@ -28,6 +28,9 @@ class Runner : public QObject {
         bool ok = false;
         QString out;
         QString err;
+        // Standard error without the tool's and the script's prefixes
+        // ("ERROR: vuxactl: ..." from the script loses both).
+        QString reason() const;
     };
     using Callback = std::function<void(const Output&)>;
 
@@ -71,5 +74,6 @@ class Runner : public QObject {
     Job job_;
     QTimer watchdog_;
     int watchdogMs_ = 10000;
-    int stage_ = 0;  // 0 running, 1 asked to terminate, 2 killed
+    enum class Stage { running, terminating, killed };
+    Stage stage_ = Stage::running;
 };

@@ -1,7 +1,7 @@
-// The window's content: the header with the connection state and the
-// window-wide actions, and below it progress, the "Vuxa Not Found"
-// placeholder, or the preview beside the settings form. It draws the camera
-// model and calls its operations; it holds no camera logic.
+// The window's content: the header bar, and below it progress, a pane for a
+// camera out of reach, or the preview beside the settings form; the message
+// capsule over it all. It owns the window's polling and its presets shelf,
+// draws the camera model and calls its operations; it holds no camera logic.
 #pragma once
 
 #include <QPointer>
@@ -9,18 +9,14 @@
 #include <optional>
 
 #include "Camera.h"
-#include "Updater.h"
+#include "Poller.h"
+#include "PresetShelf.h"
 
-class QAbstractButton;
-class QComboBox;
 class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QToolButton;
 class QVBoxLayout;
+class HeaderBar;
 class MessageCapsule;
-class StatusDot;
-class TwoLineLabel;
+class Updater;
 
 class ContentView : public QWidget {
     Q_OBJECT
@@ -29,18 +25,13 @@ class ContentView : public QWidget {
     ~ContentView() override;
 
     Camera& camera() { return camera_; }
+    Poller& poller() { return poller_; }
+    PresetShelf& shelf() { return shelf_; }
+    HeaderBar& header() { return *header_; }
 
     bool showPreview() const { return showPreview_; }
     void setShowPreview(bool on);
 
-    // The header's status line for a status.
-    static QString statusText(const Camera::Status& status);
-    static QColor statusColor(Camera::Status::Kind kind);
-
-    // The frame `fitWindow` gives a window, or none when it leaves it alone.
-    // `visible` is its screen's usable area, when it is on a screen.
-    static std::optional<QRect> fittedFrame(const QRect& frame,
-                                            const std::optional<QRect>& visible);
     // Widens the first visible window so the preview and the form both fit.
     void fitWindow();
     // Sets the minimum size for what is shown, within the window's screen
@@ -54,34 +45,23 @@ class ContentView : public QWidget {
     bool naming() const { return naming_; }
     const QString& newName() const { return newName_; }
 
-    // The header's update button, while a newer release is known.
-    QPushButton* updateButton() const { return updateButton_; }
-
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
-    QWidget* buildHeader();
-    void updateHeader();
     void updateContent();
     QWidget* outOfReach(const QString& title, const QString& text);
     QWidget* buildConnected();
     void placePreview();
     int formWidth() const;
     void focusContent(bool connected, QPointer<QWidget> old);
-    void paintHeaderIcons();
-    QWidget* buildForm();
-    void placeCapsule();
-    void updateUpdater();
-    void updateCameras();
 
     Camera& camera_;
     Updater* updater_;
-    QPushButton* updateButton_ = nullptr;
-    QPushButton* cancelUpdate_ = nullptr;
-    bool latestShown_ = false;
+    PresetShelf shelf_;
+    Poller poller_;
     bool showPreview_ = true;
     bool naming_ = false;
     QString newName_;
@@ -91,13 +71,7 @@ class ContentView : public QWidget {
     bool everConnected_ = false;
     bool screenWatched_ = false;
 
-    StatusDot* dot_;
-    TwoLineLabel* statusLabel_;
-    QLabel* cameraLabel_;
-    QComboBox* cameraPicker_;
-    QToolButton* previewToggle_;
-    QPushButton* autoButton_;
-    QToolButton* refreshButton_ = nullptr;
+    HeaderBar* header_;
     QVBoxLayout* contentLayout_;
     QPointer<QWidget> content_;
     // While connected: the row of the preview pane (when shown) and the form,

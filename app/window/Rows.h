@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Camera.h"
+#include "PresetShelf.h"
 
 class QLabel;
 class QSlider;
@@ -94,7 +95,7 @@ void paint(QPainter& painter, const QRect& rect, const QPalette& palette, bool e
 class PresetButton : public QAbstractButton {
     Q_OBJECT
   public:
-    PresetButton(Camera& camera, Preset preset, QWidget* parent = nullptr);
+    PresetButton(Camera& camera, PresetShelf& shelf, Preset preset, QWidget* parent = nullptr);
 
     const Preset& preset() const { return preset_; }
     // What its context menu offers: save over it, and delete it.
@@ -111,6 +112,7 @@ class PresetButton : public QAbstractButton {
 
   private:
     Camera& camera_;
+    PresetShelf& shelf_;
     Preset preset_;
 };
 

@@ -37,8 +37,6 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
                                             QIcon(QStringLiteral(":/icons/vuxa-control.svg"))));
     // Building the content creates the camera model; it starts nothing yet.
     camera_ = std::make_unique<Camera>();
-    camera_->setActiveProbe(
-        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     Updater::Host host;
     host.bundle = Updater::runningBundle();
     host.alert = [this](const QString& title, const QString& text,
@@ -55,6 +53,8 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     host.quit = [] { QCoreApplication::quit(); };
     updater_ = std::make_unique<Updater>(std::move(trust), std::move(host));
     content_ = new ContentView(*camera_, updater_.get());
+    content_->poller().setActiveProbe(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     window_->setCentralWidget(content_);
 
     QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
@@ -188,7 +188,7 @@ void VuxaControlApp::startKeeper() {
 
 void VuxaControlApp::finishRestore(int milliseconds) {
     if (!camera_->restorePending()) return;
-    camera_->cancelPoll();
+    content_->poller().cancel();
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     QTimer watch;

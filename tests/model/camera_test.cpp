@@ -3,6 +3,7 @@
 
 #include "Camera.h"
 #include "ModelSupport.h"
+#include "Poller.h"
 
 using model_support::Rig;
 using model_support::writeScript;
@@ -216,7 +217,7 @@ void CameraTest::failedWritesShowTheirMessage() {
     settle(rig, camera, 2);
     QCOMPARE(camera.controls()["focus"].value, Value::number(120));  // the camera's value is back
 
-    camera.send("script:apply", Tool::script, {"apply", "Missing", "af"});
+    camera.apply({"Missing", std::nullopt});
     QTRY_COMPARE_WITH_TIMEOUT(camera.message(), std::optional<QString>("no preset named 'Missing'"),
                               20000);
 }
@@ -224,7 +225,7 @@ void CameraTest::failedWritesShowTheirMessage() {
 void CameraTest::newerMessageReplacesAndGetsTheFullTime() {
     QTemporaryDir dir;
     Camera camera({dir.filePath("unused"), {}, dir.path()});
-    camera.setTiming({1500, 6000, 600});
+    camera.setMessageTime(600);
     QElapsedTimer clock;
     clock.start();
     camera.show("first");
@@ -240,16 +241,17 @@ void CameraTest::newerMessageReplacesAndGetsTheFullTime() {
 void CameraTest::pollFollowsActivityAndStopsWhenCancelled() {
     Rig rig;
     Camera camera(rig.tools);
+    Poller poller(camera);
     bool active = false;
-    camera.setActiveProbe([&] { return active; });
-    camera.setTiming({100, 1200, 6000});
-    camera.poll();
+    poller.setActiveProbe([&] { return active; });
+    poller.setTiming({100, 1200});
+    poller.start();
     settle(rig, camera, 1);
     active = true;
     QTest::qWait(500);
     QCOMPARE(rig.listings(), 1);  // the inactive sleep already begun runs to its end
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 4, 20000);  // then the short interval
-    camera.cancelPoll();
+    poller.cancel();
     int after = rig.listings();
     QTest::qWait(600);
     QVERIFY(rig.listings() <= after + 1);  // at most the one already running
@@ -263,12 +265,13 @@ void CameraTest::pollSkipsReadsWhileWritesGoOut() {
     Camera camera(rig.tools);
     refreshNow(camera);
     rig.camera.edit([](sim::json& s) { s["delay_ms"] = 100; });
-    camera.setTiming({50, 50, 6000});
+    Poller poller(camera);
+    poller.setTiming({50, 50});
     camera.set("zoom", Value::number(200));  // about half a second of requests
-    camera.poll();
+    poller.start();
     QTest::qWait(300);
     QCOMPARE(rig.listings(), 1);  // only the first refresh; no poll read during the write
-    camera.cancelPoll();
+    poller.cancel();
     rig.camera.edit([](sim::json& s) { s["delay_ms"] = 0; });
     settle(rig, camera, 2);
 }

@@ -4,6 +4,7 @@
 
 #include "Camera.h"
 #include "ModelSupport.h"
+#include "Poller.h"
 
 using model_support::Rig;
 
@@ -127,8 +128,9 @@ void CamerasTest::choosingACameraAddressesItAndIsRemembered() {
 void CamerasTest::cameraThatStopsAnsweringIsShownSoAndRecovers() {
     Rig rig;
     Camera camera(rig.tools);
-    camera.setTiming({200, 200, 6000});
-    camera.poll();
+    Poller poller(camera);
+    poller.setTiming({200, 200});
+    poller.start();
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
     rig.camera.edit([](sim::json& s) { s["delay_ms"] = 60000; });
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::notAnswering, 20000);
@@ -141,7 +143,7 @@ void CamerasTest::cameraThatStopsAnsweringIsShownSoAndRecovers() {
     rig.camera.edit([](sim::json& s) { s["delay_ms"] = 0; });
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
     QCOMPARE(camera.number("zoom"), 100);
-    camera.cancelPoll();
+    poller.cancel();
 }
 
 void CamerasTest::cameraThatAnswersNoReadIsNotAnswering() {

@@ -23,34 +23,35 @@ void ChoiceTest::pick_data() {
     QTest::addColumn<QStringList>("now");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("current");
-    QTest::addColumn<bool>("pinned");
     QTest::addColumn<QString>("next");
     QTest::addColumn<bool>("remember");
     QTest::addColumn<bool>("arrived");
-    // before, now, chosen, current, pinned -> next, remember, arrived
+    // before, now, chosen, current -> next, remember, arrived
     QTest::newRow("first start, first camera") << QStringList{} << QStringList{"1-2", "A1"} << ""
-                                               << "" << false << "1-2" << true << true;
+                                               << ""
+                                               << "1-2" << true << true;
     QTest::newRow("choice attached wins")
         << QStringList{"1-2", "A1"} << QStringList{"1-2", "A1"} << "A1"
-        << "1-2" << false << "A1" << false << false;
+        << "1-2"
+        << "A1" << false << false;
     QTest::newRow("choice away: the one shown stays")
         << QStringList{"1-2", "A1"} << QStringList{"1-2"} << "A1"
-        << "1-2" << false << "1-2" << false << false;
+        << "1-2"
+        << "1-2" << false << false;
     QTest::newRow("choice away, shown one away: the first")
         << QStringList{"A1", "B2"} << QStringList{"C3", "D4"} << "A1"
-        << "B2" << false << "C3" << false << true;
+        << "B2"
+        << "C3" << false << true;
     QTest::newRow("choice back: it arrives")
         << QStringList{"1-2"} << QStringList{"1-2", "A1"} << "A1"
-        << "1-2" << false << "A1" << false << true;
+        << "1-2"
+        << "A1" << false << true;
     QTest::newRow("none attached") << QStringList{"A1"} << QStringList{} << "A1"
-                                   << "A1" << false << "" << false << false;
-    QTest::newRow("pinned: its camera alone") << QStringList{} << QStringList{"1-2", "A1"} << "A1"
-                                              << "" << true << "A1" << false << true;
-    QTest::newRow("pinned, away: none, never another")
-        << QStringList{"A1"} << QStringList{"1-2"} << "A1"
-        << "A1" << true << "" << false << false;
+                                   << "A1"
+                                   << "" << false << false;
     QTest::newRow("an empty id is no choice") << QStringList{""} << QStringList{"", "A1"} << ""
-                                              << "" << false << "" << false << false;
+                                              << ""
+                                              << "" << false << false;
 }
 
 void ChoiceTest::pick() {
@@ -58,8 +59,7 @@ void ChoiceTest::pick() {
     QFETCH(QStringList, now);
     QFETCH(QString, chosen);
     QFETCH(QString, current);
-    QFETCH(bool, pinned);
-    CameraPick pick = pickCamera(cameras(before), cameras(now), chosen, current, pinned);
+    CameraPick pick = pickCamera(cameras(before), cameras(now), chosen, current);
     QTEST(pick.next, "next");
     QTEST(pick.remember, "remember");
     QTEST(pick.arrived, "arrived");

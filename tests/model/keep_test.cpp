@@ -272,7 +272,7 @@ void KeepTest::scriptCommandsAndResetsAreKeptAsTheCameraTookThem() {
     QCOMPARE(camera.keptValues()["gain"], Value::number(255));
 
     camera.reset({"brightness"});
-    camera.send("script:auto", Tool::script, {"auto"});  // Auto Everything
+    camera.autoEverything();
     settle(camera);
     QHash<QString, Value> kept = camera.keptValues();
     QCOMPARE(kept["brightness"], Value::number(0));

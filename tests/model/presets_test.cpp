@@ -11,6 +11,7 @@
 
 #include "Camera.h"
 #include "ModelSupport.h"
+#include "PresetShelf.h"
 
 using model_support::Rig;
 
@@ -107,10 +108,10 @@ void PresetsTest::lensLine() {
 
 void PresetsTest::missingDirectoryGivesNoPresets() {
     QTemporaryDir dir;
-    Camera camera({dir.filePath("nowhere"), {}, dir.filePath("no/such/presets")});
-    QSignalSpy spy(&camera, &Camera::presetsChanged);
-    camera.loadPresets();
-    QVERIFY(camera.presets().isEmpty());
+    PresetShelf shelf(dir.filePath("no/such/presets"));
+    QSignalSpy spy(&shelf, &PresetShelf::changed);
+    shelf.load();
+    QVERIFY(shelf.presets().isEmpty());
     QCOMPARE(spy.count(), 1);                         // notified even when nothing changed
     QVERIFY(!QFileInfo::exists(dir.filePath("no")));  // never created by the app
 }
@@ -167,9 +168,11 @@ void PresetsTest::namesThatAreNotUtf8() {
         ::fclose(file);
     }
     Camera camera(rig.tools);
+    PresetShelf shelf(rig.presets);
+    shelf.follow(camera);
     refreshNow(camera);
-    QCOMPARE(camera.presets().size(), 1);
-    Preset preset = camera.presets().first();
+    QCOMPARE(shelf.presets().size(), 1);
+    Preset preset = shelf.presets().first();
     QCOMPARE(preset.name, QString("Wide\uFFFD"));
     QCOMPARE(preset.lens, std::optional<qint64>(500));
     camera.apply(preset);
@@ -181,9 +184,9 @@ void PresetsTest::namesThatAreNotUtf8() {
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.scriptRuns().size() == 2, 20000);
     QVERIFY(::access(raw.constData(), F_OK) == 0);  // saved over the same file
     QCOMPARE(QDir(rig.presets).entryList({"*.env"}, QDir::Files), QStringList());  // no other
-    camera.deletePreset(preset);
+    shelf.remove(preset);
     QVERIFY(::access(raw.constData(), F_OK) != 0);
-    QVERIFY(camera.presets().isEmpty());
+    QVERIFY(shelf.presets().isEmpty());
 }
 
 void PresetsTest::saveRule_data() {
@@ -232,25 +235,27 @@ void PresetsTest::deleteRemovesTheFileEvenIfAlreadyGone() {
     QTemporaryDir dir;
     touch(dir.path(), "Keep.env", "LENS=1\n");
     touch(dir.path(), "Gone.env", "LENS=2\n");
-    Camera camera({dir.filePath("unused"), {}, dir.path()});
-    camera.loadPresets();
-    QCOMPARE(camera.presets().size(), 2);
-    Preset gone = camera.presets()[0];
-    camera.deletePreset(gone);
+    PresetShelf shelf(dir.path());
+    shelf.load();
+    QCOMPARE(shelf.presets().size(), 2);
+    Preset gone = shelf.presets()[0];
+    shelf.remove(gone);
     QVERIFY(!QFileInfo::exists(dir.filePath("Gone.env")));
-    QCOMPARE(names(camera.presets()), QStringList{"Keep"});
-    camera.deletePreset(gone);  // already gone: no harm
-    QCOMPARE(names(camera.presets()), QStringList{"Keep"});
+    QCOMPARE(names(shelf.presets()), QStringList{"Keep"});
+    shelf.remove(gone);  // already gone: no harm
+    QCOMPARE(names(shelf.presets()), QStringList{"Keep"});
 }
 
 void PresetsTest::savedPresetAppearsAndAppliesOnTheCamera() {
     Rig rig;
     Camera camera(rig.tools);
+    PresetShelf shelf(rig.presets);
+    shelf.follow(camera);
     refreshNow(camera);
     camera.moveLens(450);
     camera.savePreset("  Tele/Close ");
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 2, 20000);
-    QCOMPARE(camera.presets(), (QList<Preset>{{"Tele-Close", 450}}));
+    QCOMPARE(shelf.presets(), (QList<Preset>{{"Tele-Close", 450}}));
     QCOMPARE(rig.scriptRuns(), (QStringList{"lens 450", "save Tele-Close"}));
 
     // Elsewhere the lens and focus move on; applying brings both back.
@@ -258,7 +263,7 @@ void PresetsTest::savedPresetAppearsAndAppliesOnTheCamera() {
     rig.camera.set_cur(1, 8, 0);
     rig.camera.set_cur(1, 6, 700);
     refreshNow(camera);
-    camera.apply(camera.presets()[0]);
+    camera.apply(shelf.presets()[0]);
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 4, 20000);
     QCOMPARE(camera.number("lens"), std::optional<qint64>(450));
     QCOMPARE(camera.number("focus"), std::optional<qint64>(120));
@@ -312,15 +317,15 @@ void PresetsTest::scriptActions() {
     Rig rig;
     Camera camera(rig.tools);
     refreshNow(camera);
-    camera.send("script:wb-set", Tool::script, {"wb-set", "3200"});
-    camera.send("script:refocus", Tool::script, {"refocus"});
+    camera.setWhiteBalance(3200);
+    camera.refocus();
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 2, 20000);
     QCOMPARE(camera.boolean("wb-auto"), std::optional<bool>(false));
     QCOMPARE(camera.number("wb"), std::optional<qint64>(3200));
     QCOMPARE(camera.boolean("focus-auto"), std::optional<bool>(true));  // refocus leaves AF on
 
     rig.camera.set_cur(1, 2, 1);  // manual exposure
-    camera.send("script:auto", Tool::script, {"auto"});
+    camera.autoEverything();
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 3, 20000);
     QCOMPARE(camera.boolean("wb-auto"), std::optional<bool>(true));
     QCOMPARE(camera.mode("exposure-mode"), std::optional<QString>("auto"));
@@ -328,7 +333,7 @@ void PresetsTest::scriptActions() {
     // A camera that offers no full auto exposure gets aperture priority.
     rig.camera.set_cur(1, 2, 1);
     rig.camera.refuse(1, 2, "SET_CUR");
-    camera.send("script:auto", Tool::script, {"auto"});
+    camera.autoEverything();
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 4, 20000);
     QCOMPARE(camera.message(),
              std::optional<QString>("camera rejected exposure-mode (0xe000404f)"));

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "ContentView.h"
+#include "HeaderBar.h"
 #include "HttpServer.h"
 #include "Updater.h"
 
@@ -1206,7 +1207,7 @@ void UpdaterTest::updateControls() {
     ContentView view(camera, u.get());
     view.resize(800, 600);
     view.show();
-    QPushButton* button = view.updateButton();
+    QPushButton* button = view.header().updateButton();
     QTRY_VERIFY_WITH_TIMEOUT(u->available().has_value(), 20000);  // the window's poll checked
     QVERIFY(button->isVisible());
     QCOMPARE(button->text(), QString("Update to 2.5"));
@@ -1236,7 +1237,7 @@ void UpdaterTest::updateControls() {
     ContentView second(camera, again.get());
     second.show();
     waitFor(*again, [&](auto done) { again->check(true, done); });
-    QVERIFY(!second.updateButton()->isVisible());
+    QVERIFY(!second.header().updateButton()->isVisible());
     QVERIFY(again->upToDate());
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = second.findChild<QMessageBox*>("latest")) != nullptr ||

@@ -35,8 +35,8 @@ struct Window {
     ContentView* view;
 
     Window() {
-        camera.setTiming({200, 200, 6000});
         view = new ContentView(camera);
+        view->poller().setTiming({200, 200});
         main.setCentralWidget(view);
         main.resize(1180, 820);
     }

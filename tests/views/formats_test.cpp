@@ -3,8 +3,10 @@
 #include <QtTest>
 
 #include "ContentView.h"
+#include "HeaderBar.h"
 #include "Rows.h"
 #include "Snapshot.h"
+#include "WindowFit.h"
 
 class FormatsTest : public QObject {
     Q_OBJECT
@@ -83,9 +85,9 @@ void FormatsTest::statusLine_data() {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("dot");
-    QColor yellow = ContentView::statusColor(Camera::Status::connecting);
-    QColor green = ContentView::statusColor(Camera::Status::connected);
-    QColor red = ContentView::statusColor(Camera::Status::unplugged);
+    QColor yellow = HeaderBar::statusColor(Camera::Status::connecting);
+    QColor green = HeaderBar::statusColor(Camera::Status::connected);
+    QColor red = HeaderBar::statusColor(Camera::Status::unplugged);
     QTest::newRow("connecting") << int(Camera::Status::connecting) << ""
                                 << "Looking for the camera\u2026" << yellow;
     QTest::newRow("connected") << int(Camera::Status::connected) << ""
@@ -106,8 +108,8 @@ void FormatsTest::statusLine() {
     QFETCH(QString, text);
     QFETCH(QColor, dot);
     Camera::Status status{static_cast<Camera::Status::Kind>(kind), reason};
-    QCOMPARE(ContentView::statusText(status), text);
-    QCOMPARE(ContentView::statusColor(status.kind), dot);
+    QCOMPARE(HeaderBar::statusText(status), text);
+    QCOMPARE(HeaderBar::statusColor(status.kind), dot);
 }
 
 using Frame = std::optional<QRect>;
@@ -137,7 +139,7 @@ void FormatsTest::fitting() {
     QFETCH(QRect, frame);
     QFETCH(Frame, screen);
     QFETCH(Frame, fitted);
-    QCOMPARE(ContentView::fittedFrame(frame, screen), fitted);
+    QCOMPARE(fittedFrame(frame, screen), fitted);
 }
 
 void FormatsTest::snapshotDelay_data() {

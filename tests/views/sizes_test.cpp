@@ -99,7 +99,7 @@ void SizesTest::nothingIsCutAtLargerText() {
     auto* refresh = w.named<QToolButton>("Refresh");
     QVERIFY2(refresh->iconSize().height() >= QFontMetrics(font).ascent(),
              qPrintable(QString::number(refresh->iconSize().height())));
-    w.camera.cancelPoll();
+    w.view->poller().cancel();
     QTRY_VERIFY(w.camera.isIdle());
 }
 
@@ -118,7 +118,7 @@ void SizesTest::textSizeChangedWhileOpen() {
     QTRY_VERIFY2((shown = cut(w)).isEmpty(), qPrintable(shown.join(", ")));
     QTRY_VERIFY(form->width() > formBefore);
     QVERIFY(w.named<QToolButton>("Refresh")->iconSize().height() > iconBefore);
-    w.camera.cancelPoll();
+    w.view->poller().cancel();
     QTRY_VERIFY(w.camera.isIdle());
 }
 
@@ -174,7 +174,7 @@ void SizesTest::windowFitsItsScreen() {
                      qPrintable(where));
         }
     }
-    app->camera().cancelPoll();
+    app->content().poller().cancel();
 }
 
 QTEST_MAIN(SizesTest)

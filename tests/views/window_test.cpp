@@ -712,7 +712,7 @@ void WindowTest::slidersKeepTheirLengthWithLockHintsAndLargerFonts() {
             if (!start) start = x;
             QVERIFY2(x == *start, qPrintable(what + " starts elsewhere"));
         }
-        w.camera.cancelPoll();
+        w.view->poller().cancel();
         QTRY_VERIFY(w.camera.isIdle());
     }
     QApplication::setFont(original);
@@ -738,7 +738,7 @@ void WindowTest::minimumFollowsThePreviewAtEveryToggle() {
     QWidget* form = w.view->findChild<QScrollArea*>();
     QTRY_VERIFY(pane && form && pane->isVisible());
     QVERIFY(pane->mapTo(w.view, QPoint(pane->width(), 0)).x() <= form->mapTo(w.view, QPoint()).x());
-    w.camera.cancelPoll();
+    w.view->poller().cancel();
     QTRY_VERIFY(w.camera.isIdle());
 }
 
@@ -766,7 +766,7 @@ void WindowTest::formScrollsOnlyWhenItDoesNotFit() {
         w.main.resize(1180, contentBottom() + 200);
         QTRY_COMPARE(area->verticalScrollBar()->maximum(), 0);
         QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
-        w.camera.cancelPoll();
+        w.view->poller().cancel();
         QTRY_VERIFY(w.camera.isIdle());
     }
 }
@@ -913,7 +913,7 @@ void WindowTest::shellWindowAndRefreshCommand() {
     int before = rig.listings();
     refresh->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() > before, 20000);
-    app->camera().cancelPoll();
+    app->content().poller().cancel();
 }
 
 // Every window that shows itself, top-level widgets only.
@@ -947,7 +947,7 @@ void WindowTest::launchShowsOneActiveWindowThatPollsAtTheActivePace() {
     // Active: a listing every 1.5 s, not every 6.
     int before = rig.listings();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= before + 2, 5500);
-    app.camera().cancelPoll();
+    app.content().poller().cancel();
 }
 
 // The text of the modal box `trigger` opens, which is then closed.
@@ -979,7 +979,7 @@ void WindowTest::windowPlaceIsRememberedWhereItFits() {
         app.window().setGeometry(usable.x() + 10, usable.y() + 20, usable.width() - 40,
                                  usable.height() - 60);
         chosen = app.window().geometry();
-        app.camera().cancelPoll();
+        app.content().poller().cancel();
         app.window().close();
     }
     {
@@ -989,14 +989,14 @@ void WindowTest::windowPlaceIsRememberedWhereItFits() {
         QCOMPARE(app.window().geometry(), chosen);
         // Somewhere no screen is now (a screen since unplugged).
         app.window().setGeometry(usable.right() + 3000, usable.y(), 600, 500);
-        app.camera().cancelPoll();
+        app.content().poller().cancel();
         app.window().close();
     }
     VuxaControlApp app;
     app.launch();
     QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
     QVERIFY(usable.contains(app.window().geometry()));
-    app.camera().cancelPoll();
+    app.content().poller().cancel();
     qunsetenv("VUXA_VUXACTL");
 }
 
@@ -1164,7 +1164,7 @@ void WindowTest::quitMidRestoreFinishesItFirst() {
     app->launch();
     Camera& camera = app->camera();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && camera.isIdle(), 20000);
-    camera.cancelPoll();
+    app->content().poller().cancel();
     camera.set("zoom", Value::number(250));
     camera.set("saturation", Value::number(70));
     QTRY_VERIFY_WITH_TIMEOUT(camera.keptValues().size() == 2 && camera.isIdle(), 20000);

@@ -1,8 +1,5 @@
-// The camera model's side of Keep My Settings: what the user set, noted as
-// the camera took it, and given back in an order the lock rules allow.
-#include <QSettings>
+#include "KeptRestore.h"
 
-#include "Camera.h"
 #include "messages.h"
 
 namespace {
@@ -49,48 +46,52 @@ QStringList restoreOrder(const QHash<QString, Value>& values) {
 
 }  // namespace
 
-// The control a write key changes, if it names one.
-static QString controlOf(const QString& key) {
-    if (key == QLatin1String("script:af") || key == QLatin1String("script:mf"))
-        return QStringLiteral("focus-auto");
-    return key.startsWith(QLatin1String("script:")) ? QString() : key;
+KeptRestore::KeptRestore(Writer write, QObject* parent)
+    : QObject(parent), write_(std::move(write)) {}
+
+void KeptRestore::setCamera(const QString& id) {
+    abort();
+    listed_.clear();
+    touched_.clear();
+    userWrote_ = false;
+    userScript_ = false;
+    retry_ = false;
+    attempts_ = 0;
+    kept_ = KeptSettings(id);
 }
 
 // Said once while it lasts: a full disk would otherwise say it at every write.
-void Camera::checkKeptStored() {
+void KeptRestore::checkStored() {
     if (kept_.saved()) {
-        keptUnstoredSaid_ = false;
+        unstoredSaid_ = false;
         return;
     }
-    if (std::exchange(keptUnstoredSaid_, true)) return;
-    show(
+    if (std::exchange(unstoredSaid_, true)) return;
+    emit notice(
         QStringLiteral("Couldn't save your kept settings: the settings file can't be written. "
                        "They're kept until you quit."));
 }
 
-void Camera::setKeepsSettings(bool on) {
+void KeptRestore::setEnabled(bool on) {
     kept_.setEnabled(on);
-    checkKeptStored();
+    checkStored();
 }
 
-void Camera::forgetSettings() {
+void KeptRestore::forgetAll() {
     kept_.clear();
-    checkKeptStored();
+    checkStored();
 }
 
-void Camera::noteWrite(const QString& key) {
+void KeptRestore::noteWrite(const QString& key) {
     if (restoring_) {
         restoreKeys_.insert(key);
         return;
     }
     restoreKeys_.remove(key);  // the user's command replaces the restore's
     userWrote_ = true;
-    QString name = controlOf(key);
-    if (!name.isEmpty())
-        touched_.insert(name);
-    else if (key == QLatin1String("script:apply") || key == QLatin1String("script:auto") ||
-             key == QLatin1String("script:wb-set"))
-        userScript_ = true;  // changes whatever the script sets: see the listing
+    commands::Effect effect = commands::effectOf(key);
+    if (!effect.control.isEmpty()) touched_.insert(effect.control);
+    if (effect.anything) userScript_ = true;  // see the listing
 }
 
 // The camera (or the tool for it) will not take the value: it is no good to
@@ -106,24 +107,26 @@ static bool isRefusal(const QString& why) {
 
 // Whether a failed write was the restore's; a refusal's reason is kept for
 // the summary, any other failure has the restore tried again.
-bool Camera::noteFailure(const QString& key, const QString& why) {
+bool KeptRestore::noteFailure(const QString& key, const QString& why) {
     if (restoreKeys_.contains(key)) {
         if (isRefusal(why))
-            refused_.insert(controlOf(key), why);
+            refused_.insert(commands::effectOf(key).control, why);
         else
-            restoreInterrupted_ = true;
+            interrupted_ = true;
         return true;
     }
-    touched_.remove(controlOf(key));  // the camera did not take it: nothing to keep
+    touched_.remove(
+        commands::effectOf(key).control);  // the camera did not take it: nothing to keep
     return false;
 }
 
-void Camera::abortRestore() {
-    restore_ = Restore::idle;
+void KeptRestore::abort() {
+    stage_ = Stage::idle;
     refused_.clear();
 }
 
-void Camera::afterListing(const Controls& previous, Status::Kind was) {
+void KeptRestore::afterListing(const Controls& listing, bool cameBack) {
+    Controls previous = std::exchange(listed_, listing);
     bool userWrote = std::exchange(userWrote_, false);
     if (userWrote) {
         // What the user set, as the camera took it (after clamping).
@@ -137,25 +140,25 @@ void Camera::afterListing(const Controls& previous, Status::Kind was) {
             if (auto it = listed_.constFind(name); it != listed_.constEnd())
                 taken.insert(name, it->value);
         kept_.remember(taken);
-        checkKeptStored();
+        checkStored();
     }
-    switch (restore_) {
-        case Restore::modes:
+    switch (stage_) {
+        case Stage::modes:
             return restoreValues();
-        case Restore::values:
-            return finishRestore();
-        case Restore::idle:
+        case Stage::values:
+            return finish();
+        case Stage::idle:
             break;
     }
     if (userWrote || !kept_.enabled() || kept_.values().isEmpty()) return;
-    if (std::exchange(retryRestore_, false)) return startRestore();
-    if (was != Status::connected || wentBackToDefaults(previous)) startRestore();
+    if (std::exchange(retry_, false)) return start();
+    if (cameBack || wentBackToDefaults(previous)) start();
 }
 
 // Every kept control is at the camera's default, and more than one got there
 // since the last listing: the camera was reset. One value going back alone
 // is somebody's choice, and is left alone.
-bool Camera::wentBackToDefaults(const Controls& previous) const {
+bool KeptRestore::wentBackToDefaults(const Controls& previous) const {
     int wentBack = 0;
     for (auto it = kept_.values().begin(); it != kept_.values().end(); ++it) {
         auto now = listed_.constFind(it.key());
@@ -167,37 +170,37 @@ bool Camera::wentBackToDefaults(const Controls& previous) const {
     return wentBack >= 2;
 }
 
-void Camera::startRestore() {
+void KeptRestore::start() {
     refused_.clear();
-    restoreInterrupted_ = false;
+    interrupted_ = false;
     restored_ = 0;
-    restore_ = Restore::modes;
+    stage_ = Stage::modes;
     if (writeKept(true) == 0) restoreValues();
 }
 
 // The values are written once the modes' read-back says what they lock.
-void Camera::restoreValues() {
-    restore_ = Restore::values;
-    if (writeKept(false) == 0) finishRestore();
+void KeptRestore::restoreValues() {
+    stage_ = Stage::values;
+    if (writeKept(false) == 0) finish();
 }
 
 // How many times a restore whose values did not all arrive is tried again
 // before it says which did not.
 constexpr int RESTORE_ATTEMPTS = 3;
 
-void Camera::finishRestore() {
-    restore_ = Restore::idle;
-    if (std::exchange(restoreInterrupted_, false)) {
+void KeptRestore::finish() {
+    stage_ = Stage::idle;
+    if (std::exchange(interrupted_, false)) {
         // Not the values' fault: nothing is forgotten, and the next good
         // listing (or the camera's return) restores again.
         refused_.clear();
-        retryRestore_ = true;
+        retry_ = true;
         return;
     }
     QStringList names = refused_.keys();
     names.sort();
     kept_.forget(names);
-    checkKeptStored();
+    checkStored();
     // Every kept value, read back: a row the listing lacks (the camera
     // dropped while it was read) is no value restored.
     QStringList missing;
@@ -206,27 +209,28 @@ void Camera::finishRestore() {
         if (it == listed_.constEnd() || (!it->locked && it->value != kept.value()))
             missing << kept.key();
     }
-    if (!missing.isEmpty() && ++restoreAttempts_ < RESTORE_ATTEMPTS) {
+    if (!missing.isEmpty() && ++attempts_ < RESTORE_ATTEMPTS) {
         refused_.clear();
-        retryRestore_ = true;
+        retry_ = true;
         return;
     }
-    restoreAttempts_ = 0;
+    attempts_ = 0;
     if (!names.isEmpty()) {
         QString first = refused_.value(names.first());
-        show((restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
-                                       : QStringLiteral("Couldn't restore ")) +
-             names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first);
+        emit notice((restored_ > names.size()
+                         ? QStringLiteral("Restored your camera settings except ")
+                         : QStringLiteral("Couldn't restore ")) +
+                    names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first);
     } else if (!missing.isEmpty()) {
         missing.sort();
-        show(QStringLiteral("Couldn't restore ") + missing.join(QStringLiteral(", ")));
+        emit notice(QStringLiteral("Couldn't restore ") + missing.join(QStringLiteral(", ")));
     } else if (restored_ > 0) {
-        show(QStringLiteral("Restored your camera settings"));
+        emit notice(QStringLiteral("Restored your camera settings"));
     }
     refused_.clear();
 }
 
-int Camera::writeKept(bool modes) {
+int KeptRestore::writeKept(bool modes) {
     int written = 0;
     restoring_ = true;
     for (const QString& name : restoreOrder(kept_.values())) {
@@ -240,10 +244,7 @@ int Camera::writeKept(bool modes) {
         }
         // A control an automatic mode owns stays the mode's.
         if (it->locked || it->value == value) continue;
-        if (name == QLatin1String("lens") && value.asNumber())
-            moveLens(*value.asNumber());
-        else
-            set(name, value);
+        write_(name, value);
         ++written;
     }
     restoring_ = false;

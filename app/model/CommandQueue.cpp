@@ -1,0 +1,33 @@
+#include "CommandQueue.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+CommandQueue::CommandQueue(Runner& runner, QObject* parent) : QObject(parent), runner_(runner) {}
+
+void CommandQueue::send(const Command& command, const QString& camera) {
+    pending_.insert(command.key, {command, camera});
+    if (draining_.contains(command.key)) return;
+    draining_.insert(command.key);
+    // Not before the current event is over, so calls within it collapse into one.
+    QTimer::singleShot(0, this, [this, key = command.key] { sendNext(key); });
+}
+
+void CommandQueue::sendNext(const QString& key) {
+    auto next = pending_.find(key);
+    if (next == pending_.end()) {
+        draining_.remove(key);
+        if (draining_.isEmpty()) emit drained();
+        return;
+    }
+    Queued queued = next.value();
+    pending_.erase(next);
+    QString addressed = runner_.camera();
+    runner_.setCamera(queued.camera);
+    auto back = qScopeGuard([this, &addressed] { runner_.setCamera(addressed); });
+    runner_.run(queued.command.tool, queued.command.arguments, this,
+                [this, key](const Runner::Output& result) {
+                    emit finished(key, result);
+                    sendNext(key);
+                });
+}

@@ -1,0 +1,51 @@
+// The Shots section's grid: a tile per preset in the presets folder, then
+// the "Save…" tile, in as many columns of at least 96 as fit, 8 apart. A
+// folder of thousands gets its first tiles before the window paints, and
+// the rest in batches after, the window answering between them.
+#pragma once
+
+#include <QWidget>
+
+#include "Values.h"
+
+class Camera;
+class PresetShelf;
+class SaveTile;
+
+class ShotsGrid : public QWidget {
+    Q_OBJECT
+  public:
+    ShotsGrid(Camera& camera, PresetShelf& shelf, QWidget* parent = nullptr);
+
+    // Those shown; never one that is on its way out.
+    const QList<QWidget*>& tiles() const { return tiles_; }
+    static int columnsFor(int width) { return std::max(1, (width + 8) / (96 + 8)); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {104, heightForWidth(104)}; }
+
+  signals:
+    void saveShotRequested();
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { relayout(); }
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void sync();
+    void setTiles(const QList<QWidget*>& tiles);
+    int rowHeight() const;
+    void relayout();
+
+    Camera& camera_;
+    PresetShelf& shelf_;
+    SaveTile* saveTile_;
+    QList<QWidget*> tiles_;
+    mutable int rowHeight_ = -1;
+    // What the grid shows, and how many tiles it has made of it so far.
+    QList<Preset> shown_;
+    qsizetype made_ = 0;
+    bool synced_ = false;
+    bool batchPending_ = false;
+};
