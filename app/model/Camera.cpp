@@ -27,7 +27,7 @@ Camera::Camera(Tools tools, QObject* parent)
         emit messageChanged();
     });
     connect(&queue_, &CommandQueue::finished, this, &Camera::writeEnded);
-    connect(&queue_, &CommandQueue::drained, this, [this] { refresh(); });
+    connect(&queue_, &CommandQueue::drained, this, [this] { readAgain(); });
     connect(&restore_, &KeptRestore::notice, this, &Camera::show);
 }
 
@@ -38,22 +38,47 @@ void Camera::setStatus(const Status& status) {
 }
 
 void Camera::refresh(std::function<void()> done) {
+    read(true, std::move(done));
+}
+
+void Camera::readAgain(std::function<void()> done) {
+    bool look = status_.kind != Status::connected || !camerasLooked_.isValid() ||
+                camerasLooked_.hasExpired(camerasMaxAge_);
+    read(look, std::move(done));
+}
+
+void Camera::read(bool look, std::function<void()> done) {
     if (refreshing_) {
+        // What was asked to look (a device event, the user) looks once this
+        // read is over, unless its own look is still to come.
+        lookAfter_ = lookAfter_ || (look && !lookPending_);
         if (done) done();
         return;
     }
     refreshing_ = true;
     emit refreshing();
     done = [this, done = std::move(done)] {
+        refreshing_ = false;
         if (done) done();
         emit refreshed();
+        if (std::exchange(lookAfter_, false)) refresh();
     };
+    if (look)
+        lookThenList(std::move(done));
+    else
+        readListing(cameraGeneration_, false, std::move(done));
+}
+
+void Camera::lookThenList(std::function<void()> done) {
+    lookPending_ = true;
     runner_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
                 [this, done = std::move(done)](const Runner::Output& result) {
+                    lookPending_ = false;
                     // A tool that lists no cameras (an older one) still lists
                     // the controls of the one it finds.
                     if (std::optional<QList<CameraInfo>> list =
                             result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
+                        camerasLooked_.start();
                         takeCameras(*list);
                         std::optional<CameraInfo> current = currentCameraInfo();
                         // Nothing is asked of a camera that cannot be used,
@@ -68,23 +93,21 @@ void Camera::refresh(std::function<void()> done) {
                                 restore_.abort();
                                 setStatus({Status::unusable, current->error});
                             }
-                            refreshing_ = false;
                             done();
                             return;
                         }
                     }
-                    readListing(cameraGeneration_, std::move(done));
+                    readListing(cameraGeneration_, true, std::move(done));
                 });
 }
 
-void Camera::readListing(quint64 generation, std::function<void()> done) {
+void Camera::readListing(quint64 generation, bool looked, std::function<void()> done) {
     runner_.run(Tool::vuxactl, {QStringLiteral("--json")}, this,
-                [this, generation, done = std::move(done)](const Runner::Output& result) {
+                [this, generation, looked, done = std::move(done)](const Runner::Output& result) {
                     if (generation != cameraGeneration_) {
                         // The camera changed meanwhile: read the new one.
-                        refreshing_ = false;
-                        QTimer::singleShot(0, this, [this] { refresh(); });
-                        if (done) done();
+                        lookAfter_ = true;
+                        done();
                         return;
                     }
                     if (result.ok) {
@@ -100,11 +123,13 @@ void Camera::readListing(quint64 generation, std::function<void()> done) {
                             setStatus({Status::connected, QString()});
                             restore_.afterListing(*listing, cameBack);
                         }
+                    } else if (!looked) {
+                        // Gone, or another in its place: the cameras say which.
+                        return lookThenList(std::move(done));
                     } else {
                         failListing(result);
                     }
-                    refreshing_ = false;
-                    if (done) done();
+                    done();
                 });
 }
 

@@ -3,6 +3,7 @@
 // script. Everything here runs on the main thread.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -45,6 +46,12 @@ class Camera : public QObject {
     // One full read: the attached cameras, then the current one's controls.
     // `done` runs when it is over, at once when another is under way.
     void refresh(std::function<void()> done = {});
+    // A read that lists the cameras again only when they may have changed:
+    // while the current one is out of reach, when its listing fails, and
+    // otherwise once a safety interval has passed (device events call
+    // `refresh`).
+    void readAgain(std::function<void()> done = {});
+    void setCamerasMaxAge(int milliseconds) { camerasMaxAge_ = milliseconds; }
 
     // The attached Vuxas, and the one every read and write addresses: the
     // user's choice while it is attached, else the one shown before, else
@@ -103,7 +110,10 @@ class Camera : public QObject {
     void refreshed();   // a refresh ended, read or not
 
   private:
-    void readListing(quint64 generation, std::function<void()> done);
+    void read(bool look, std::function<void()> done);
+    void lookThenList(std::function<void()> done);
+    // `looked`: the cameras were listed just before.
+    void readListing(quint64 generation, bool looked, std::function<void()> done);
     void failListing(const Runner::Output& result);
     void takeCameras(const QList<CameraInfo>& cameras);
     void switchTo(const QString& id);
@@ -118,9 +128,13 @@ class Camera : public QObject {
     Controls controls_;
     std::optional<QString> message_;
     bool refreshing_ = false;
+    bool lookAfter_ = false;    // a full refresh follows the read under way
+    bool lookPending_ = false;  // the read under way is still to list the cameras
     QTimer messageTimer_;
     int messageTime_ = 6000;
 
+    QElapsedTimer camerasLooked_;  // since the cameras were last listed
+    int camerasMaxAge_ = 60000;
     QList<CameraInfo> cameras_;
     QString current_;
     QString chosen_;                // the user's choice, kept in the settings

@@ -29,5 +29,5 @@ void Poller::cycle(quint64 generation) {
     if (camera_.writing())
         sleep();
     else
-        camera_.refresh(sleep);
+        camera_.readAgain(sleep);
 }

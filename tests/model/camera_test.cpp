@@ -164,7 +164,7 @@ void CameraTest::differentKeysSendOneAfterAnotherThenOneRefresh() {
     QTest::qWait(300);  // nothing further may follow
     QCOMPARE(rig.vuxactlRuns(),
              (QStringList{"cameras --json", "--json", "set saturation 70", "set zoom 200",
-                          "reset brightness", "reset contrast", "cameras --json", "--json"}));
+                          "reset brightness", "reset contrast", "--json"}));
 }
 
 void CameraTest::writeArguments() {

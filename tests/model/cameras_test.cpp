@@ -16,6 +16,7 @@ class CamerasTest : public QObject {
     void cameraThatStopsAnsweringIsShownSoAndRecovers();
     void cameraThatAnswersNoReadIsNotAnswering();
     void unusableCameraIsShownWithItsReasonAndNeverReplaced();
+    void pollsListTheCamerasOnlyWhenTheyMayHaveChanged();
 };
 
 // Camera "A1" (zoom 100) and camera "1-2", a port path for want of a serial
@@ -179,6 +180,35 @@ void CamerasTest::unusableCameraIsShownWithItsReasonAndNeverReplaced() {
     settle(camera);
     QCOMPARE(camera.status().kind, Camera::Status::connected);
     QCOMPARE(camera.number("zoom"), 300);
+}
+
+// Between device events a poll is one listing: the cameras are listed again
+// when the one shown cannot be read, and once the safety interval is over.
+void CamerasTest::pollsListTheCamerasOnlyWhenTheyMayHaveChanged() {
+    Rig rig;
+    twoCameras(rig, true, false);
+    Camera camera(rig.tools);
+    Poller poller(camera);
+    poller.setTiming({50, 50});
+    poller.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 6, 20000);
+    QCOMPARE(rig.looks(), 1);
+
+    // A1 goes and 1-2 comes, with no device event: the failed listing looks.
+    twoCameras(rig, false, true);
+    QTRY_COMPARE_WITH_TIMEOUT(camera.currentCamera(), QString("1-2"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
+    QCOMPARE(camera.number("zoom"), 300);
+    int looks = rig.looks(), listings = rig.listings();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= listings + 4, 20000);
+    QCOMPARE(rig.looks(), looks);
+
+    // One plugged in beside it shows once the cameras are due a look.
+    camera.setCamerasMaxAge(300);
+    twoCameras(rig, true, true);
+    QTRY_COMPARE_WITH_TIMEOUT(camera.cameras().size(), 2, 20000);
+    QCOMPARE(camera.currentCamera(), QString("A1"));  // the first one seen is the choice
+    poller.cancel();
 }
 
 QTEST_MAIN(CamerasTest)
