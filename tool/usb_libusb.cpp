@@ -2,6 +2,7 @@
 
 #include <libusb.h>
 
+#include <optional>
 #include <string>
 
 struct ContextDeleter {
@@ -88,12 +89,14 @@ struct Strings {
     }
 };
 
-// What the kernel read of a device it enumerated, for one that cannot be
-// opened here (Linux keeps its strings in sysfs).
-static std::string sysfs_attribute(const std::string& port, const char* name) {
-    std::string path = "/sys/bus/usb/devices/" + port + "/" + name;
+// What the kernel read of a device it enumerated (Linux keeps its strings in
+// sysfs): no request to the device, and the very text the V4L2 backend
+// reads. None where the kernel has no such attribute.
+static std::optional<std::string> sysfs_attribute(const std::string& entry, const char* name) {
+    if (entry.empty()) return std::nullopt;
+    std::string path = "/sys/bus/usb/devices/" + entry + "/" + name;
     FILE* f = fopen(path.c_str(), "re");
-    if (!f) return {};
+    if (!f) return std::nullopt;
     char buf[256];
     size_t n = fread(buf, 1, sizeof buf - 1, f);
     fclose(f);
@@ -144,11 +147,15 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
                       ": " + libusb_strerror(opened);
             if (unreachable.empty()) unreachable = refused;
         }
+        // The kernel's copy where it has one; the device is asked only for
+        // what it lacks.
         Strings strings{handle.get()};
-        std::string product =
-            handle ? strings.get(desc.iProduct) : sysfs_attribute(port, "product");
-        std::string serial =
-            handle ? strings.get(desc.iSerialNumber) : sysfs_attribute(port, "serial");
+        auto text = [&](const std::string& entry, const char* attribute, uint8_t index) {
+            if (index == 0) return std::string();
+            return sysfs_attribute(entry, attribute).value_or(strings.get(index));
+        };
+        std::string product = text(port, "product", desc.iProduct);
+        std::string serial = text(port, "serial", desc.iSerialNumber);
 
         for (int i = 0; i < config->bNumInterfaces; i++) {
             const libusb_interface& iface = config->interface[i];
@@ -157,7 +164,11 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
             if (alt.bInterfaceClass != USB_CLASS_VIDEO ||
                 alt.bInterfaceSubClass != USB_SUBCLASS_VIDEO_CONTROL)
                 continue;
-            std::string name = strings.get(alt.iInterface);
+            std::string entry = port.empty()
+                                    ? std::string()
+                                    : port + ":" + std::to_string(config->bConfigurationValue) +
+                                          "." + std::to_string(alt.bInterfaceNumber);
+            std::string name = text(entry, "interface", alt.iInterface);
             UsbInterface found;
             found.name = name.empty() ? product : name;
             found.vendor = desc.idVendor;
