@@ -26,6 +26,7 @@
 #include "Camera.h"
 #include "ContentView.h"
 #include "DeviceEvents.h"
+#include "KeyboardHabits.h"
 #include "Ownership.h"
 #include "Snapshot.h"
 
@@ -110,6 +111,7 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = help->addAction(QStringLiteral("&About Vuxa Control"));
     about->setMenuRole(QAction::AboutRole);
+    addKeyboardHabits(window_.get());
     // The content area, not the window with its menu bar, is 1180 x 820.
     window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
     QAction* checkUpdates = help->addAction(QStringLiteral("Check for &Updates\u2026"));

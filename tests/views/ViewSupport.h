@@ -20,9 +20,11 @@ using model_support::Rig;
 // when it is made, as from the environment of a real start).
 inline std::unique_ptr<VuxaControlApp> appOn(const Rig& rig) {
     qputenv("VUXA_VUXACTL", rig.tools.vuxactl.toUtf8());
+    qputenv("VUXA_SCRIPT", rig.tools.script.toUtf8());
     qputenv("VUXA_PRESETS", rig.presets.toUtf8());
     auto app = std::make_unique<VuxaControlApp>();
     qunsetenv("VUXA_VUXACTL");
+    qunsetenv("VUXA_SCRIPT");
     qunsetenv("VUXA_PRESETS");
     return app;
 }

@@ -65,6 +65,7 @@ class WindowTest : public QObject {
     void snapshotWrittenReplacedOrSilent();
     void shellWindowAndRefreshCommand();
     void launchShowsOneActiveWindowThatPollsAtTheActivePace();
+    void enterPressesButtonsAndF10OpensTheMenus();
     void desktopMenus();
     void keepWhenClosedStartsAndStopsTheKeeper();
     void windowPlaceIsRememberedWhereItFits();
@@ -948,6 +949,53 @@ void WindowTest::launchShowsOneActiveWindowThatPollsAtTheActivePace() {
     int before = rig.listings();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= before + 2, 5500);
     app.content().poller().cancel();
+}
+
+// Enter presses the focused button or tile, as Space does; a check box keeps
+// it; F10 opens the menus.
+void WindowTest::enterPressesButtonsAndF10OpensTheMenus() {
+    Rig rig;
+    QDir().mkpath(rig.presets);
+    QFile wide(rig.presets + "/Wide.env");
+    QVERIFY(wide.open(QIODevice::WriteOnly));
+    wide.write("LENS=300\n");
+    wide.close();
+    std::unique_ptr<VuxaControlApp> app = view_support::appOn(rig);
+    app->launch();
+    QVERIFY(QTest::qWaitForWindowActive(&app->window()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && app->camera().isIdle(), 20000);
+    app->content().poller().cancel();
+
+    PresetButton* tile = nullptr;
+    QTRY_VERIFY((tile = app->content().findChild<PresetButton*>()) != nullptr);
+    tile->setFocus();
+    QTest::keyClick(tile, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.scriptRuns().contains("apply Wide af"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->camera().isIdle(), 20000);
+
+    QPushButton* everything = nullptr;
+    for (QPushButton* b : app->content().findChildren<QPushButton*>())
+        if (b->text() == "Auto Everything") everything = b;
+    QVERIFY(everything);
+    everything->setFocus();
+    QTest::keyClick(everything, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.scriptRuns().contains("auto"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->camera().isIdle(), 20000);
+
+    QCheckBox* awb = nullptr;
+    for (QCheckBox* b : app->content().findChildren<QCheckBox*>())
+        if (b->text() == "Auto White Balance") awb = b;
+    QVERIFY(awb);
+    bool was = awb->isChecked();
+    awb->setFocus();
+    QTest::keyClick(awb, Qt::Key_Return);
+    QTest::qWait(200);
+    QCOMPARE(awb->isChecked(), was);
+
+    QTest::keyClick(&app->window(), Qt::Key_F10);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    QCOMPARE(app->window().menuBar()->activeAction()->text(), QString("&File"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
 // The text of the modal box `trigger` opens, which is then closed.
