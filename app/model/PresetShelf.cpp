@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "Camera.h"
 
 PresetShelf::PresetShelf(QString folder, QObject* parent)
@@ -18,7 +21,11 @@ void PresetShelf::load() {
     emit changed();
 }
 
-void PresetShelf::remove(const Preset& preset) {
-    ::unlink(QFile::encodeName(folder_) + '/' + preset.fileName() + ".env");
+QString PresetShelf::remove(const Preset& preset) {
+    QString why;
+    if (::unlink(QFile::encodeName(folder_) + '/' + preset.fileName() + ".env") != 0 &&
+        errno != ENOENT)
+        why = QString::fromLocal8Bit(strerror(errno));
     load();
+    return why;
 }

@@ -20,8 +20,9 @@ class PresetShelf : public QObject {
     // Reads the folder; a folder that has not changed gives back the very
     // same list, which views can tell at a glance.
     void load();
-    // Deletes a preset's file, gone already or not.
-    void remove(const Preset& preset);
+    // Deletes a preset's file (one gone already counts as deleted) and reads
+    // the folder again; the system's reason when the file stays.
+    QString remove(const Preset& preset);
 
   signals:
     void changed();  // after every reading, changed or not

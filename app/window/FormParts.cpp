@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "Rows.h"
 
@@ -40,16 +42,72 @@ void Section::addRow(QWidget* row) {
     rows_->addWidget(row);
 }
 
+double contrastRatio(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableLinkColor(const QPalette& palette) {
+    // The form shows the window's colour around its cards, and some styles
+    // the base colour: it reads on both.
+    QColor window = palette.color(QPalette::Active, QPalette::Window);
+    QColor base = palette.color(QPalette::Active, QPalette::Base);
+    QColor link = palette.color(QPalette::Active, QPalette::Link);
+    QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    QColor shown = link;
+    for (int step = 1;
+         step <= 20 && std::min(contrastRatio(shown, window), contrastRatio(shown, base)) < 4.5;
+         ++step) {
+        float t = step / 20.0f;
+        shown = QColor::fromRgbF(link.redF() * (1 - t) + text.redF() * t,
+                                 link.greenF() * (1 - t) + text.greenF() * t,
+                                 link.blueF() * (1 - t) + text.blueF() * t);
+    }
+    return shown;
+}
+
+namespace {
+
+// Paints itself in the readable link colour, again whenever the palette changes.
+class LinkButton : public QPushButton {
+  public:
+    explicit LinkButton(const QString& text) : QPushButton(text) {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        QFont small = font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        setFont(small);
+        paint();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) paint();
+    }
+
+  private:
+    void paint() {
+        QColor color = readableLinkColor(palette());
+        if (color == shown_) return;  // a style sheet of its own changes no palette
+        shown_ = color;
+        setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 2px; }")
+                          .arg(color.name()));
+    }
+    QColor shown_;
+};
+
+}  // namespace
+
 QPushButton* link(const QString& text) {
-    auto* button = new QPushButton(text);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont small = button->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    button->setFont(small);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: palette(highlight); border: none; padding: 0 2px; }"));
-    return button;
+    return new LinkButton(text);
 }
 
 QWidget* labeled(const QString& label, QWidget* content) {

@@ -11,6 +11,8 @@ class QComboBox;
 class QFrame;
 class QPushButton;
 class QVBoxLayout;
+class QColor;
+class QPalette;
 
 // One inset section of the grouped form: a header above a rounded card.
 class Section : public QWidget {
@@ -24,8 +26,16 @@ class Section : public QWidget {
     QVBoxLayout* rows_;
 };
 
-// A link-style header button in the caption text style.
+// A link-style header button in the caption text style, in the palette's
+// link colour made dark (or light) enough to read.
 QPushButton* link(const QString& text);
+
+// The WCAG contrast ratio of two opaque colours, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+// The palette's link colour, moved towards its text colour until it reads
+// at 4.5:1 against the window and base colours: text at caption size needs
+// that much.
+QColor readableLinkColor(const QPalette& palette);
 // A form row with a label on the leading side and content on the trailing side.
 QWidget* labeled(const QString& label, QWidget* content);
 // A pop-up of choices that turns with the wheel only while it has the focus.

@@ -374,8 +374,8 @@ QAccessibleInterface* presetTileFactory(const QString& className, QObject* objec
 
 }  // namespace
 
-PresetButton::PresetButton(Camera& camera, PresetShelf& shelf, Preset preset, QWidget* parent)
-    : QAbstractButton(parent), camera_(camera), shelf_(shelf), preset_(std::move(preset)) {
+PresetButton::PresetButton(Camera& camera, Preset preset, QWidget* parent)
+    : QAbstractButton(parent), camera_(camera), preset_(std::move(preset)) {
     static const bool factory = (QAccessible::installFactory(presetTileFactory), true);
     (void)factory;
     setAccessibleName(displayName());
@@ -401,7 +401,7 @@ QList<QAction*> PresetButton::menuActions() {
     auto* remove = new QAction(platform::symbol(QStringLiteral("trash"), QColor(0xd7, 0x26, 0x1e)),
                                QStringLiteral("Delete ") + quoted, this);
     remove->setProperty("destructive", true);
-    connect(remove, &QAction::triggered, this, [this] { shelf_.remove(preset_); });
+    connect(remove, &QAction::triggered, this, &PresetButton::deleteAsked);
     addActions({save, separator, remove});
     return actions();
 }

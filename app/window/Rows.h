@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "Camera.h"
-#include "PresetShelf.h"
 
 class QLabel;
 class QSlider;
@@ -95,7 +94,7 @@ void paint(QPainter& painter, const QRect& rect, const QPalette& palette, bool e
 class PresetButton : public QAbstractButton {
     Q_OBJECT
   public:
-    PresetButton(Camera& camera, PresetShelf& shelf, Preset preset, QWidget* parent = nullptr);
+    PresetButton(Camera& camera, Preset preset, QWidget* parent = nullptr);
 
     const Preset& preset() const { return preset_; }
     // What its context menu offers: save over it, and delete it.
@@ -106,13 +105,16 @@ class PresetButton : public QAbstractButton {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+  signals:
+    // Delete was chosen from its menu; the grid asks first.
+    void deleteAsked();
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     Camera& camera_;
-    PresetShelf& shelf_;
     Preset preset_;
 };
 

@@ -2,8 +2,12 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
+#include <optional>
 
 #include "Camera.h"
 #include "PresetShelf.h"
@@ -39,7 +43,11 @@ void ShotsGrid::sync() {
             existing.insert(preset.fileName(), same);  // its lens changed: a new tile
             same = nullptr;
         }
-        tiles << (same ? same : new PresetButton(camera_, shelf_, preset));
+        if (!same) {
+            same = new PresetButton(camera_, preset);
+            connect(same, &PresetButton::deleteAsked, this, [this, same] { askDelete(same); });
+        }
+        tiles << same;
     }
     tiles << saveTile_;
     setTiles(tiles);
@@ -50,6 +58,50 @@ void ShotsGrid::sync() {
             sync();
         });
     }
+}
+
+void ShotsGrid::askDelete(PresetButton* tile) {
+    Preset preset = tile->preset();
+    QString quoted = QStringLiteral("\u201C") + preset.name + QStringLiteral("\u201D");
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete ") + quoted + '?',
+                        QStringLiteral("Delete ") + quoted + '?', QMessageBox::NoButton, window());
+    box->setObjectName(QStringLiteral("confirmDelete"));
+    box->setInformativeText(
+        QStringLiteral("Its file leaves the presets folder, for every program that uses it."));
+    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPointer<PresetButton> asked = tile;
+    connect(box, &QMessageBox::finished, this, [this, box, remove, asked, preset, quoted] {
+        if (box->clickedButton() != remove) {
+            if (asked) asked->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // The next tile, else the one before, else Save…: by its file, as
+        // the reading that follows may make a tile anew.
+        std::optional<QByteArray> next;
+        if (qsizetype at = tiles_.indexOf(asked.data()); at >= 0) {
+            auto fileAt = [this](qsizetype k) -> std::optional<QByteArray> {
+                auto* b = qobject_cast<PresetButton*>(tiles_.value(k));
+                return b ? std::optional(b->preset().fileName()) : std::nullopt;
+            };
+            next = fileAt(at + 1);
+            if (!next) next = fileAt(at - 1);
+        }
+        QString why = shelf_.remove(preset);
+        if (!why.isEmpty()) {
+            camera_.show(QStringLiteral("Couldn't delete ") + quoted + QStringLiteral(": ") + why);
+            next = preset.fileName();
+        }
+        QWidget* focus = saveTile_;
+        for (QWidget* t : std::as_const(tiles_))
+            if (auto* b = qobject_cast<PresetButton*>(t); b && b->preset().fileName() == next)
+                focus = b;
+        focus->setFocus(Qt::OtherFocusReason);
+    });
+    box->open();
 }
 
 void ShotsGrid::setTiles(const QList<QWidget*>& tiles) {

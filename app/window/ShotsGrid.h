@@ -10,6 +10,7 @@
 
 class Camera;
 class PresetShelf;
+class PresetButton;
 class SaveTile;
 
 class ShotsGrid : public QWidget {
@@ -34,6 +35,8 @@ class ShotsGrid : public QWidget {
 
   private:
     void sync();
+    // Asks before a preset's file goes; the focus moves on to its neighbour.
+    void askDelete(PresetButton* tile);
     void setTiles(const QList<QWidget*>& tiles);
     int rowHeight() const;
     void relayout();

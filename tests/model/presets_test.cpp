@@ -239,11 +239,16 @@ void PresetsTest::deleteRemovesTheFileEvenIfAlreadyGone() {
     shelf.load();
     QCOMPARE(shelf.presets().size(), 2);
     Preset gone = shelf.presets()[0];
-    shelf.remove(gone);
+    QCOMPARE(shelf.remove(gone), QString());
     QVERIFY(!QFileInfo::exists(dir.filePath("Gone.env")));
     QCOMPARE(names(shelf.presets()), QStringList{"Keep"});
-    shelf.remove(gone);  // already gone: no harm
+    QCOMPARE(shelf.remove(gone), QString());  // already gone: no harm
     QCOMPARE(names(shelf.presets()), QStringList{"Keep"});
+    // One that cannot go (even root cannot unlink a directory) says why.
+    QVERIFY(QDir(dir.path()).mkdir("Stuck.env"));
+    shelf.load();
+    QCOMPARE(shelf.remove(shelf.presets().value(1)), QString("Is a directory"));
+    QCOMPARE(names(shelf.presets()), (QStringList{"Keep", "Stuck"}));
 }
 
 void PresetsTest::savedPresetAppearsAndAppliesOnTheCamera() {

@@ -1,8 +1,11 @@
 // Pure rules of the window: display formats, snapping, the status line,
 // the window fitting and the snapshot delay.
+#include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 #include "ContentView.h"
+#include "FormParts.h"
 #include "HeaderBar.h"
 #include "Rows.h"
 #include "Snapshot.h"
@@ -24,6 +27,8 @@ class FormatsTest : public QObject {
     void snapshotDelay_data();
     void snapshotDelay();
     void capitalization();
+    void linksRead_data();
+    void linksRead();
 };
 
 void FormatsTest::lens_data() {
@@ -167,6 +172,34 @@ void FormatsTest::capitalization() {
     QCOMPARE(capitalized("wide shot"), QString("Wide Shot"));
     QCOMPARE(capitalized("CLOSE up"), QString("Close Up"));
     QCOMPARE(capitalized("a  b\tc"), QString("A  B\tC"));
+}
+
+void FormatsTest::linksRead_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("the style's own") << QApplication::style()->standardPalette();
+    QPalette dark;  // a dark desktop scheme with a bright link colour
+    dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+    dark.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+    dark.setColor(QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
+    dark.setColor(QPalette::Link, QColor(0x29, 0x80, 0xb9));
+    QTest::newRow("dark") << dark;
+    QPalette faint;  // a link the colour of the window itself
+    faint.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    faint.setColor(QPalette::Base, Qt::white);
+    faint.setColor(QPalette::WindowText, Qt::black);
+    faint.setColor(QPalette::Link, QColor(0xef, 0xef, 0xef));
+    QTest::newRow("faint") << faint;
+}
+
+void FormatsTest::linksRead() {
+    QFETCH(QPalette, palette);
+    QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
+    QColor color = readableLinkColor(palette);
+    QVERIFY(contrastRatio(color, palette.color(QPalette::Window)) >= 4.5);
+    QVERIFY(contrastRatio(color, palette.color(QPalette::Base)) >= 4.5);
+    std::unique_ptr<QPushButton> button(link("Center"));
+    button->setPalette(palette);
+    QVERIFY2(button->styleSheet().contains(color.name()), qPrintable(button->styleSheet()));
 }
 
 QTEST_MAIN(FormatsTest)

@@ -553,11 +553,36 @@ void WindowTest::presetTiles() {
     w.settle(3);
     QCOMPARE(w.rig.scriptRuns().last(), QString("save close up"));
 
-    w.view->findChildren<PresetButton*>().first();
-    for (PresetButton* t : w.view->findChildren<PresetButton*>())
-        if (t->preset().name == "Wide") t->menuActions()[2]->trigger();
-    QVERIFY(!QFileInfo::exists(w.rig.presets + "/Wide.env"));
+    // Delete asks first: Cancel keeps the file and the focus.
+    PresetButton* wide = tiles[1];
+    auto answer = [&](const QString& button) {
+        QTimer::singleShot(200, [button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                for (QAbstractButton* b : box->buttons())
+                    if (QString(b->text()).remove('&') == button) b->click();
+        });
+    };
+    answer("Cancel");
+    wide->menuActions()[2]->trigger();
+    QTRY_COMPARE(w.main.focusWidget(), wide);
+    QVERIFY(QFileInfo::exists(w.rig.presets + "/Wide.env"));
+    // Delete removes it, and the focus moves on to the tile beside it.
+    answer("Delete");
+    wide->menuActions()[2]->trigger();
+    QTRY_VERIFY(!QFileInfo::exists(w.rig.presets + "/Wide.env"));
     QTRY_COMPARE(w.view->findChildren<PresetButton*>().size(), 1);
+    QTRY_COMPARE(w.view->findChildren<PresetButton*>().size(), 1);
+    QTRY_COMPARE(w.main.focusWidget(), w.view->findChildren<PresetButton*>().value(0));
+    // A file that will not go says why, and its tile keeps the focus.
+    QVERIFY(QDir(w.rig.presets).mkdir("Stuck.env"));
+    w.connect();
+    PresetButton* stuck = nullptr;
+    QTRY_VERIFY((stuck = w.view->findChildren<PresetButton*>().value(1)) != nullptr);
+    answer("Delete");
+    stuck->menuActions()[2]->trigger();
+    QTRY_COMPARE(w.camera.message(),
+                 std::optional<QString>("Couldn't delete \u201CStuck\u201D: Is a directory"));
+    QTRY_COMPARE(w.main.focusWidget(), stuck);
 
     w.view->setEnabled(false);
     QVERIFY(!w.view->findChildren<PresetButton*>().first()->isEnabled());
