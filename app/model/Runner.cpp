@@ -22,7 +22,8 @@ static bool isSet(const char* name) {
 Tools Tools::resolve() {
     QString home = QDir::homePath();
     QString presets;
-    if (QFileInfo::exists(home + QStringLiteral("/Vuxa Shortcuts")))
+    bool keypad = QFileInfo::exists(home + QStringLiteral("/Vuxa Shortcuts"));
+    if (keypad)
         presets = home + QStringLiteral("/Vuxa Shortcuts/camera-presets");
     else
         presets = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -53,6 +54,7 @@ Tools Tools::resolve() {
     tools.presets = isSet("VUXA_PRESETS")
                         ? QDir::current().absoluteFilePath(qEnvironmentVariable("VUXA_PRESETS"))
                         : presets;
+    tools.keypad = keypad && !isSet("VUXA_PRESETS");
     return tools;
 }
 

@@ -14,8 +14,9 @@
 
 struct Tools {
     QString vuxactl;
-    QString script;   // empty when none was found
-    QString presets;  // absolute path of the presets directory
+    QString script;       // empty when none was found
+    QString presets;      // absolute path of the presets directory
+    bool keypad = false;  // the presets are the shortcut keypad's own
 
     // Reads the environment and the file system once; never fails.
     static Tools resolve();

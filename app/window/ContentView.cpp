@@ -237,7 +237,8 @@ void ContentView::fitWindow() {
 void ContentView::openNaming() {
     newName_.clear();
     naming_ = true;
-    QDialog* dialog = openShotNaming(window(), [this](const QString& name) { newName_ = name; });
+    QDialog* dialog = openShotNaming(window(), camera_.runner().tools().keypad,
+                                     [this](const QString& name) { newName_ = name; });
     connect(dialog, &QDialog::finished, this, [this](int result) {
         naming_ = false;
         if (result == QDialog::Accepted) camera_.savePreset(newName_);

@@ -175,19 +175,23 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
     paintIcons();
 
     connect(&camera_, &Camera::statusChanged, this, &HeaderBar::updateStatus);
-    connect(&camera_, &Camera::camerasChanged, this, &HeaderBar::updateCameras);
+    connect(&camera_, &Camera::camerasChanged, this, [this] {
+        updateCameras();
+        updateStatus();
+    });
     if (updater_) connect(updater_, &Updater::changed, this, &HeaderBar::updateUpdater);
     updateStatus();
     updateUpdater();
     updateCameras();
 }
 
-QString HeaderBar::statusText(const Camera::Status& status) {
+QString HeaderBar::statusText(const Camera::Status& status, bool simulated) {
     switch (status.kind) {
         case Camera::Status::connecting:
             return QStringLiteral("Looking for the camera\u2026");
         case Camera::Status::connected:
-            return QStringLiteral("Connected over USB");
+            return simulated ? QStringLiteral("Simulated camera")
+                             : QStringLiteral("Connected over USB");
         case Camera::Status::unplugged:
             if (status.message.startsWith(QLatin1String(messages::NO_VUXA)))
                 return QStringLiteral("Not connected");
@@ -219,7 +223,9 @@ void HeaderBar::updateStatus() {
     const Camera::Status& status = camera_.status();
     bool connected = status.kind == Camera::Status::connected;
     dot_->setColor(statusColor(status.kind));
-    statusLabel_->setFullText(statusText(status));
+    std::optional<CameraInfo> current = camera_.currentCameraInfo();
+    statusLabel_->setFullText(
+        statusText(status, current && current->backend == QLatin1String("simulated")));
     previewToggle_->setEnabled(connected);
     autoButton_->setEnabled(connected);
     previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")

@@ -20,8 +20,9 @@ class HeaderBar : public QWidget {
   public:
     HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget* parent = nullptr);
 
-    // The status line for a status, and the dot's colour.
-    static QString statusText(const Camera::Status& status);
+    // The status line for a status (of a simulated camera or not), and the
+    // dot's colour.
+    static QString statusText(const Camera::Status& status, bool simulated = false);
     static QColor statusColor(Camera::Status::Kind kind);
 
     void setShowPreview(bool on);

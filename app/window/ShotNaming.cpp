@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QDialog* openShotNaming(QWidget* parent, std::function<void(const QString&)> edited) {
+QDialog* openShotNaming(QWidget* parent, bool keypad, std::function<void(const QString&)> edited) {
     auto* dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("naming"));
@@ -19,9 +19,11 @@ QDialog* openShotNaming(QWidget* parent, std::function<void(const QString&)> edi
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto* message = new QLabel(QStringLiteral(
-        "Saves the lens and focus positions. The preset also appears in the shortcut keypad\u2019s "
-        "Shot Preset key."));
+    QString text = QStringLiteral("Saves the lens and focus positions.");
+    if (keypad)
+        text += QStringLiteral(
+            " The preset also appears in the shortcut keypad\u2019s Shot Preset key.");
+    auto* message = new QLabel(text);
     message->setWordWrap(true);
     auto* field = new QLineEdit;
     field->setPlaceholderText(QStringLiteral("Name"));

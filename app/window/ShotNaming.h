@@ -9,5 +9,6 @@ class QDialog;
 class QWidget;
 
 // Opens the dialog over `parent` with an empty name; `edited` hears every
-// change of the name. It deletes itself when closed.
-QDialog* openShotNaming(QWidget* parent, std::function<void(const QString&)> edited);
+// change of the name. It deletes itself when closed. `keypad`: the presets
+// are the shortcut keypad's, and the dialog says it will show the preset.
+QDialog* openShotNaming(QWidget* parent, bool keypad, std::function<void(const QString&)> edited);

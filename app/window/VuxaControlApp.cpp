@@ -358,7 +358,11 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
         case Ownership::Claim::taken:
             break;
         case Ownership::Claim::heldElsewhere:
-            if (why.isEmpty()) return 0;
+            if (why.isEmpty()) {
+                // Said, as the window may be on another display or workspace.
+                printf("Vuxa Control is already open: its window was brought forward.\n");
+                return 0;
+            }
             fprintf(stderr, "VuxaControl: %s\n", qUtf8Printable(why));
             return 1;
         case Ownership::Claim::failed:

@@ -197,8 +197,8 @@ void CamerasTest::pollsListTheCamerasOnlyWhenTheyMayHaveChanged() {
     // A1 goes and 1-2 comes, with no device event: the failed listing looks.
     twoCameras(rig, false, true);
     QTRY_COMPARE_WITH_TIMEOUT(camera.currentCamera(), QString("1-2"), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
-    QCOMPARE(camera.number("zoom"), 300);
+    QTRY_COMPARE_WITH_TIMEOUT(camera.number("zoom"), 300, 20000);  // 1-2's own listing
+    QCOMPARE(camera.status().kind, Camera::Status::connected);
     int looks = rig.looks(), listings = rig.listings();
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= listings + 4, 20000);
     QCOMPARE(rig.looks(), looks);

@@ -88,32 +88,36 @@ void FormatsTest::snapping() {
 void FormatsTest::statusLine_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("simulated");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("dot");
     QColor yellow = HeaderBar::statusColor(Camera::Status::connecting);
     QColor green = HeaderBar::statusColor(Camera::Status::connected);
     QColor red = HeaderBar::statusColor(Camera::Status::unplugged);
-    QTest::newRow("connecting") << int(Camera::Status::connecting) << ""
+    QTest::newRow("connecting") << int(Camera::Status::connecting) << "" << false
                                 << "Looking for the camera\u2026" << yellow;
-    QTest::newRow("connected") << int(Camera::Status::connected) << ""
+    QTest::newRow("connected") << int(Camera::Status::connected) << "" << false
                                << "Connected over USB" << green;
+    QTest::newRow("simulated") << int(Camera::Status::connected) << "" << true << "Simulated camera"
+                               << green;
     QTest::newRow("no camera") << int(Camera::Status::unplugged)
-                               << "no Vuxa found on USB (is it in wired webcam mode?)"
+                               << "no Vuxa found on USB (is it in wired webcam mode?)" << true
                                << "Not connected" << red;
-    QTest::newRow("tool failed") << int(Camera::Status::unplugged) << "vuxactl failed"
+    QTest::newRow("tool failed") << int(Camera::Status::unplugged) << "vuxactl failed" << false
                                  << "vuxactl failed" << red;
-    QTest::newRow("prefix is case-sensitive") << int(Camera::Status::unplugged) << "No Vuxa found"
-                                              << "No Vuxa found" << red;
+    QTest::newRow("prefix is case-sensitive")
+        << int(Camera::Status::unplugged) << "No Vuxa found" << false << "No Vuxa found" << red;
     QVERIFY(yellow != green && green != red && red != yellow);
 }
 
 void FormatsTest::statusLine() {
     QFETCH(int, kind);
     QFETCH(QString, reason);
+    QFETCH(bool, simulated);
     QFETCH(QString, text);
     QFETCH(QColor, dot);
     Camera::Status status{static_cast<Camera::Status::Kind>(kind), reason};
-    QCOMPARE(HeaderBar::statusText(status), text);
+    QCOMPARE(HeaderBar::statusText(status, simulated), text);
     QCOMPARE(HeaderBar::statusColor(status.kind), dot);
 }
 

@@ -361,7 +361,7 @@ void WindowTest::messagesAndConnectionChangesAreAlerts() {
     w.connect();
     w.main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-    QCOMPARE(shownAlerts(w.view), QStringList{"Connected over USB"});
+    QCOMPARE(shownAlerts(w.view), QStringList{"Simulated camera"});
     w.camera.set("focus", Value::number(5));  // locked under autofocus: refused
     QTRY_VERIFY_WITH_TIMEOUT(shownAlerts(w.view).size() == 2, 20000);
     QVERIFY2(shownAlerts(w.view).last().startsWith("focus is locked"),
