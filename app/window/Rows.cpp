@@ -438,8 +438,13 @@ static void paintFocus(QPainter& painter, const QWidget& tile) {
     painter.drawRoundedRect(QRectF(tile.rect()).adjusted(1, 1, -1, -1), 8, 8);
 }
 
+// As wide as its name and caption need, so the grid can give it that.
 QSize PresetButton::sizeHint() const {
-    return tileSize(font());
+    QSize size = tileSize(font());
+    int text = std::max(QFontMetrics(headlineFont(font())).horizontalAdvance(displayName()),
+                        QFontMetrics(captionFont(font())).horizontalAdvance(caption()));
+    size.setWidth(std::max(size.width(), text + 16));
+    return size;
 }
 
 void PresetButton::paintEvent(QPaintEvent*) {
@@ -468,7 +473,11 @@ SaveTile::SaveTile(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QSize SaveTile::sizeHint() const {
-    return tileSize(font());
+    QSize size = tileSize(font());
+    QFontMetrics metrics(font());
+    size.setWidth(
+        std::max(size.width(), metrics.height() + 6 + metrics.horizontalAdvance(text()) + 16));
+    return size;
 }
 
 void SaveTile::paintEvent(QPaintEvent*) {

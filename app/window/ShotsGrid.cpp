@@ -111,7 +111,7 @@ void ShotsGrid::setTiles(const QList<QWidget*>& tiles) {
     for (QWidget* old : tiles_)
         if (!kept.contains(old)) old->deleteLater();
     tiles_ = tiles;
-    rowHeight_ = -1;
+    rowHeight_ = cellWidth_ = -1;
     // Placed before they show: a visible tile that moves is repainted.
     for (QWidget* t : tiles_)
         if (t->parentWidget() != this) t->setParent(this);
@@ -129,10 +129,18 @@ int ShotsGrid::heightForWidth(int width) const {
 
 void ShotsGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        rowHeight_ = -1;
+        rowHeight_ = cellWidth_ = -1;
         relayout();
     }
     QWidget::changeEvent(event);
+}
+
+int ShotsGrid::columnsFor(int width) const {
+    if (cellWidth_ < 0) {
+        cellWidth_ = 96;
+        for (QWidget* t : tiles_) cellWidth_ = std::max(cellWidth_, t->sizeHint().width());
+    }
+    return std::max(1, (width + 8) / (std::min(cellWidth_, width) + 8));
 }
 
 // Asked for on every layout pass: worked out once per set of tiles.

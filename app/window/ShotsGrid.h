@@ -1,5 +1,6 @@
 // The Shots section's grid: a tile per preset in the presets folder, then
-// the "Save…" tile, in as many columns of at least 96 as fit, 8 apart. A
+// the "Save…" tile, in as many equal columns as fit, 8 apart, each as wide as
+// the widest tile wants (at least 96; a name too long for the row is cut). A
 // folder of thousands gets its first tiles before the window paints, and
 // the rest in batches after, the window answering between them.
 #pragma once
@@ -20,7 +21,6 @@ class ShotsGrid : public QWidget {
 
     // Those shown; never one that is on its way out.
     const QList<QWidget*>& tiles() const { return tiles_; }
-    static int columnsFor(int width) { return std::max(1, (width + 8) / (96 + 8)); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override { return {200, heightForWidth(200)}; }
@@ -39,6 +39,7 @@ class ShotsGrid : public QWidget {
     void askDelete(PresetButton* tile);
     void setTiles(const QList<QWidget*>& tiles);
     int rowHeight() const;
+    int columnsFor(int width) const;
     void relayout();
 
     Camera& camera_;
@@ -46,6 +47,7 @@ class ShotsGrid : public QWidget {
     SaveTile* saveTile_;
     QList<QWidget*> tiles_;
     mutable int rowHeight_ = -1;
+    mutable int cellWidth_ = -1;  // what the widest tile wants
     // What the grid shows, and how many tiles it has made of it so far.
     QList<Preset> shown_;
     qsizetype made_ = 0;

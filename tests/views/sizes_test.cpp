@@ -71,6 +71,11 @@ static QStringList cut(const Window& w) {
             out << combo->accessibleName() + " " + combo->currentText();
     for (QPushButton* b : w.view->findChildren<QPushButton*>())
         if (b->isVisible() && b->width() < b->minimumSizeHint().width()) out << b->text();
+    // Tiles show their whole names: the grid gives each what the widest wants.
+    for (QAbstractButton* tile : w.view->findChildren<QAbstractButton*>())
+        if ((qobject_cast<PresetButton*>(tile) || qobject_cast<SaveTile*>(tile)) &&
+            tile->isVisible() && tile->width() < tile->sizeHint().width())
+            out << "tile " + tile->accessibleName() + tile->text();
     auto* form = w.view->findChild<QScrollArea*>();
     if (form->width() < form->widget()->minimumSizeHint().width()) out << "the form";
     return out;
@@ -81,6 +86,7 @@ void SizesTest::nothingIsCutAtLargerText_data() {
     QTest::newRow("9 pt") << 9;
     QTest::newRow("12 pt") << 12;
     QTest::newRow("15 pt") << 15;
+    QTest::newRow("20 pt") << 20;
 }
 
 void SizesTest::nothingIsCutAtLargerText() {
@@ -88,6 +94,12 @@ void SizesTest::nothingIsCutAtLargerText() {
     QFont font = useTextSize(points);
     Window w;
     w.rig.camera.set_cur(10, 0x02, 263);  // "26.3 mm", the widest lens text
+    QDir().mkpath(w.rig.presets);
+    for (const char* name : {"Close Up", "Wide", "Interview Left"}) {
+        QFile preset(w.rig.presets + "/" + name + ".env");
+        QVERIFY(preset.open(QIODevice::WriteOnly));
+        preset.write("LENS=455\n");
+    }
     w.main.resize(w.main.screen()->availableGeometry().size().boundedTo({1600, 1000}));
     w.connect();
     w.main.show();
@@ -123,7 +135,10 @@ void SizesTest::textSizeChangedWhileOpen() {
 }
 
 void SizesTest::windowFitsItsScreen_data() {
-    nothingIsCutAtLargerText_data();
+    QTest::addColumn<int>("points");
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("12 pt") << 12;
+    QTest::newRow("15 pt") << 15;
 }
 
 // The whole window on its screen, at any text size: at first, and at its
