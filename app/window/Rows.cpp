@@ -183,6 +183,29 @@ bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == slider_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();  // the focus ring
+    if (watched == slider_ && config_.stops && event->type() == QEvent::KeyPress) {
+        int thirds = 0;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Right:
+                thirds = 1;
+                break;
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+                thirds = -1;
+                break;
+            case Qt::Key_PageUp:
+                thirds = 3;
+                break;
+            case Qt::Key_PageDown:
+                thirds = -3;
+                break;
+        }
+        if (thirds != 0) {
+            stepStops(thirds);
+            return true;
+        }
+    }
     if (watched != slider_ || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
@@ -192,12 +215,23 @@ bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
     wheelDelta_ += delta.y() != 0 ? delta.y() : delta.x();
     while (std::abs(wheelDelta_) >= 120) {
         bool up = wheelDelta_ > 0;
-        slider_->triggerAction(up ? QAbstractSlider::SliderSingleStepAdd
-                                  : QAbstractSlider::SliderSingleStepSub);
+        if (config_.stops)
+            stepStops(up ? 1 : -1);
+        else
+            slider_->triggerAction(up ? QAbstractSlider::SliderSingleStepAdd
+                                      : QAbstractSlider::SliderSingleStepSub);
         wheelDelta_ -= up ? 120 : -120;
     }
     wheel->accept();
     return true;
+}
+
+void SliderRow::stepStops(int thirds) {
+    int now = slider_->value();
+    auto next = static_cast<int>(std::lround(std::max(now, 1) * std::exp2(thirds / 3.0)));
+    if (next == now) next += thirds > 0 ? 1 : -1;
+    // Through the slider, as any key: one write, within its range.
+    slider_->setValue(std::clamp(next, slider_->minimum(), slider_->maximum()));
 }
 
 // The style's own focus mark on a slider is a faint tint of the handle; a

@@ -45,6 +45,9 @@ class SliderRow : public QWidget {
         // (the camera's number over `perUnit`), then `spokenUnit`.
         double perUnit = 1;
         QString spokenUnit;
+        // Keys and the wheel move in photographic stops: Page Up and Down
+        // double or halve the value, arrows and wheel notches a third of that.
+        bool stops = false;
     };
 
     SliderRow(Camera& camera, Config config, QWidget* parent = nullptr);
@@ -70,6 +73,8 @@ class SliderRow : public QWidget {
     void fitValueColumn();
     void showValue();
     void write(double value);
+    // Moves the value by `thirds` thirds of a stop, at least one unit.
+    void stepStops(int thirds);
 
     Camera& camera_;
     Config config_;

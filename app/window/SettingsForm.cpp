@@ -162,7 +162,8 @@ QWidget* SettingsForm::exposure() {
                           .name = QStringLiteral("exposure"),
                           .hint = QStringLiteral("Set mode to Manual"),
                           .format = Format::shutter,
-                          .perUnit = 10000}));  // seconds
+                          .perUnit = 10000,  // seconds
+                          .stops = true}));
     exposure->addRow(row({.title = QStringLiteral("Aperture"),
                           .name = QStringLiteral("iris"),
                           .hint = QStringLiteral("Set mode to Manual or Aperture Priority"),

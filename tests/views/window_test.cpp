@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 #include "Autostart.h"
 #include "ContentView.h"
@@ -239,6 +240,25 @@ void WindowTest::keyPressesWrite() {
     QTest::keyClick(pan, Qt::Key_Left);  // one step of 360
     w.settle(3);
     QCOMPARE(w.rig.writes().last(), QString("set pantilt -360 0"));
+
+    // The shutter moves in stops: Page Up doubles, an arrow is a third of a
+    // stop, Page Down halves.
+    w.rig.camera.set_cur(1, 2, 1);  // manual exposure: the shutter is free
+    w.connect();
+    QSlider* shutter = w.row("Shutter")->slider();
+    QTRY_VERIFY(shutter->isEnabled());
+    qint64 from = *w.camera.number("exposure");
+    shutter->setFocus();
+    QTest::keyClick(shutter, Qt::Key_PageUp);
+    w.settle(w.rig.listings() + 1);
+    QCOMPARE(w.rig.writes().last(), QString("set exposure %1").arg(from * 2));
+    QTest::keyClick(shutter, Qt::Key_Up);
+    w.settle(w.rig.listings() + 1);
+    qint64 third = std::lround(from * 2 * std::exp2(1 / 3.0));
+    QCOMPARE(w.rig.writes().last(), QString("set exposure %1").arg(third));
+    QTest::keyClick(shutter, Qt::Key_PageDown);
+    w.settle(w.rig.listings() + 1);
+    QCOMPARE(w.rig.writes().last(), QString("set exposure %1").arg(std::lround(third / 2.0)));
 }
 
 void WindowTest::pickersWithoutValues() {
