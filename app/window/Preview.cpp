@@ -142,13 +142,25 @@ void VideoView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (!frame_.isValid()) return;
-    QImage image = frame_.toImage();
-    if (image.isNull()) return;
-    QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
-    QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
-    framesShown_++;
+    // The capture's BGRx frames are 32-bit RGB images on this byte order:
+    // drawn from their own memory. QVideoFrame::toImage would convert them on
+    // a GPU context of its own, whose hidden window takes the activation
+    // from a menu opened from the keyboard, which then closes.
+    QVideoFrame frame = frame_;
+    bool direct = frame.pixelFormat() == QVideoFrameFormat::Format_BGRX8888 &&
+                  QSysInfo::ByteOrder == QSysInfo::LittleEndian && frame.map(QVideoFrame::ReadOnly);
+    QImage image = direct ? QImage(frame.bits(0), frame.width(), frame.height(),
+                                   frame.bytesPerLine(0), QImage::Format_RGB32)
+                          : frame_.toImage();
+    if (!image.isNull()) {
+        QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
+        QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                     fitted);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image);
+        framesShown_++;
+    }
+    if (direct) frame.unmap();
 }
 
 // ---- PreviewPane

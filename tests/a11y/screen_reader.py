@@ -304,6 +304,28 @@ except SystemExit as e:
     fail(f"{e}: heard {events[since:]}")
 edit_state(lambda s: s.update(refuse=[]))
 
+# Menus opened from the keyboard stay open while the preview shows. (Xvfb
+# without a window manager loses one now and then whatever the window shows,
+# about 1 in 12 here; the preview's frames once closed a third of them or more.)
+subprocess.run(["xdotool", "search", "--name", "^Vuxa Control$", "windowfocus", "--sync"],
+               check=False)
+pump(1)
+stayed = 0
+for _ in range(10):
+    since = len(events)
+    subprocess.run(["xdotool", "key", "alt+v"], check=False)
+    pump(0.6)
+    opened = heard("object:state-changed:showing", "popup menu", "", since)
+    closed = any(e[0] == "object:state-changed:showing" and e[1] == 0 and e[2] == "popup menu"
+                 for e in events[since:])
+    stayed += opened and not closed
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    pump(0.2)
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    pump(0.3)
+if stayed < 9:
+    fail(f"the View menu opened with Alt+V stayed open {stayed} times of 10")
+
 # The camera goes with the focus on a slider: the header and the placeholder
 # are announced, and Try Again takes the focus. (Xvfb has no window manager
 # to make the window active, so the test gives it the input focus.)
