@@ -29,6 +29,7 @@
 #include "KeyboardHabits.h"
 #include "Ownership.h"
 #include "Snapshot.h"
+#include "WindowFit.h"
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     : window_(std::make_unique<QMainWindow>()), program_(QCoreApplication::applicationFilePath()) {
@@ -260,6 +261,11 @@ void VuxaControlApp::placeWindow() {
 bool VuxaControlApp::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_.get() && event->type() == QEvent::Close)
         QSettings().setValue(QLatin1String(GEOMETRY_KEY), window_->saveGeometry());
+    // Grown to a minimum that larger text raised: still on its screen.
+    if (watched == window_.get() && event->type() == QEvent::Resize &&
+        (window_->width() <= window_->minimumWidth() ||
+         window_->height() <= window_->minimumHeight()))
+        keepOnScreen(window_.get());
     return false;
 }
 

@@ -48,3 +48,16 @@ QSize screenRoom(QWidget* window) {
     }
     return screen->availableGeometry().size() - around;
 }
+
+void keepOnScreen(QWidget* window) {
+    QScreen* screen = window->isWindow() ? window->screen() : nullptr;
+    if (!screen || !window->isVisible()) return;
+    QRect usable = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    QPoint to = frame.topLeft();
+    if (frame.right() > usable.right())
+        to.setX(std::max(usable.left(), usable.right() + 1 - frame.width()));
+    if (frame.bottom() > usable.bottom())
+        to.setY(std::max(usable.top(), usable.bottom() + 1 - frame.height()));
+    if (to != frame.topLeft()) window->move(to);
+}

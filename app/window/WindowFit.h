@@ -17,3 +17,6 @@ void widenWindow();
 // What the screen of `window` leaves for its content, less the window's
 // menu bar and frame; unbounded off screen.
 QSize screenRoom(QWidget* window);
+// Moves a window that reaches past its screen's usable area back onto it
+// (a minimum that grows with the text size widens it to the right).
+void keepOnScreen(QWidget* window);

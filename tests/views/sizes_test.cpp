@@ -135,10 +135,7 @@ void SizesTest::textSizeChangedWhileOpen() {
 }
 
 void SizesTest::windowFitsItsScreen_data() {
-    QTest::addColumn<int>("points");
-    QTest::newRow("9 pt") << 9;
-    QTest::newRow("12 pt") << 12;
-    QTest::newRow("15 pt") << 15;
+    nothingIsCutAtLargerText_data();
 }
 
 // The whole window on its screen, at any text size: at first, and at its
