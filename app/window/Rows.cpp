@@ -293,10 +293,16 @@ void SliderRow::sync() {
     bool connected = camera_.status().kind == Camera::Status::connected;
     bool enable = !locked && connected;
     // A slider that locks under the keyboard hands the focus on rather
-    // than leaving nothing focused.
-    if (!enable && slider_->hasFocus())
-        if (QWidget* next = platform::nextFocusable(slider_, this))
-            next->setFocus(Qt::TabFocusReason);
+    // than leaving nothing focused: to the control that locked it, saying
+    // why, where there is one.
+    if (!enable && slider_->hasFocus()) {
+        QWidget* next = config_.handOff;
+        if (!next || !next->isVisible() || !next->isEnabled())
+            next = platform::nextFocusable(slider_, this);
+        if (next) next->setFocus(Qt::TabFocusReason);
+        if (locked && connected && !config_.lockedNotice.isEmpty())
+            camera_.show(config_.lockedNotice);
+    }
     setEnabled(enable);
     hint_->setVisible(locked && !config_.hint.isEmpty());
 

@@ -48,6 +48,10 @@ class SliderRow : public QWidget {
         // Keys and the wheel move in photographic stops: Page Up and Down
         // double or halve the value, arrows and wheel notches a third of that.
         bool stops = false;
+        // Where the keyboard focus goes when the row locks under it (the
+        // control that locked it), and what is said then.
+        QWidget* handOff = nullptr;
+        QString lockedNotice;
     };
 
     SliderRow(Camera& camera, Config config, QWidget* parent = nullptr);

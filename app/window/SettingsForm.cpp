@@ -63,8 +63,10 @@ QWidget* SettingsForm::lens() {
     segmentsLayout->setContentsMargins(0, 0, 0, 0);
     segmentsLayout->setSpacing(0);
     auto* focusGroup = new QButtonGroup(segments);
+    QPushButton* autoSegment = nullptr;
     for (auto [text, on] : {std::pair{"Auto", true}, std::pair{"Manual", false}}) {
         auto* b = new QPushButton(QString::fromLatin1(text));
+        if (on) autoSegment = b;
         b->setCheckable(true);
         // One of two: radio buttons to a screen reader, arrows move between them.
         b->setAutoExclusive(true);
@@ -91,8 +93,10 @@ QWidget* SettingsForm::lens() {
     auto* focusHolder = new QWidget;
     auto* focusLayout = new QVBoxLayout(focusHolder);
     focusLayout->setContentsMargins(0, 0, 0, 0);
-    focusLayout->addWidget(
-        row({.title = QStringLiteral("Focus Position"), .name = QStringLiteral("focus")}));
+    focusLayout->addWidget(row({.title = QStringLiteral("Focus Position"),
+                                .name = QStringLiteral("focus"),
+                                .handOff = autoSegment,
+                                .lockedNotice = QStringLiteral("Focus is automatic now")}));
     lens->addRow(focusHolder);
     auto syncLens = [afOn, focusGroup, autofocusRow, focusHolder] {
         bool on = afOn();
@@ -123,7 +127,9 @@ QWidget* SettingsForm::whiteBalance() {
                        .step = 50,
                        .hint = QStringLiteral("Turn off auto to adjust"),
                        .format = [](qint64 v) { return QString::number(v) + QStringLiteral(" K"); },
-                       .spokenUnit = QStringLiteral("kelvin")}));
+                       .spokenUnit = QStringLiteral("kelvin"),
+                       .handOff = awb,
+                       .lockedNotice = QStringLiteral("White balance is automatic now")}));
     auto* presets = new QWidget;
     auto* presetsLayout = new QHBoxLayout(presets);
     presetsLayout->setContentsMargins(0, 0, 0, 0);
@@ -158,18 +164,24 @@ QWidget* SettingsForm::exposure() {
         camera_.set(QStringLiteral("exposure-mode"), Value::mode(mode->itemData(i).toString()));
     });
     exposure->addRow(labeled(QStringLiteral("Mode"), mode));
-    exposure->addRow(row({.title = QStringLiteral("Shutter"),
-                          .name = QStringLiteral("exposure"),
-                          .hint = QStringLiteral("Set mode to Manual"),
-                          .format = Format::shutter,
-                          .perUnit = 10000,  // seconds
-                          .stops = true}));
-    exposure->addRow(row({.title = QStringLiteral("Aperture"),
-                          .name = QStringLiteral("iris"),
-                          .hint = QStringLiteral("Set mode to Manual or Aperture Priority"),
-                          .format = [](qint64 v) { return scaled(v, 100, "f/%.1f"); },
-                          .perUnit = 100,
-                          .spokenUnit = QStringLiteral("f-number")}));
+    exposure->addRow(
+        row({.title = QStringLiteral("Shutter"),
+             .name = QStringLiteral("exposure"),
+             .hint = QStringLiteral("Set mode to Manual"),
+             .format = Format::shutter,
+             .perUnit = 10000,  // seconds
+             .stops = true,
+             .handOff = mode,
+             .lockedNotice = QStringLiteral("The exposure mode sets the shutter now")}));
+    exposure->addRow(
+        row({.title = QStringLiteral("Aperture"),
+             .name = QStringLiteral("iris"),
+             .hint = QStringLiteral("Set mode to Manual or Aperture Priority"),
+             .format = [](qint64 v) { return scaled(v, 100, "f/%.1f"); },
+             .perUnit = 100,
+             .spokenUnit = QStringLiteral("f-number"),
+             .handOff = mode,
+             .lockedNotice = QStringLiteral("The exposure mode sets the aperture now")}));
     exposure->addRow(row({.title = QStringLiteral("Gain"), .name = QStringLiteral("gain")}));
     exposure->addRow(
         row({.title = QStringLiteral("Brightness"), .name = QStringLiteral("brightness")}));

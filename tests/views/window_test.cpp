@@ -42,6 +42,7 @@ class WindowTest : public QObject {
     void lockedRowsAreDisabledWithTheirHint();
     void dragWrites();
     void keyPressesWrite();
+    void lockedUnderTheFocusHandsItToWhatLockedIt();
     void pickersWithoutValues();
     void focusPickerSwapsRows();
     void resetImageAndCenter();
@@ -259,6 +260,36 @@ void WindowTest::keyPressesWrite() {
     QTest::keyClick(shutter, Qt::Key_PageDown);
     w.settle(w.rig.listings() + 1);
     QCOMPARE(w.rig.writes().last(), QString("set exposure %1").arg(std::lround(third / 2.0)));
+}
+
+// A focused slider locked from outside hands the focus to the control that
+// locked it, and says why once.
+void WindowTest::lockedUnderTheFocusHandsItToWhatLockedIt() {
+    Window w;
+    w.rig.camera.set_cur(5, 0x0B, 0);  // auto white balance off
+    w.rig.camera.set_cur(1, 0x08, 0);  // autofocus off
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.main));
+    struct Case {
+        const char* row;
+        int unit, selector;  // the automatic mode that takes it over
+        const char* to;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"Temperature", 5, 0x0B, "Auto White Balance", "White balance is automatic now"},
+          Case{"Focus Position", 1, 0x08, "Auto", "Focus is automatic now"}}) {
+        QSlider* slider = w.row(c.row)->slider();
+        QTRY_VERIFY(slider->isEnabled());
+        slider->setFocus();
+        QTRY_VERIFY(slider->hasFocus());
+        w.rig.camera.set_cur(c.unit, c.selector, 1);
+        w.connect();
+        auto* now = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QVERIFY2(now && now->text() == c.to, c.row);
+        QCOMPARE(w.camera.message(), std::optional<QString>(c.said));
+    }
 }
 
 void WindowTest::pickersWithoutValues() {
