@@ -211,6 +211,8 @@ void Camera::writeEnded(const QString& key, const Runner::Output& result) {
     if (!result.ok) {
         QString why = result.reason();
         if (!restore_.noteFailure(key, why)) show(why);
+    } else if (commands::appliesPreset(key)) {
+        show(QStringLiteral("Applied ") + applying_);
     }
     restore_.noteEnded(key);
 }
@@ -276,6 +278,7 @@ std::optional<std::pair<double, double>> Camera::range(const QString& name, int 
 }
 
 void Camera::apply(const Preset& preset) {
+    applying_ = preset.name;  // quick applies send only the last
     // "mf" only when autofocus is known to be off.
     send(commands::apply(preset, boolean(QStringLiteral("focus-auto")) != false));
 }

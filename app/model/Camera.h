@@ -95,6 +95,7 @@ class Camera : public QObject {
     const QHash<QString, Value>& keptValues() const { return restore_.kept().values(); }
 
     // Presets, through the preset script; the folder is the window's to read.
+    // A preset applied is confirmed in one short message ("Applied Wide").
     void apply(const Preset& preset);
     // Saves the current shot under the name the entered text makes, if any.
     void savePreset(const QString& entered);
@@ -133,6 +134,7 @@ class Camera : public QObject {
     QTimer messageTimer_;
     int messageTime_ = 6000;
 
+    QString applying_;             // the preset the last apply sent names
     QElapsedTimer camerasLooked_;  // since the cameras were last listed
     int camerasMaxAge_ = 60000;
     QList<CameraInfo> cameras_;

@@ -91,6 +91,10 @@ Command saveOver(const Preset& preset) {
     return script("save", presetArgument(preset));
 }
 
+bool appliesPreset(const QString& key) {
+    return key == QLatin1String(word("apply").key);
+}
+
 Effect effectOf(const QString& key) {
     for (const Word& w : WORDS)
         if (key == QLatin1String(w.key))

@@ -38,5 +38,7 @@ struct Effect {
     bool anything = false;
 };
 Effect effectOf(const QString& key);
+// Whether writes under `key` apply presets.
+bool appliesPreset(const QString& key);
 
 }  // namespace commands

@@ -286,10 +286,13 @@ else:
     names = [tile.queryAction().getName(i) for i in range(tile.queryAction().nActions)]
     if "ShowMenu" not in names:
         fail(f"the Close Up tile offers {names}, not its menu")
+    since = len(events)
     do_action(tile, "Press")
     try:
         wait_for("the preset's lens", lambda: any(
             "data=C701" in line for line in trace_lines("SET_CUR unit=10 selector=0x02")), 10)
+        wait_for("the preset confirmed", lambda: heard(
+            "object:state-changed:showing", "alert", "Applied Close Up", since), 10)
     except SystemExit as e:
         fail(str(e))
 
@@ -298,8 +301,10 @@ since = len(events)
 edit_state(lambda s: s.update(refuse=[{"unit": "*", "selector": "*", "request": "SET_CUR"}]))
 contrast.queryValue().currentValue = contrast.queryValue().currentValue + 1
 try:
+    # Shown, or renamed while it shows (the preset applied above said so).
     wait_for("the error announced", lambda: heard(
-        "object:state-changed:showing", "alert", "camera rejected contrast", since))
+        "object:state-changed:showing", "alert", "camera rejected contrast", since) or heard(
+        "object:property-change:accessible-name", "alert", "camera rejected contrast", since))
 except SystemExit as e:
     fail(f"{e}: heard {events[since:]}")
 edit_state(lambda s: s.update(refuse=[]))

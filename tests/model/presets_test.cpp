@@ -273,7 +273,7 @@ void PresetsTest::savedPresetAppearsAndAppliesOnTheCamera() {
     QCOMPARE(camera.number("lens"), std::optional<qint64>(450));
     QCOMPARE(camera.number("focus"), std::optional<qint64>(120));
     QCOMPARE(camera.boolean("focus-auto"), std::optional<bool>(false));  // "mf" kept it manual
-    QVERIFY(!camera.message().has_value());
+    QCOMPARE(camera.message(), std::optional<QString>("Applied Tele-Close"));
 }
 
 void PresetsTest::scriptRefusesBadNames_data() {
