@@ -4,12 +4,23 @@
 # that no test reads or writes the settings of whoever runs the suite.
 #   isolated.sh COMMAND [ARG...]
 set -u
-home=$(mktemp -d "${TMPDIR:-/tmp}/vuxa-test.XXXXXX") || exit 1
-mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run" && chmod 700 "$home/run" || exit 1
-HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
-XDG_RUNTIME_DIR=$home/run
-export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
-"$@"
-status=$?
-rm -rf "$home"
-exit $status
+output=$(mktemp "${TMPDIR:-/tmp}/vuxa-test-output.XXXXXX") || exit 1
+run() {
+  home=$(mktemp -d "${TMPDIR:-/tmp}/vuxa-test.XXXXXX") || exit 1
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run" && chmod 700 "$home/run" || exit 1
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+    XDG_RUNTIME_DIR=$home/run "$@" >"$output" 2>&1
+  status=$?
+  rm -rf "$home"
+  cat "$output"
+}
+run "$@"
+# LeakSanitizer's own tracer now and then crashes while it stops a busy
+# process's threads at exit. That says nothing of the test, which runs once
+# more in a fresh home; a leak found is reported as ever.
+if [ "$status" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$output"; then
+  echo "isolated.sh: LeakSanitizer itself failed; running the test once more" >&2
+  run "$@"
+fi
+rm -f "$output"
+exit "$status"
