@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,7 @@
 #include <climits>
 #include <cmath>
 
+#include "TypedValue.h"
 #include "platform/Accessibility.h"
 #include "platform/Icons.h"
 #include "platform/Metrics.h"
@@ -115,6 +117,15 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     value_ = new QLabel;
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value_->setPalette(dim);
+    value_->setToolTip(QStringLiteral("Double-click to type a value"));
+    value_->installEventFilter(this);
+    editor_ = new QLineEdit;
+    editor_->setAccessibleName(config_.title);
+    editor_->setAccessibleDescription(QStringLiteral("Type a value and press Enter"));
+    editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    editor_->hide();
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::returnPressed, this, &SliderRow::takeTyped);
     fitValueColumn();
 
     // One column width for every row, by the font: sliders start in line and
@@ -134,6 +145,7 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     row->addWidget(labels);
     row->addWidget(slider_, 1);
     row->addWidget(value_);
+    row->addWidget(editor_);
 
     auto* reset =
         new QAction(QStringLiteral("Reset ") + config_.title + QStringLiteral(" to Default"), this);
@@ -183,6 +195,30 @@ bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == slider_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();  // the focus ring
+    if (watched == value_ && event->type() == QEvent::MouseButtonDblClick) {
+        openEditor();
+        return true;
+    }
+    if (watched == editor_) {
+        // Escape, or leaving the field, keeps the value the row had.
+        if (event->type() == QEvent::FocusOut) closeEditor();
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            closeEditor();
+            slider_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == slider_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                     !(key->modifiers() & ~Qt::KeypadModifier);
+        if (enter || (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier)) {
+            openEditor();
+            return true;
+        }
+    }
     if (watched == slider_ && config_.stops && event->type() == QEvent::KeyPress) {
         int thirds = 0;
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -232,6 +268,43 @@ void SliderRow::stepStops(int thirds) {
     if (next == now) next += thirds > 0 ? 1 : -1;
     // Through the slider, as any key: one write, within its range.
     slider_->setValue(std::clamp(next, slider_->minimum(), slider_->maximum()));
+}
+
+void SliderRow::openEditor() {
+    if (!present_ || !isEnabled() || editor_->isVisible()) return;
+    editor_->setText(valueText());
+    editor_->setFixedWidth(value_->width() + platform::scaled(16, font()));
+    value_->hide();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->selectAll();
+}
+
+void SliderRow::closeEditor() {
+    if (editor_->isHidden()) return;
+    bool focused = editor_->hasFocus();
+    // Focus first: hiding the focused field would send it down the chain.
+    if (focused && isEnabled()) slider_->setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    value_->show();
+}
+
+// Through the slider, as a key would: clamped to the range, one write,
+// snapped to the row's step.
+void SliderRow::takeTyped() {
+    std::optional<double> typed =
+        readTyped(editor_->text(), config_.format(slider_->maximum()),
+                  config_.perUnit > 0 ? config_.perUnit : 1.0, config_.spokenUnit);
+    if (!typed) {
+        camera_.show(
+            QStringLiteral("\u201c%1\u201d is not a value for %2: type a number, such as %3.")
+                .arg(editor_->text().trimmed(), config_.title, config_.format(slider_->value())));
+        editor_->selectAll();
+        return;
+    }
+    closeEditor();
+    slider_->setValue(static_cast<int>(
+        std::clamp<double>(std::round(*typed), slider_->minimum(), slider_->maximum())));
 }
 
 // The style's own focus mark on a slider is a faint tint of the handle; a
@@ -295,7 +368,7 @@ void SliderRow::sync() {
     // A slider that locks under the keyboard hands the focus on rather
     // than leaving nothing focused: to the control that locked it, saying
     // why, where there is one.
-    if (!enable && slider_->hasFocus()) {
+    if (!enable && (slider_->hasFocus() || editor_->hasFocus())) {
         QWidget* next = config_.handOff;
         if (!next || !next->isVisible() || !next->isEnabled())
             next = platform::nextFocusable(slider_, this);
@@ -303,6 +376,7 @@ void SliderRow::sync() {
         if (locked && connected && !config_.lockedNotice.isEmpty())
             camera_.show(config_.lockedNotice);
     }
+    if (!enable) closeEditor();
     setEnabled(enable);
     hint_->setVisible(locked && !config_.hint.isEmpty());
 

@@ -10,6 +10,7 @@
 #include "Camera.h"
 
 class QLabel;
+class QLineEdit;
 class QSlider;
 class QWheelEvent;
 class QVBoxLayout;
@@ -66,6 +67,10 @@ class SliderRow : public QWidget {
     bool hintShown() const;
     // Whether the row takes part in the form (it has a range and a value).
     bool present() const { return present_; }
+    // The field a precise value is typed into, in place of the value text:
+    // opened with Enter or F2 on the slider or a double-click on the value.
+    QLineEdit* editor() const { return editor_; }
+    void openEditor();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +84,8 @@ class SliderRow : public QWidget {
     void write(double value);
     // Moves the value by `thirds` thirds of a stop, at least one unit.
     void stepStops(int thirds);
+    void closeEditor();
+    void takeTyped();
 
     Camera& camera_;
     Config config_;
@@ -91,6 +98,7 @@ class SliderRow : public QWidget {
     QLabel* title_;
     QLabel* hint_;
     QLabel* value_;
+    QLineEdit* editor_;
 };
 
 // The tile look shared by the preset tiles and the "Save…" tile.

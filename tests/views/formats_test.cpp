@@ -9,6 +9,7 @@
 #include "HeaderBar.h"
 #include "Rows.h"
 #include "Snapshot.h"
+#include "TypedValue.h"
 #include "WindowFit.h"
 
 class FormatsTest : public QObject {
@@ -20,6 +21,8 @@ class FormatsTest : public QObject {
     void shutter();
     void snapping_data();
     void snapping();
+    void typedValues_data();
+    void typedValues();
     void statusLine_data();
     void statusLine();
     void fitting_data();
@@ -170,6 +173,74 @@ void FormatsTest::snapshotDelay() {
     QFETCH(QByteArray, text);
     QFETCH(std::optional<double>, delay);
     QCOMPARE(Snapshot::parseDelay(text.constData()), delay);
+}
+
+// What a person may type into a row, against a text the row shows, and the
+// camera's number it stands for; text that is no value of the row is refused.
+void FormatsTest::typedValues_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("perUnit");
+    QTest::addColumn<QString>("spokenUnit");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("camera");
+    QString mm = "mm", none;
+    QTest::newRow("bare number") << "24"
+                                 << "12.3 mm" << 10.0 << mm << true << 240.0;
+    QTest::newRow("as shown") << "45.2 mm"
+                              << "12 mm" << 10.0 << mm << true << 452.0;
+    QTest::newRow("unit without space") << "45.2MM"
+                                        << "12 mm" << 10.0 << mm << true << 452.0;
+    QTest::newRow("leading point") << ".5"
+                                   << "12 mm" << 10.0 << mm << true << 5.0;
+    QTest::newRow("another unit") << "24 s"
+                                  << "12 mm" << 10.0 << mm << false << 0.0;
+    QTest::newRow("letters") << "wide"
+                             << "12 mm" << 10.0 << mm << false << 0.0;
+    QTest::newRow("empty") << "  "
+                           << "12 mm" << 10.0 << mm << false << 0.0;
+    QTest::newRow("two numbers") << "24 30"
+                                 << "12 mm" << 10.0 << mm << false << 0.0;
+    QTest::newRow("comma is not guessed") << "5,000"
+                                          << "5300 K" << 1.0 << "kelvin" << false << 0.0;
+    QTest::newRow("spoken unit") << "5000 kelvin"
+                                 << "5300 K" << 1.0 << "kelvin" << true << 5000.0;
+    QTest::newRow("shown unit") << "5000 k"
+                                << "5300 K" << 1.0 << "kelvin" << true << 5000.0;
+    QTest::newRow("shutter fraction") << "1/30 s"
+                                      << "1/64 s" << 10000.0 << none << true << 10000.0 / 30;
+    QTest::newRow("shutter seconds") << "0.5"
+                                     << "1/64 s" << 10000.0 << none << true << 5000.0;
+    QTest::newRow("division by zero") << "1/0"
+                                      << "1/64 s" << 10000.0 << none << false << 0.0;
+    QTest::newRow("aperture as shown") << "f/2.8"
+                                       << "f/4.0" << 100.0 << "f-number" << true << 280.0;
+    QTest::newRow("aperture bare") << "5.6"
+                                   << "f/4.0" << 100.0 << "f-number" << true << 560.0;
+    QTest::newRow("f where none is shown") << "f/2.8"
+                                           << "12 mm" << 10.0 << mm << false << 0.0;
+    QTest::newRow("zoom x") << "1.5x"
+                            << "2.0\u00d7" << 100.0 << "times" << true << 150.0;
+    QTest::newRow("zoom times") << "1.5 \u00d7"
+                                << "2.0\u00d7" << 100.0 << "times" << true << 150.0;
+    QTest::newRow("negative degrees") << "-12.5\u00b0"
+                                      << "0.0\u00b0" << 3600.0 << "degrees" << true << -45000.0;
+    QTest::newRow("minus sign") << "\u221212.5"
+                                << "0.0\u00b0" << 3600.0 << "degrees" << true << -45000.0;
+    QTest::newRow("beyond a double")
+        << QString(400, QLatin1Char('9')) << "12 mm" << 10.0 << mm << false << 0.0;
+}
+
+void FormatsTest::typedValues() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, perUnit);
+    QFETCH(QString, spokenUnit);
+    QFETCH(bool, taken);
+    QFETCH(double, camera);
+    std::optional<double> read = readTyped(typed, shown, perUnit, spokenUnit);
+    QCOMPARE(read.has_value(), taken);
+    if (taken) QCOMPARE(*read, camera);
 }
 
 void FormatsTest::capitalization() {

@@ -43,6 +43,7 @@ class WindowTest : public QObject {
     void dragWrites();
     void keyPressesWrite();
     void lockedUnderTheFocusHandsItToWhatLockedIt();
+    void aPreciseValueCanBeTyped();
     void pickersWithoutValues();
     void focusPickerSwapsRows();
     void resetImageAndCenter();
@@ -260,6 +261,74 @@ void WindowTest::keyPressesWrite() {
     QTest::keyClick(shutter, Qt::Key_PageDown);
     w.settle(w.rig.listings() + 1);
     QCOMPARE(w.rig.writes().last(), QString("set exposure %1").arg(std::lround(third / 2.0)));
+}
+
+// A precise value, typed in the row's units: Enter or F2 on the slider, or a
+// double-click on its value, opens a field with the shown text; Enter takes
+// it through the slider (snapped, clamped, one write), Escape keeps the row's.
+void WindowTest::aPreciseValueCanBeTyped() {
+    Window w;
+    w.rig.camera.set_cur(1, 2, 1);  // manual exposure: the shutter is free
+    w.connect();
+    w.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.main));
+    SliderRow* shutter = w.row("Shutter");
+    QTRY_VERIFY(shutter->isEnabled());
+    QLineEdit* field = shutter->editor();
+    shutter->slider()->setFocus();
+    QTest::keyClick(shutter->slider(), Qt::Key_Return);
+    QVERIFY(field->isVisible() && field->hasFocus());
+    QCOMPARE(field->text(), QString("1/64 s"));
+    QTest::keyClicks(field, "1/30");  // replaces the selected text
+    QTest::keyClick(field, Qt::Key_Return);
+    w.settle(w.rig.listings() + 1);
+    QCOMPARE(w.rig.writes(), QStringList{"set exposure 333"});
+    QVERIFY(!field->isVisible() && shutter->slider()->hasFocus());
+    QCOMPARE(shutter->valueText(), QString("1/30 s"));
+
+    // Escape, and a text that is no value: nothing written; the second says why.
+    QTest::keyClick(shutter->slider(), Qt::Key_F2);
+    QTest::keyClicks(field, "1/2");
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!field->isVisible() && shutter->slider()->hasFocus());
+    QTest::keyClick(shutter->slider(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(field, "fast");
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(field->isVisible() && field->hasFocus());
+    QCOMPARE(
+        w.camera.message().value_or(QString()),
+        QString("\u201cfast\u201d is not a value for Shutter: type a number, such as 1/30 s."));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTest::qWait(100);
+    QCOMPARE(w.rig.writes().size(), 1);
+
+    // Degrees snapped to Pan's step of 0.1°, and beyond the range its end.
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (Case c :
+         {Case{"-2.55", "set pantilt -9360 0"}, Case{"999\u00b0", "set pantilt 36000 0"}}) {
+        SliderRow* pan = w.row("Pan");
+        pan->slider()->setFocus();
+        QTest::keyClick(pan->slider(), Qt::Key_Return);
+        QTest::keyClicks(pan->editor(), QString::fromUtf8(c.typed));
+        QTest::keyClick(pan->editor(), Qt::Key_Return);
+        w.settle(w.rig.listings() + 1);
+        QCOMPARE(w.rig.writes().last(), QString(c.written));
+    }
+
+    // The lens by a double-click on its value: one move, through the script.
+    SliderRow* zoom = w.row("Zoom");
+    QLabel* shown = nullptr;
+    for (QLabel* l : zoom->findChildren<QLabel*>())
+        if (l->text() == zoom->valueText()) shown = l;
+    QVERIFY(shown);
+    QTest::mouseDClick(shown, Qt::LeftButton);
+    QVERIFY(zoom->editor()->hasFocus());
+    QTest::keyClicks(zoom->editor(), "30 mm");
+    QTest::keyClick(zoom->editor(), Qt::Key_Return);
+    QTRY_COMPARE(w.rig.scriptRuns(), QStringList{"lens 300"});
 }
 
 // A focused slider locked from outside hands the focus to the control that
