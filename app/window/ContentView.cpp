@@ -100,7 +100,6 @@ void ContentView::updateContent() {
     shownKind_ = kind;
     shownReason_ = reason;
     QPointer<QWidget> old = content_;
-    if (content_) content_->deleteLater();
     switch (kind) {
         case Camera::Status::connecting: {
             auto* spinner = new platform::Spinner(32);
@@ -134,6 +133,10 @@ void ContentView::updateContent() {
     capsule_->raise();
     fitWindow();  // does nothing unless connected
     focusContent(kind == Camera::Status::connected, old);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 // Keyboard focus never stays nowhere: when what had it went with the old
@@ -142,6 +145,16 @@ void ContentView::updateContent() {
 void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
     bool first = connected && !everConnected_;
     everConnected_ = everConnected_ || connected;
+    // Straight to the new content while the old still stands: hidden with
+    // the focus in it, it would pass the focus down its own controls first.
+    if (QWidget* focused = QApplication::focusWidget();
+        old && focused && old->isAncestorOf(focused) && isVisible()) {
+        content_->show();
+        QWidget* next = platform::nextFocusable(content_, nullptr);
+        if (!next || !content_->isAncestorOf(next)) next = header_->refreshButton();
+        next->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QTimer::singleShot(0, content_, [this, first, old, content = content_.data()] {
         QWidget* focused = QApplication::focusWidget();
         bool lost =

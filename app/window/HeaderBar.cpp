@@ -99,6 +99,9 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
     title->setFont(bold);
     statusLabel_ = new TwoLineLabel;
     platform::markAsAlert(statusLabel_);
+    // Said after the status itself; never a status gone by (the tooltip,
+    // which a screen reader would take instead, changes without a word).
+    statusLabel_->setAccessibleDescription(QStringLiteral("Camera status"));
     QFont small = statusLabel_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     statusLabel_->setFont(small);
@@ -223,9 +226,9 @@ void HeaderBar::updateStatus() {
     const Camera::Status& status = camera_.status();
     bool connected = status.kind == Camera::Status::connected;
     dot_->setColor(statusColor(status.kind));
-    std::optional<CameraInfo> current = camera_.currentCameraInfo();
-    statusLabel_->setFullText(
-        statusText(status, current && current->backend == QLatin1String("simulated")));
+    if (std::optional<CameraInfo> current = camera_.currentCameraInfo())
+        simulated_ = current->backend == QLatin1String("simulated");
+    statusLabel_->setFullText(statusText(status, simulated_));
     previewToggle_->setEnabled(connected);
     autoButton_->setEnabled(connected);
     previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")
@@ -242,9 +245,25 @@ void HeaderBar::setShowPreview(bool on) {
 void HeaderBar::updateCameras() {
     const QList<CameraInfo>& cameras = camera_.cameras();
     QSignalBlocker quiet(cameraPicker_);
-    cameraPicker_->clear();
-    for (const CameraInfo& c : cameras)
-        cameraPicker_->addItem(c.name + QStringLiteral(" (") + c.id + QLatin1Char(')'), c.id);
+    // Gone before its items go, so nobody hears them go.
+    if (cameras.size() < 2) {
+        cameraPicker_->hide();
+        cameraLabel_->hide();
+    }
+    // Item by item, not cleared and filled: a screen reader hears the pop-up
+    // change only where its current camera does, once.
+    for (qsizetype i = 0; i < cameras.size(); ++i) {
+        const CameraInfo& c = cameras[i];
+        QString text = c.name + QStringLiteral(" (") + c.id + QLatin1Char(')');
+        if (i >= cameraPicker_->count()) {
+            cameraPicker_->addItem(text, c.id);
+            continue;
+        }
+        if (cameraPicker_->itemText(int(i)) != text) cameraPicker_->setItemText(int(i), text);
+        cameraPicker_->setItemData(int(i), c.id);
+    }
+    while (cameraPicker_->count() > cameras.size())
+        cameraPicker_->removeItem(cameraPicker_->count() - 1);
     cameraPicker_->setCurrentIndex(cameraPicker_->findData(camera_.currentCamera()));
     cameraPicker_->setVisible(cameras.size() > 1);
     cameraLabel_->setVisible(cameras.size() > 1);

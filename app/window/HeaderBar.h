@@ -45,6 +45,9 @@ class HeaderBar : public QWidget {
     Updater* updater_;
     bool showPreview_;
     bool latestShown_ = false;
+    // Of the camera shown, kept while the list of cameras no longer names
+    // it (it went, or another is being chosen): the line changes once.
+    bool simulated_ = false;
     StatusDot* dot_;
     TwoLineLabel* statusLabel_;
     QLabel* cameraLabel_;

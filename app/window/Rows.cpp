@@ -368,13 +368,13 @@ void SliderRow::sync() {
     // A slider that locks under the keyboard hands the focus on rather
     // than leaving nothing focused: to the control that locked it, saying
     // why, where there is one.
-    if (!enable && (slider_->hasFocus() || editor_->hasFocus())) {
+    // Out of reach, the form goes as a whole and the window moves the focus.
+    if (locked && connected && (slider_->hasFocus() || editor_->hasFocus())) {
         QWidget* next = config_.handOff;
         if (!next || !next->isVisible() || !next->isEnabled())
             next = platform::nextFocusable(slider_, this);
         if (next) next->setFocus(Qt::TabFocusReason);
-        if (locked && connected && !config_.lockedNotice.isEmpty())
-            camera_.show(config_.lockedNotice);
+        if (!config_.lockedNotice.isEmpty()) camera_.show(config_.lockedNotice);
     }
     if (!enable) closeEditor();
     setEnabled(enable);

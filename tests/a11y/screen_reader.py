@@ -172,8 +172,10 @@ app = wait_for("the window on the accessibility bus", window, 90)
 wait_for("the camera's controls", lambda: slider(app, "Zoom"), 60)
 # Listening starts once the app is on the bus: a bridge still starting can
 # miss the registry's word that someone listens, and never send those events.
-for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
-             "object:property-change:accessible-description"):
+for kind in ("object:state-changed:showing", "object:state-changed:focused",
+             "object:property-change:accessible-name",
+             "object:property-change:accessible-description",
+             "object:property-change:accessible-value"):
     listener.register(kind)
 pump(0.5)
 
@@ -331,10 +333,51 @@ for _ in range(10):
 if stayed < 9:
     fail(f"the View menu opened with Alt+V stayed open {stayed} times of 10")
 
-# The camera goes with the focus on a slider: the header and the placeholder
-# are announced, and Try Again takes the focus. (Xvfb has no window manager
-# to make the window active, so the test gives it the input focus.)
+# Xvfb has no window manager to make the window active: the test gives it
+# the input focus, as a desktop would.
 subprocess.run(["xdotool", "search", "--name", "^Vuxa Control$", "windowfocus"], check=False)
+
+
+def camera_picker():
+    for acc in descendants(app):
+        if acc.getRoleName() == "combo box" and heard_name(acc) == "Camera" and showing(acc):
+            return acc
+    return None
+
+
+# A second camera, chosen in the Camera pop-up from the keyboard: heard once,
+# as the pop-up's new value, and nothing else is renamed on the way.
+def two_cameras(s):
+    first, second = json.loads(json.dumps(s)), json.loads(json.dumps(s))
+    first["serial"] = "A1"
+    s.clear()
+    s["cameras"] = [first, second]
+
+
+edit_state(two_cameras)
+do_action(named(app, "push button", "Refresh"), "Press")
+try:
+    picker = wait_for("the Camera pop-up", camera_picker, 20)
+    slider(app, "Zoom").queryComponent().grabFocus()  # then back along the Tab chain
+    for _ in range(40):
+        if pyatspi.STATE_FOCUSED in states(fresh(picker)):
+            break
+        subprocess.run(["xdotool", "key", "shift+Tab"], check=False)
+        pump(0.2)
+    pump(0.5)
+    since = len(events)
+    subprocess.run(["xdotool", "key", "Down"], check=False)
+    wait_for("the other camera chosen", lambda: fresh(picker).name == "Vuxa Core (A1)", 10)
+    pump(3)  # its listing, and anything said after it
+    renamed = [e for e in events[since:]
+               if e[0].endswith("accessible-name") and e[2] in ("combo box", "alert")]
+    if renamed != [("object:property-change:accessible-name", 0, "combo box", "Vuxa Core (A1)")]:
+        fail(f"choosing another camera was heard as {renamed}")
+except SystemExit as e:
+    fail(str(e))
+
+# The camera goes with the focus on a slider: the header says so once, the
+# placeholder is announced, and the focus goes straight to Try Again.
 zoom = slider(app, "Zoom")
 zoom.queryComponent().grabFocus()
 try:
@@ -342,7 +385,14 @@ try:
 except SystemExit as e:
     fail(str(e))
 since = len(events)
-edit_state(lambda s: s.update(connected=False))
+
+
+def unplugged(s):
+    for camera in s["cameras"]:
+        camera["connected"] = False
+
+
+edit_state(unplugged)
 try:
     wait_for("the disconnect announced",
              lambda: heard("object:state-changed:showing", "alert", "Vuxa Not Found", since))
@@ -350,6 +400,14 @@ try:
              lambda: heard("object:property-change:accessible-name", "alert", "Not connected", since))
     wait_for("the focus on Try Again",
              lambda: (focused(app) is not None and focused(app).name == "Try Again"), 5)
+    pump(1)
+    header = [e for e in events[since:]
+              if e[0].endswith("accessible-name") and e[2] == "alert" and e[3] == "Not connected"]
+    if len(header) != 1:
+        fail(f"the header was renamed {len(header)} times")
+    focus = [e[2:] for e in events[since:] if e[0] == "object:state-changed:focused" and e[1] == 1]
+    if focus != [("push button", "Try Again")]:
+        fail(f"the focus went to {focus}")
 except SystemExit as e:
     where = focused(app)
     fail(f"{e}: heard {events[since:]}, focus on {where and where.getRoleName()} "
