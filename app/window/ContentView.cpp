@@ -140,8 +140,9 @@ void ContentView::updateContent() {
 }
 
 // Keyboard focus never stays nowhere: when what had it went with the old
-// content, and on the first connection unless the user has chosen already,
-// it moves to the new content's first control once that shows.
+// content, it moves to the new content's first control. On the first
+// connection, unless the user has chosen already, it starts where the Tab
+// order does, at the top: the header's first control, then the form.
 void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
     bool first = connected && !everConnected_;
     everConnected_ = everConnected_ || connected;
@@ -161,8 +162,9 @@ void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
             !focused || focused->window() != window() || (old && old->isAncestorOf(focused));
         bool chosen = !lost && focused != header_->refreshButton();
         if (!lost && (!first || chosen)) return;
-        if (QWidget* next = platform::nextFocusable(content, nullptr);
-            next && content->isAncestorOf(next))
+        QWidget* start = lost ? content : static_cast<QWidget*>(header_);
+        if (QWidget* next = platform::nextFocusable(start, nullptr);
+            next && start->isAncestorOf(next))
             next->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -21,6 +21,7 @@
 
 #include "Autostart.h"
 #include "ContentView.h"
+#include "HeaderBar.h"
 #include "ModelSupport.h"
 #include "Ownership.h"
 #include "Preview.h"
@@ -1110,6 +1111,22 @@ void WindowTest::enterPressesButtonsAndF10OpensTheMenus() {
     QVERIFY(QTest::qWaitForWindowActive(&app->window()));
     QTRY_VERIFY_WITH_TIMEOUT(rig.listings() >= 1 && app->camera().isIdle(), 20000);
     app->content().poller().cancel();
+
+    // The focus starts at the top, and Tab goes down the screen: the
+    // header's controls, then the form's, then round again.
+    QWidget* header = &app->content().header();
+    QTRY_VERIFY(header->isAncestorOf(QApplication::focusWidget()));
+    QWidget* start = QApplication::focusWidget();
+    QList<bool> inHeader;
+    do {
+        inHeader << header->isAncestorOf(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } while (QApplication::focusWidget() != start && inHeader.size() < 200);
+    qsizetype headerStops = inHeader.indexOf(false);
+    QVERIFY2(headerStops > 1 && !inHeader.mid(headerStops).contains(true),
+             qPrintable(QString("%1 stops, the header's at %2")
+                            .arg(inHeader.size())
+                            .arg(QString::number(headerStops))));
 
     PresetButton* tile = nullptr;
     QTRY_VERIFY((tile = app->content().findChild<PresetButton*>()) != nullptr);
