@@ -1,5 +1,7 @@
 #include "FormParts.h"
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -75,7 +77,9 @@ QColor readableLinkColor(const QPalette& palette) {
 
 namespace {
 
-// Paints itself in the readable link colour, again whenever the palette changes.
+// Paints itself in the readable link colour of the palette around it, again
+// whenever that changes. Its own palette is no guide: its style sheet sets
+// the text colour there, and reading that back would never settle.
 class LinkButton : public QPushButton {
   public:
     explicit LinkButton(const QString& text) : QPushButton(text) {
@@ -88,19 +92,27 @@ class LinkButton : public QPushButton {
     }
 
   protected:
-    void changeEvent(QEvent* event) override {
-        QPushButton::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) paint();
+    bool event(QEvent* event) override {
+        bool done = QPushButton::event(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange ||
+            event->type() == QEvent::ApplicationPaletteChange)
+            paint();
+        return done;
     }
 
   private:
     void paint() {
-        QColor color = readableLinkColor(palette());
-        if (color == shown_) return;  // a style sheet of its own changes no palette
+        if (painting_) return;
+        QPalette around = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        QColor color = readableLinkColor(around);
+        if (color == shown_) return;
         shown_ = color;
+        painting_ = true;
         setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 2px; }")
                           .arg(color.name()));
+        painting_ = false;
     }
+    bool painting_ = false;
     QColor shown_;
 };
 

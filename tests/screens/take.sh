@@ -75,10 +75,11 @@ ACTION="$TALL"'
   click 980 398; xdotool key --repeat 3 --delay 100 Page_Down
   click 895 827; xdotool key --repeat 10 --delay 100 Page_Up
   click 983 853; xdotool key --repeat 3 --delay 100 Page_Up' AFTER=2 shoot picture-changed 4
-# Larger text, as a desktop's font settings give it (9 pt at 128 and 160 dpi
-# is 12 and 15 pt at 96).
+# Larger text, as a desktop's font settings give it (9 pt at 128, 160 and 213 dpi
+# is 12, 15 and 20 pt at 96).
 QT_FONT_DPI=128 shoot text-12pt 3
 QT_FONT_DPI=160 shoot text-15pt 3
+QT_FONT_DPI=213 shoot text-20pt 3
 # The dark palette of a platform theme (qt6ct's "darker" scheme), with the
 # keyboard focus on the Manual half of the Focus pair.
 DARK='mkdir -p "$XDG_CONFIG_HOME/qt6ct"; printf "[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n" > "$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"'

@@ -264,6 +264,14 @@ void FormatsTest::linksRead_data() {
     faint.setColor(QPalette::WindowText, Qt::black);
     faint.setColor(QPalette::Link, QColor(0xef, 0xef, 0xef));
     QTest::newRow("faint") << faint;
+    // qt6ct's "darker" scheme, in the order of QPalette's roles.
+    QPalette darker;
+    const char* roles[] = {"#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947",
+                           "#ffffff", "#ffffff", "#ffffff", "#3d3d3d", "#222020", "#e7e4e0",
+                           "#12608a", "#f9f9f9", "#0986d3", "#a70b06", "#5c5b5a"};
+    for (int role = 0; role < int(std::size(roles)); ++role)
+        darker.setColor(QPalette::ColorRole(role), QColor(roles[role]));
+    QTest::newRow("qt6ct darker") << darker;
 }
 
 void FormatsTest::linksRead() {
@@ -272,8 +280,16 @@ void FormatsTest::linksRead() {
     QColor color = readableLinkColor(palette);
     QVERIFY(contrastRatio(color, palette.color(QPalette::Window)) >= 4.5);
     QVERIFY(contrastRatio(color, palette.color(QPalette::Base)) >= 4.5);
-    std::unique_ptr<QPushButton> button(link("Center"));
-    button->setPalette(palette);
+    // In a window, under that application palette, as a desktop's theme
+    // gives it: its own style sheet changes its own palette, which must not
+    // make it paint itself anew (it once did, without end).
+    QApplication::setPalette(palette);
+    QWidget window;
+    auto* button = link("Center");
+    button->setParent(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    QApplication::setPalette(QApplication::style()->standardPalette());
     QVERIFY2(button->styleSheet().contains(color.name()), qPrintable(button->styleSheet()));
 }
 
