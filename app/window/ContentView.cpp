@@ -157,12 +157,12 @@ void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
         return;
     }
     QTimer::singleShot(0, content_, [this, first, old, content = content_.data()] {
-        QWidget* focused = QApplication::focusWidget();
-        bool lost =
-            !focused || focused->window() != window() || (old && old->isAncestorOf(focused));
-        bool chosen = !lost && focused != header_->refreshButton();
-        if (!lost && (!first || chosen)) return;
-        QWidget* start = lost ? content : static_cast<QWidget*>(header_);
+        // The window's own, which it gets back when it is active again.
+        QWidget* focused = window()->focusWidget();
+        bool wentWithOld = focused && old && old->isAncestorOf(focused);
+        bool chosen = focused && !wentWithOld && focused != header_->refreshButton();
+        if (chosen || (focused && !wentWithOld && !first)) return;
+        QWidget* start = first && !wentWithOld ? static_cast<QWidget*>(header_) : content;
         if (QWidget* next = platform::nextFocusable(start, nullptr);
             next && start->isAncestorOf(next))
             next->setFocus(Qt::OtherFocusReason);

@@ -60,6 +60,8 @@ ACTION='click 821 135' AFTER=1 shoot naming 3
 ACTION='xdotool windowsize "$(window)" 440 700' AFTER=1 shoot narrow 3 'printf "[General]\nshowPreview=false\n" > "$XDG_CONFIG_HOME/Pellworth/Vuxa Control.conf"'
 # Keyboard focus on the Zoom slider (Tab from the header's buttons).
 ACTION='xdotool windowfocus "$(window)"; sleep 0.3; xdotool key --delay 150 Tab Tab Tab Tab' AFTER=1 shoot focus 3
+# A value being typed into the Zoom row (Enter on its slider).
+ACTION='xdotool windowfocus "$(window)"; sleep 0.3; xdotool key --delay 150 Tab Tab Tab Tab Return 3 0' AFTER=1 shoot typing 3
 # The View menu, with Keep My Settings.
 ACTION='click 58 8' AFTER=1 shoot view-menu 3
 
