@@ -1,9 +1,21 @@
 #include "usb_libusb.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <libusb.h>
+#include <linux/usbdevice_fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct ContextDeleter {
     void operator()(libusb_context* ctx) const { libusb_exit(ctx); }
@@ -11,184 +23,146 @@ struct ContextDeleter {
 struct HandleDeleter {
     void operator()(libusb_device_handle* h) const { libusb_close(h); }
 };
-struct ListDeleter {
-    void operator()(libusb_device** list) const { libusb_free_device_list(list, /*unref=*/1); }
-};
-struct ConfigDeleter {
-    void operator()(libusb_config_descriptor* c) const { libusb_free_config_descriptor(c); }
-};
-
-using Handle = std::shared_ptr<libusb_device_handle>;
 
 struct LibusbPort::State {
-    std::unique_ptr<libusb_context, ContextDeleter> ctx;
-    // One entry per listed interface: the handle its device was opened with
-    // while reading names. `open` keeps the chosen one, so requests go to the
+    // One descriptor per listed interface: its device's usbfs node, opened
+    // while listing. `open` keeps the chosen one, so requests go to the
     // device that was checked, never to whatever holds its address later.
-    std::vector<Handle> handles;
-    Handle handle;
+    std::vector<int> fds;
+    int fd = -1;
+    std::unique_ptr<libusb_context, ContextDeleter> ctx;
+    std::unique_ptr<libusb_device_handle, HandleDeleter> handle;
 };
 
 LibusbPort::LibusbPort(bool forced) : forced_(forced), state_(std::make_unique<State>()) {}
 
 LibusbPort::~LibusbPort() {
-    state_->handles.clear();
-    state_->handle.reset();
+    state_->handle.reset();  // before its context, and before the node it wraps
+    state_->ctx.reset();
+    for (int fd : state_->fds)
+        if (fd >= 0) ::close(fd);
+    if (state_->fd >= 0) ::close(state_->fd);
 }
 
-// UTF-8 of UTF-16LE code units; a lone surrogate becomes U+FFFD.
-static std::string utf8_of_utf16(const unsigned char* units, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; i++) {
-        uint32_t c = units[2 * i] | units[2 * i + 1] << 8;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-            uint32_t low = units[2 * i + 2] | units[2 * i + 3] << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i++;
-            }
-        }
-        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+namespace {
 
-// A device's strings, whole (as the kernel keeps them in sysfs), so that
-// every backend makes the same text of them.
-struct Strings {
-    libusb_device_handle* handle;
-    uint16_t language = 0;  // the device's first language; 0 until asked
+const char DEVICES[] = "/sys/bus/usb/devices/";
 
-    std::string get(uint8_t index) {
-        if (!handle || index == 0) return {};
-        unsigned char buf[255];
-        if (language == 0) {
-            int n = libusb_get_string_descriptor(handle, 0, 0, buf, sizeof buf);
-            if (n < 4 || buf[1] != LIBUSB_DT_STRING) return {};
-            language = static_cast<uint16_t>(buf[2] | buf[3] << 8);
-        }
-        int n = libusb_get_string_descriptor(handle, index, language, buf, sizeof buf);
-        // The length the descriptor claims is the device's word: within what came.
-        if (n < 2 || buf[1] != LIBUSB_DT_STRING || buf[0] < 2 || buf[0] > n) return {};
-        return utf8_of_utf16(buf + 2, static_cast<size_t>(buf[0] - 2) / 2);
-    }
-};
-
-// What the kernel read of a device it enumerated (Linux keeps its strings in
-// sysfs): no request to the device, and the very text the V4L2 backend
-// reads. None where the kernel has no such attribute.
-static std::optional<std::string> sysfs_attribute(const std::string& entry, const char* name) {
-    if (entry.empty()) return std::nullopt;
-    std::string path = "/sys/bus/usb/devices/" + entry + "/" + name;
+// What the kernel read of a device it enumerated: Linux keeps its strings
+// and descriptor fields in sysfs, so nothing is asked of the device, and
+// the V4L2 backend reads the very same text. None where there is no such
+// attribute.
+std::optional<std::string> attribute(const std::string& entry, const char* name) {
+    std::string path = DEVICES + entry + "/" + name;
     FILE* f = fopen(path.c_str(), "re");
     if (!f) return std::nullopt;
     char buf[256];
     size_t n = fread(buf, 1, sizeof buf - 1, f);
     fclose(f);
     std::string text(buf, n);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }
 
+long number_attribute(const std::string& entry, const char* name, int base) {
+    std::optional<std::string> text = attribute(entry, name);
+    if (!text || text->empty()) return -1;
+    char* end = nullptr;
+    long v = strtol(text->c_str(), &end, base);
+    return *end == '\0' ? v : -1;
+}
+
+// The USB devices the kernel knows, by port path ("1-2.3"), each with its
+// interfaces ("1-2.3:1.0"), in a stable order.
+std::map<std::string, std::vector<std::string>> usb_devices() {
+    std::map<std::string, std::vector<std::string>> devices;
+    DIR* dir = opendir(DEVICES);
+    if (!dir) return devices;  // no USB here at all
+    std::vector<std::string> interfaces;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.empty() || name[0] == '.' || name.rfind("usb", 0) == 0) continue;
+        if (name.find(':') == std::string::npos)
+            devices[name];
+        else
+            interfaces.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& it : interfaces) {
+        auto device = devices.find(it.substr(0, it.find(':')));
+        if (device != devices.end()) device->second.push_back(it);
+    }
+    for (auto& [device, its] : devices) std::sort(its.begin(), its.end());
+    return devices;
+}
+
+// libusb's words for what opening a usbfs node can meet, as its own open says them.
+const char* open_error(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return libusb_strerror(LIBUSB_ERROR_ACCESS);
+        case ENOENT:
+        case ENODEV:
+            return libusb_strerror(LIBUSB_ERROR_NO_DEVICE);
+        default:
+            return libusb_strerror(LIBUSB_ERROR_IO);
+    }
+}
+
+}  // namespace
+
+// Vuxas found from what the kernel already read: a device of another vendor
+// costs one attribute, and of a Vuxa only its usbfs node is opened (to know
+// that it can be, and whether a kernel driver holds its interface).
 bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
     std::string unreachable;
-    libusb_context* raw = nullptr;
-    if (libusb_init(&raw) != 0) return false;
-    state_->ctx.reset(raw);
-
-    libusb_device** list = nullptr;
-    ssize_t count = libusb_get_device_list(raw, &list);
-    if (count < 0) return false;
-    std::unique_ptr<libusb_device*, ListDeleter> owned(list);
-
-    for (ssize_t d = 0; d < count; d++) {
-        libusb_device* dev = list[d];
-        libusb_device_descriptor desc;
-        if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.idVendor != VUXA_VENDOR_ID)
-            continue;
-        libusb_config_descriptor* raw_config = nullptr;
-        if (libusb_get_active_config_descriptor(dev, &raw_config) != 0) continue;
-        std::unique_ptr<libusb_config_descriptor, ConfigDeleter> config(raw_config);
-
-        // The port path as the kernel writes it: bus, then each hub port.
-        uint8_t ports[8];
-        int depth = libusb_get_port_numbers(dev, ports, sizeof ports);
-        std::string port = std::to_string(libusb_get_bus_number(dev));
-        for (int p = 0; p < depth; p++) port += (p ? "." : "-") + std::to_string(ports[p]);
-        if (depth <= 0) port.clear();
-
-        // Names need an open device. One that cannot be opened is named from
-        // what the kernel read of it; if that says it is a Vuxa it is listed
-        // with the reason, else the reason is told only when nothing is found.
-        libusb_device_handle* raw_handle = nullptr;
-        int opened = libusb_open(dev, &raw_handle);
-        Handle handle(opened == 0 ? raw_handle : nullptr, HandleDeleter());
-        std::string refused;
-        if (opened != 0) {
-            refused = "cannot open the USB device at port " +
-                      (port.empty() ? std::to_string(libusb_get_bus_number(dev)) + "/" +
-                                          std::to_string(libusb_get_device_address(dev))
-                                    : port) +
-                      ": " + libusb_strerror(opened);
-            if (unreachable.empty()) unreachable = refused;
-        }
-        // The kernel's copy where it has one; the device is asked only for
-        // what it lacks.
-        Strings strings{handle.get()};
-        auto text = [&](const std::string& entry, const char* attribute, uint8_t index) {
-            if (index == 0) return std::string();
-            return sysfs_attribute(entry, attribute).value_or(strings.get(index));
-        };
-        std::string product = text(port, "product", desc.iProduct);
-        std::string serial = text(port, "serial", desc.iSerialNumber);
-
-        for (int i = 0; i < config->bNumInterfaces; i++) {
-            const libusb_interface& iface = config->interface[i];
-            if (iface.num_altsetting < 1) continue;
-            const libusb_interface_descriptor& alt = iface.altsetting[0];
-            if (alt.bInterfaceClass != USB_CLASS_VIDEO ||
-                alt.bInterfaceSubClass != USB_SUBCLASS_VIDEO_CONTROL)
+    for (const auto& [port, interfaces] : usb_devices()) {
+        if (number_attribute(port, "idVendor", 16) != VUXA_VENDOR_ID) continue;
+        std::string product = attribute(port, "product").value_or("");
+        std::string serial = attribute(port, "serial").value_or("");
+        long bus = number_attribute(port, "busnum", 10);
+        long address = number_attribute(port, "devnum", 10);
+        for (const std::string& entry : interfaces) {
+            long klass = number_attribute(entry, "bInterfaceClass", 16);
+            long subclass = number_attribute(entry, "bInterfaceSubClass", 16);
+            long number = number_attribute(entry, "bInterfaceNumber", 16);
+            if (klass != USB_CLASS_VIDEO || subclass != USB_SUBCLASS_VIDEO_CONTROL || number < 0 ||
+                number > 255)
                 continue;
-            std::string entry = port.empty()
-                                    ? std::string()
-                                    : port + ":" + std::to_string(config->bConfigurationValue) +
-                                          "." + std::to_string(alt.bInterfaceNumber);
-            std::string name = text(entry, "interface", alt.iInterface);
             UsbInterface found;
-            found.name = name.empty() ? product : name;
-            found.vendor = desc.idVendor;
-            found.klass = alt.bInterfaceClass;
-            found.subclass = alt.bInterfaceSubClass;
-            found.number = alt.bInterfaceNumber;
+            found.name = attribute(entry, "interface").value_or("");
+            if (found.name.empty()) found.name = product;
+            found.vendor = VUXA_VENDOR_ID;
+            found.klass = USB_CLASS_VIDEO;
+            found.subclass = USB_SUBCLASS_VIDEO_CONTROL;
+            found.number = static_cast<uint8_t>(number);
             found.serial = serial;
             found.port = port;
             if (!is_vuxa_interface(found)) continue;
-            found.error = refused;
+            char node[32];
+            snprintf(node, sizeof node, "/dev/bus/usb/%03ld/%03ld", bus, address);
+            int fd = bus < 0 || address < 0 ? -1 : ::open(node, O_RDWR | O_CLOEXEC);
+            if (fd < 0) {
+                found.error = "cannot open the USB device at port " + port + ": " +
+                              open_error(bus < 0 || address < 0 ? ENOENT : errno);
+                if (unreachable.empty()) unreachable = found.error;
+            }
             // usbfs refuses class requests to an interface a kernel driver
             // holds (as uvcvideo does whenever video works): say so, rather
             // than fail every request.
-            if (handle && libusb_kernel_driver_active(handle.get(), alt.bInterfaceNumber) == 1)
+            usbdevfs_getdriver driver{};
+            driver.interface = static_cast<unsigned>(number);
+            if (fd >= 0 && ::ioctl(fd, USBDEVFS_GETDRIVER, &driver) == 0 &&
+                strcmp(driver.driver, "usbfs") != 0) {
                 found.error = forced_ ? "the kernel's video driver owns the camera's interface; "
                                         "reach it through V4L2 (unset VUXA_BACKEND)"
                                       : "the kernel's video driver owns the camera's "
                                         "interface, but no video node of it could be used";
+                ::close(std::exchange(fd, -1));
+            }
             out.push_back(found);
-            state_->handles.push_back(found.error.empty() ? handle : nullptr);
+            state_->fds.push_back(fd);
         }
     }
     if (out.empty() && !unreachable.empty()) {
@@ -198,11 +172,26 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
     return true;
 }
 
-bool LibusbPort::open(size_t index, std::string&) {
-    if (index >= state_->handles.size() || !state_->handles[index]) return false;
-    state_->handle = state_->handles[index];
-    state_->handles.clear();
-    return true;
+// libusb on the node already checked, without a scan of the bus of its own.
+bool LibusbPort::open(size_t index, std::string& error) {
+    if (index >= state_->fds.size() || state_->fds[index] < 0) return false;
+    state_->fd = std::exchange(state_->fds[index], -1);
+    for (int& fd : state_->fds)
+        if (fd >= 0) ::close(std::exchange(fd, -1));
+    libusb_set_option(nullptr, LIBUSB_OPTION_NO_DEVICE_DISCOVERY);
+    libusb_context* ctx = nullptr;
+    int r = libusb_init(&ctx);
+    if (r == 0) {
+        state_->ctx.reset(ctx);
+        libusb_device_handle* handle = nullptr;
+        r = libusb_wrap_sys_device(ctx, state_->fd, &handle);
+        if (r == 0) {
+            state_->handle.reset(handle);
+            return true;
+        }
+    }
+    error = std::string("cannot reach the USB device: ") + libusb_strerror(r);
+    return false;
 }
 
 Refusal LibusbPort::refusal(uint32_t status) const {

@@ -153,6 +153,14 @@ gboolean usbfsIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
             *reinterpret_cast<uint32_t*>(caps->data) = 0;
             return succeed();
         }
+        case USBDEVFS_CONNECTINFO: {
+            auto* c = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_connectinfo), &error);
+            if (!c) return fail(EFAULT);
+            auto* info = reinterpret_cast<usbdevfs_connectinfo*>(c->data);
+            info->devnum = static_cast<unsigned>(&camera - cameras.data() + 2);
+            info->slow = 0;
+            return succeed();
+        }
         case USBDEVFS_GETDRIVER: {
             auto* d = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_getdriver), &error);
             if (!d) return fail(EFAULT);

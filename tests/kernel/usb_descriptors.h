@@ -61,7 +61,7 @@ inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
 
 // The camera at `index`: USB device at its port on bus 1 (1-(index+1) when
 // it names none of that bus) with usbfs node /dev/bus/usb/001/(index+2),
-// and video node /dev/video(index).
+// which reads as its descriptors, and video node /dev/video(index).
 inline std::string records(const UsbInterface& vc, int index) {
     const std::string port =
         vc.port.rfind("1-", 0) == 0 ? vc.port.substr(2) : std::to_string(index + 1);
@@ -104,7 +104,8 @@ inline std::string records(const UsbInterface& vc, int index) {
            vc.name +
            "\n\n"
            "P: " +
-           usb + "\nN: bus/usb/001/" + devnum + "\nE: DEVNAME=/dev/bus/usb/001/" + devnum +
+           usb + "\nN: bus/usb/001/" + devnum + "=" + hex(descriptors(vc)) +
+           "\nE: DEVNAME=/dev/bus/usb/001/" + devnum +
            "\n"
            "E: DEVTYPE=usb_device\n"
            "E: SUBSYSTEM=usb\n"
