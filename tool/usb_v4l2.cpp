@@ -140,12 +140,52 @@ std::string read_attribute(const std::string& path) {
     return text;
 }
 
-long hex_attribute(const std::string& path) {
-    std::string text = read_attribute(path);
-    if (text.empty()) return -1;
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 16);
-    return *end == '\0' ? v : -1;
+// Where an interface is, from the name of its sysfs entry ("1-2.3:1.0"):
+// the port path of its device and its interface number. Nothing for a
+// node whose device is no USB interface.
+struct Place {
+    std::string port;
+    uint8_t number = 0;
+};
+
+Place interface_place(const std::string& link) {
+    char target[512];
+    ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0) return {};
+    target[n] = '\0';
+    const char* name = strrchr(target, '/');
+    name = name ? name + 1 : target;
+    unsigned bus = 0, config = 0, number = 0;
+    char ports[64];
+    char tail;
+    if (sscanf(name, "%u-%63[0-9.]:%u.%u%c", &bus, ports, &config, &number, &tail) != 4 ||
+        number > 255)
+        return {};
+    return {std::to_string(bus) + "-" + ports, static_cast<uint8_t>(number)};
+}
+
+// What an interface's uevent says of it: PRODUCT=vendor/product/release in
+// hexadecimal, INTERFACE=class/subclass/protocol in decimal. -1 for what it
+// does not say.
+struct Uevent {
+    long vendor = -1, klass = -1, subclass = -1;
+};
+
+Uevent read_uevent(const std::string& path) {
+    Uevent event;
+    FILE* f = fopen(path.c_str(), "re");
+    if (!f) return event;
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+        unsigned a = 0, b = 0;
+        if (sscanf(line, "PRODUCT=%x/", &a) == 1 && a <= 0xFFFF) event.vendor = a;
+        if (sscanf(line, "INTERFACE=%u/%u/", &a, &b) == 2 && a <= 255 && b <= 255) {
+            event.klass = a;
+            event.subclass = b;
+        }
+    }
+    fclose(f);
+    return event;
 }
 
 // videoN in numeric order, as the kernel numbered them.
@@ -237,29 +277,29 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
     // nodes were only not capture nodes).
     std::vector<UsbInterface> unusable;
     for (int n : video_nodes(classes)) {
-        // The node's device is the video control interface the driver bound;
-        // its parent, the USB device.
+        // The node's device is the video control interface the driver bound,
+        // named by its place ("1-2.3:1.0": port, configuration, interface);
+        // its uevent says vendor and class in one read, its parent is the
+        // USB device.
         std::string base = std::string(classes) + "/video" + std::to_string(n);
         std::string iface = base + "/device/";
-        long vendor = hex_attribute(iface + "../idVendor");
-        long klass = hex_attribute(iface + "bInterfaceClass");
-        long subclass = hex_attribute(iface + "bInterfaceSubClass");
-        long number = hex_attribute(iface + "bInterfaceNumber");
-        std::string name = read_attribute(iface + "interface");
-        if (name.empty()) name = read_attribute(iface + "../product");
-        if (vendor < 0 || vendor > 0xFFFF || klass < 0 || klass > 255 || subclass < 0 ||
-            subclass > 255 || number < 0 || number > 255)
+        Place place = interface_place(base + "/device");
+        Uevent event = read_uevent(iface + "uevent");
+        if (place.port.empty() || event.vendor < 0 || event.klass < 0 || event.subclass < 0)
             continue;
         UsbInterface found;
-        found.name = name;
-        found.vendor = static_cast<uint16_t>(vendor);
-        found.klass = static_cast<uint8_t>(klass);
-        found.subclass = static_cast<uint8_t>(subclass);
-        found.number = static_cast<uint8_t>(number);
+        found.vendor = static_cast<uint16_t>(event.vendor);
+        found.klass = static_cast<uint8_t>(event.klass);
+        found.subclass = static_cast<uint8_t>(event.subclass);
+        found.number = place.number;
+        if (found.vendor != VUXA_VENDOR_ID || found.klass != USB_CLASS_VIDEO ||
+            found.subclass != USB_SUBCLASS_VIDEO_CONTROL)
+            continue;
+        found.name = read_attribute(iface + "interface");
+        if (found.name.empty()) found.name = read_attribute(iface + "../product");
         if (!is_vuxa_interface(found)) continue;
-        std::string busnum = read_attribute(iface + "../busnum");
-        std::string devpath = read_attribute(iface + "../devpath");
-        if (!busnum.empty() && !devpath.empty()) found.port = device_text(busnum + "-" + devpath);
+        found.port = device_text(place.port);
+        std::string devpath = place.port.substr(place.port.find('-') + 1);
         found.serial = read_attribute(iface + "../serial");
         found.node = "/dev/video" + std::to_string(n);
         int fd = open_capture_node(found.node, read_attribute(base + "/dev"), devpath, found.error);

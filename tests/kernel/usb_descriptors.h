@@ -75,6 +75,10 @@ inline std::string records(const UsbInterface& vc, int index) {
     snprintf(klass, sizeof klass, "%02x", vc.klass);
     snprintf(subclass, sizeof subclass, "%02x", vc.subclass);
     snprintf(devnum, sizeof devnum, "%03d", index + 2);
+    // The interface's uevent keys, as the kernel writes them.
+    char productKey[24], interfaceKey[16];
+    snprintf(productKey, sizeof productKey, "%x/893/100", vc.vendor);
+    snprintf(interfaceKey, sizeof interfaceKey, "%d/%d/0", vc.klass, vc.subclass);
     // The kernel keeps the serial number as UTF-8, whatever it holds; the
     // record escapes backslashes and line ends.
     std::string serial;
@@ -94,6 +98,9 @@ inline std::string records(const UsbInterface& vc, int index) {
            "\n"
            "E: DEVTYPE=usb_interface\n"
            "E: DRIVER=uvcvideo\n"
+           "E: PRODUCT=" +
+           productKey + "\nE: INTERFACE=" + interfaceKey +
+           "\n"
            "E: SUBSYSTEM=usb\n"
            "A: bInterfaceNumber=" +
            number + "\nA: bInterfaceClass=" + klass + "\nA: bInterfaceSubClass=" + subclass +
