@@ -95,6 +95,8 @@ std::string check_camera(const json& s) {
         return "\"unplug_after\" is not a whole number of requests";
     if (s.contains("connected") && !s["connected"].is_boolean())
         return "\"connected\" is not true or false";
+    if (s.contains("picture_taken") && !s["picture_taken"].is_boolean())
+        return "\"picture_taken\" is not true or false";
     if (s.contains("delay_ms") && !s["delay_ms"].is_number_unsigned())
         return "\"delay_ms\" is not a whole number of milliseconds";
     if (s.contains("delay_ms") && s["delay_ms"].get<uint64_t>() > MAX_DELAY_MS)

@@ -68,6 +68,16 @@ QList<VideoDevice> videoDevices() {
     return out;
 }
 
+// The device is held by another program: V4L2's EBUSY, as GStreamer's
+// sources report it.
+static bool isBusy(GstMessage* message) {
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    bool busy = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY);
+    g_clear_error(&error);
+    return busy;
+}
+
 struct VideoCapture::Pipeline {
     GstElement* pipeline = nullptr;
 };
@@ -137,8 +147,15 @@ bool VideoCapture::start(const QString& node) {
     callbacks.new_sample = newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, this, nullptr);
     gst_object_unref(frames);
+    busy_ = false;
     if (!gst_element_link(source, rest) ||
         gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+        while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+            busy_ = busy_ || isBusy(message);
+            gst_message_unref(message);
+        }
+        gst_object_unref(bus);
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(pipeline);
         return false;
@@ -151,10 +168,13 @@ bool VideoCapture::start(const QString& node) {
         [](GstBus*, GstMessage* message, gpointer data) {
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
                 auto* self = static_cast<VideoCapture*>(data);
+                bool busy = isBusy(message);
                 QMetaObject::invokeMethod(
                     self,
-                    [self] {
-                        if (self->pipeline_) emit self->failed();
+                    [self, busy] {
+                        if (!self->pipeline_) return;
+                        self->busy_ = busy;
+                        emit self->failed();
                     },
                     Qt::QueuedConnection);
             }

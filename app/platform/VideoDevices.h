@@ -34,6 +34,9 @@ class VideoCapture : public QObject {
     // False when the device is gone or refuses to start.
     bool start(const QString& node);
     void stop();
+    // Whether the last start that failed, or the last failure of a running
+    // capture, was because another program holds the device.
+    bool busy() const { return busy_; }
 
     // A frame from the streaming thread, on this object's thread.
     void deliver(const QVideoFrame& frame);
@@ -46,6 +49,7 @@ class VideoCapture : public QObject {
     struct Pipeline;
     QVideoSink* sink_;
     Pipeline* pipeline_ = nullptr;
+    bool busy_ = false;
 };
 
 }  // namespace platform

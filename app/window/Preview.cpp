@@ -13,6 +13,8 @@
 
 constexpr int LOOKUPS = 6;
 constexpr int LOOKUP_WAIT_MS = 1000;
+// A calm pace for asking again for a picture another program holds.
+constexpr int IN_USE_RETRY_MS = 3000;
 
 Preview::Platform Preview::systemPlatform() {
     return {platform::videoDevices,
@@ -29,14 +31,18 @@ Preview::Preview(Platform platform, QObject* parent)
       capture_(sink_, this) {
     // A capture that fails while running leaves no picture to show.
     connect(&capture_, &platform::VideoCapture::failed, this, [this] {
-        if (state_ == State::running) {
-            capture_.stop();
-            state_ = State::noVideo;
-            emit stateChanged();
-        }
+        if (state_ != State::running) return;
+        capture_.stop();
+        captureFailed(token_);
     });
     wait_.setSingleShot(true);
     wait_.setTimerType(Qt::PreciseTimer);
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (state_ != State::inUse) return;
+        if (capture_.start(device_)) return publish(token_, State::running);
+        captureFailed(token_);
+    });
 }
 
 Preview::~Preview() = default;
@@ -104,9 +110,16 @@ void Preview::authorize(quint64 token, const platform::VideoDevice& device) {
 }
 
 void Preview::configure(quint64 token, const platform::VideoDevice& device) {
+    device_ = device.node;
     // A new input replaces the old one, also while a capture runs.
-    if (!capture_.start(device.node)) return publish(token, State::noVideo);
+    if (!capture_.start(device.node)) return captureFailed(token);
     publish(token, State::running);
+}
+
+void Preview::captureFailed(quint64 token) {
+    if (!capture_.busy()) return publish(token, State::noVideo);
+    retry_.start(IN_USE_RETRY_MS);
+    publish(token, State::inUse);
 }
 
 void Preview::publish(quint64 token, State state) {
@@ -121,6 +134,7 @@ void Preview::publish(quint64 token, State state) {
 void Preview::stop() {
     ++token_;  // whatever start is under way is dropped
     wait_.stop();
+    retry_.stop();
     capture_.stop();
     if (state_ != State::idle) {
         state_ = State::idle;
@@ -249,6 +263,12 @@ void PreviewPane::showState() {
         case Preview::State::noVideo:
             content = new EmptyState(QStringLiteral("No Video"), QStringLiteral("video.slash"),
                                      platform::words().noVideo, nullptr, this);
+            break;
+        case Preview::State::inUse:
+            content = new EmptyState(QStringLiteral("Camera In Use"), QStringLiteral("video.slash"),
+                                     QStringLiteral("Another app is showing this camera\u2019s "
+                                                    "picture. The controls still work."),
+                                     nullptr, this);
             break;
         case Preview::State::denied: {
             QPushButton* open = nullptr;

@@ -21,7 +21,9 @@ class QVideoSink;
 class Preview : public QObject {
     Q_OBJECT
   public:
-    enum class State { idle, running, noVideo, denied };
+    // `inUse`: another program holds the camera's picture; it is asked for
+    // again every few seconds and shows by itself once that program lets go.
+    enum class State { idle, running, noVideo, denied, inUse };
 
     // The platform underneath, replaceable where a test needs a fault.
     struct Platform {
@@ -67,12 +69,16 @@ class Preview : public QObject {
     void authorize(quint64 token, const platform::VideoDevice& device);
     void configure(quint64 token, const platform::VideoDevice& device);
     void publish(quint64 token, State state);
+    // What a capture that did not start, or stopped, leaves to show.
+    void captureFailed(quint64 token);
 
     Platform platform_;
     State state_ = State::idle;
     QVideoSink* sink_;
     platform::VideoCapture capture_;
     QTimer wait_;
+    QTimer retry_;       // while another program holds the picture
+    QString device_;     // the node being shown, or asked for again
     quint64 token_ = 0;  // a start whose token is stale has been stopped
     std::optional<QString> node_;
     bool cancelled_ = false;

@@ -7,6 +7,7 @@
 // of several cameras "vuxa-sim:PATH#ID". Its element, vuxasimsrc, produces a
 // live 1280x720 BGRx picture at 30 fps that follows that camera's controls.
 #include <gst/base/gstpushsrc.h>
+#include <glib/gstdio.h>
 #include <gst/gst.h>
 #include <sys/stat.h>
 
@@ -142,12 +143,39 @@ static void vuxa_sim_src_finalize(GObject* object) {
     G_OBJECT_CLASS(vuxa_sim_src_parent_class)->finalize(object);
 }
 
+// Present while a stream of the camera's picture runs: the device's own
+// record of its consumer, for tests to look at.
+static std::string showing_path(VuxaSimSrc* self) {
+    return std::string(self->state) + ".showing" +
+           (self->camera && *self->camera ? std::string(".") + self->camera : std::string());
+}
+
 static gboolean vuxa_sim_src_start(GstBaseSrc* base) {
     VuxaSimSrc* self = VUXA_SIM_SRC(base);
+    if (self->state) {
+        // Another program holding the picture: the start fails as a busy
+        // V4L2 node's does.
+        std::string error;
+        if (auto state = sim::load_state(self->state, error)) {
+            const sim::json* camera = cameraIn(*state, self->camera ? self->camera : "");
+            if (camera && camera->value("picture_taken", false)) {
+                GST_ELEMENT_ERROR(self, RESOURCE, BUSY, ("Device is busy"),
+                                  ("another program shows the simulated camera's picture"));
+                return FALSE;
+            }
+        }
+        g_file_set_contents(showing_path(self).c_str(), "", 0, nullptr);
+    }
     if (!self->scene) self->scene = new sim::Scene();
     self->frame = 0;
     self->offset = GST_CLOCK_TIME_NONE;
     self->seen = {};
+    return TRUE;
+}
+
+static gboolean vuxa_sim_src_stop(GstBaseSrc* base) {
+    VuxaSimSrc* self = VUXA_SIM_SRC(base);
+    if (self->state) g_unlink(showing_path(self).c_str());
     return TRUE;
 }
 
@@ -221,6 +249,7 @@ static void vuxa_sim_src_class_init(VuxaSimSrcClass* klass) {
                                           "The simulated Vuxa camera's picture", "Vuxa Control");
     gst_element_class_add_static_pad_template(element, &src_template);
     GST_BASE_SRC_CLASS(klass)->start = vuxa_sim_src_start;
+    GST_BASE_SRC_CLASS(klass)->stop = vuxa_sim_src_stop;
     GST_BASE_SRC_CLASS(klass)->get_times = vuxa_sim_src_get_times;
     GST_PUSH_SRC_CLASS(klass)->create = vuxa_sim_src_create;
 }

@@ -2,7 +2,9 @@
 // GStreamer device (loaded through GST_PLUGIN_PATH).
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QVideoSink>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ class PreviewTest : public QObject {
     void deniedAccess();
     void stopDuringStartStaysIdle();
     void paneFollowsTheConnection();
+    void pictureHeldElsewhereComesBackByItself();
+    void minimisedWindowHoldsNoStream();
     void panePlaceholders();
 
   private:
@@ -218,6 +222,58 @@ void PreviewTest::paneFollowsTheConnection() {
     pane.hide();
     pane.show();  // a controller per appearance
     QCOMPARE(pane.preview()->state(), Preview::State::idle);
+}
+
+// Another program holds the picture: the pane says so (once, as an alert),
+// asks again at a calm pace, and shows the picture once it is free.
+void PreviewTest::pictureHeldElsewhereComesBackByItself() {
+    camera_->edit([](sim::json& s) { s["picture_taken"] = true; });
+    Camera camera({VUXACTL_PATH, {}, QDir::tempPath()});
+    PreviewPane pane(camera);
+    pane.resize(640, 360);
+    pane.show();
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.preview()->state(), Preview::State::inUse, 10000);
+    QStringList texts;
+    for (QLabel* l : pane.shown()->findChildren<QLabel*>()) texts << l->text();
+    QVERIFY(texts.contains("Camera In Use"));
+    QVERIFY(texts.contains(
+        "Another app is showing this camera\u2019s picture. The controls still work."));
+    QPointer<QWidget> placeholder = pane.shown();
+    QTest::qWait(3500);  // a retry that still finds it held changes nothing shown
+    QCOMPARE(pane.preview()->state(), Preview::State::inUse);
+    QCOMPARE(pane.shown(), placeholder.data());
+    QVERIFY(camera.status().kind == Camera::Status::connected);  // the controls still work
+
+    camera_->edit([](sim::json& s) { s.erase("picture_taken"); });
+    QTRY_COMPARE_WITH_TIMEOUT(pane.preview()->state(), Preview::State::running, 10000);
+    auto* video = qobject_cast<VideoView*>(pane.shown());
+    QVERIFY(video);
+    QTRY_VERIFY_WITH_TIMEOUT(video->framesShown() > 0, 20000);
+}
+
+// The stream runs only while someone can see the picture: a minimised
+// window lets the camera go (the device sees no consumer), and restored it
+// shows the picture again.
+void PreviewTest::minimisedWindowHoldsNoStream() {
+    Camera camera({VUXACTL_PATH, {}, QDir::tempPath()});
+    QWidget window;
+    auto* pane = new PreviewPane(camera, &window);
+    (new QVBoxLayout(&window))->addWidget(pane);
+    window.resize(640, 360);
+    window.show();
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(pane->preview()->state(), Preview::State::running, 10000);
+    QString showing = QString::fromStdString(camera_->state_path()) + ".showing";
+    QTRY_VERIFY(QFile::exists(showing));
+
+    window.showMinimized();
+    QTRY_VERIFY(!QFile::exists(showing));
+    QCOMPARE(pane->preview()->state(), Preview::State::idle);
+
+    window.showNormal();
+    QTRY_COMPARE_WITH_TIMEOUT(pane->preview()->state(), Preview::State::running, 10000);
+    QTRY_VERIFY(QFile::exists(showing));
 }
 
 void PreviewTest::panePlaceholders() {
