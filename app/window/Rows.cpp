@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -200,8 +201,12 @@ bool SliderRow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == editor_) {
-        // Escape, or leaving the field, keeps the value the row had.
-        if (event->type() == QEvent::FocusOut) closeEditor();
+        // Escape, or leaving the field for another control, keeps the value
+        // the row had; another window or a menu coming up leaves it open.
+        if (event->type() == QEvent::FocusOut) {
+            Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) closeEditor();
+        }
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             closeEditor();

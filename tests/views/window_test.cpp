@@ -330,6 +330,24 @@ void WindowTest::aPreciseValueCanBeTyped() {
     QTest::keyClicks(zoom->editor(), "30 mm");
     QTest::keyClick(zoom->editor(), Qt::Key_Return);
     QTRY_COMPARE(w.rig.scriptRuns(), QStringList{"lens 300"});
+
+    // Another window coming up leaves the field as it was; back, Enter takes it.
+    SliderRow* gain = w.row("Gain");
+    gain->slider()->setFocus();
+    QTest::keyClick(gain->slider(), Qt::Key_Return);
+    QTest::keyClicks(gain->editor(), "7");
+    {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!w.main.isActiveWindow());
+        QVERIFY(gain->editor()->isVisible());
+    }
+    QApplication::setActiveWindow(&w.main);
+    QTRY_VERIFY(w.main.isActiveWindow() && gain->editor()->hasFocus());
+    QTest::keyClick(gain->editor(), Qt::Key_Return);
+    w.settle(w.rig.listings() + 1);
+    QCOMPARE(w.rig.writes().last(), QString("set gain 7"));
 }
 
 // A focused slider locked from outside hands the focus to the control that
