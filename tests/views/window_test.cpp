@@ -1132,6 +1132,8 @@ void WindowTest::enterPressesButtonsAndF10OpensTheMenus() {
 
     // The focus starts at the top, and Tab goes down the screen: the
     // header's controls, then the form's, then round again.
+    PresetButton* tile = nullptr;
+    QTRY_VERIFY((tile = app->content().findChild<PresetButton*>()) != nullptr && tile->isVisible());
     QWidget* header = &app->content().header();
     QTRY_VERIFY(header->isAncestorOf(QApplication::focusWidget()));
     QWidget* start = QApplication::focusWidget();
@@ -1146,8 +1148,6 @@ void WindowTest::enterPressesButtonsAndF10OpensTheMenus() {
                             .arg(inHeader.size())
                             .arg(QString::number(headerStops))));
 
-    PresetButton* tile = nullptr;
-    QTRY_VERIFY((tile = app->content().findChild<PresetButton*>()) != nullptr);
     tile->setFocus();
     QTest::keyClick(tile, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(rig.scriptRuns().contains("apply Wide af"), 20000);
