@@ -311,27 +311,28 @@ except SystemExit as e:
     fail(f"{e}: heard {events[since:]}")
 edit_state(lambda s: s.update(refuse=[]))
 
-# Menus opened from the keyboard stay open while the preview shows. (Xvfb
-# without a window manager loses one now and then whatever the window shows,
-# about 1 in 12 here; the preview's frames once closed a third of them or more.)
+# Menus opened from the keyboard stay open while the preview shows: the
+# preview's frames once took the activation from them, closing a third or
+# more. F10, not a mnemonic: under load, Xvfb without a window manager lets
+# the Alt key's release close a menu now and then, whatever the window shows.
 subprocess.run(["xdotool", "search", "--name", "^Vuxa Control$", "windowfocus", "--sync"],
                check=False)
 pump(1)
 stayed = 0
 for _ in range(10):
     since = len(events)
-    subprocess.run(["xdotool", "key", "alt+v"], check=False)
+    subprocess.run(["xdotool", "key", "F10"], check=False)
     pump(0.6)
-    opened = heard("object:state-changed:showing", "popup menu", "", since)
-    closed = any(e[0] == "object:state-changed:showing" and e[1] == 0 and e[2] == "popup menu"
-                 for e in events[since:])
-    stayed += opened and not closed
+    # Closed after it opened: the previous try's closing may arrive late.
+    shown = [e[1] for e in events[since:]
+             if e[0] == "object:state-changed:showing" and e[2] == "popup menu"]
+    stayed += 1 in shown and 0 not in shown[shown.index(1):]
     subprocess.run(["xdotool", "key", "Escape"], check=False)
     pump(0.2)
     subprocess.run(["xdotool", "key", "Escape"], check=False)
-    pump(0.3)
+    pump(0.5)
 if stayed < 9:
-    fail(f"the View menu opened with Alt+V stayed open {stayed} times of 10")
+    fail(f"the menu opened with F10 stayed open {stayed} times of 10")
 
 # Xvfb has no window manager to make the window active: the test gives it
 # the input focus, as a desktop would.
