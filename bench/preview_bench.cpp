@@ -1,6 +1,7 @@
 // The preview on the simulated camera's 1280x720, 30 fps device: time from
 // start to the first frame, frames painted per second in the pane, and the
-// process's CPU while it runs. Prints figures; asserts nothing.
+// process's CPU while it runs, and whether the picture came through
+// PipeWire. Prints figures; asserts nothing.
 //
 //   GST_PLUGIN_PATH=... VUXA_SIMULATOR=... preview_bench [SECONDS]
 #include <sys/resource.h>
@@ -54,14 +55,19 @@ int main(int argc, char** argv) {
     QTimer::singleShot(2100 + seconds * 1000, &app, &QApplication::quit);
     app.exec();
     double elapsed = window.elapsed() / 1000.0;
-    printf("state:                        %s\n",
-           preview.state() == Preview::State::running ? "running" : "not running");
+    double cpu = cpuSeconds() - cpuStart;
+    quint64 painted = view.framesShown() - paintedStart;
+    std::optional<platform::VideoDevice> shown = Preview::findVuxa(platform::videoDevices());
+    printf("state:                        %s, %s\n",
+           preview.state() == Preview::State::running ? "running" : "not running",
+           shown && shown->shared ? "through PipeWire" : "from the device itself");
     printf("device monitor start:         %.0f ms\n", lookupMs);
     printf("start to first frame:         %.0f ms (lookups: %d)\n", firstFrameMs,
            preview.lookups());
-    printf("frames painted per second:    %.1f\n", (view.framesShown() - paintedStart) / elapsed);
+    printf("frames painted per second:    %.1f\n", painted / elapsed);
     printf("CPU while previewing:         %.0f%% of one core (whole process)\n",
-           100.0 * (cpuSeconds() - cpuStart) / elapsed);
+           100.0 * cpu / elapsed);
+    printf("CPU per frame painted:        %.1f ms\n", painted ? 1000.0 * cpu / painted : 0.0);
     preview.stop();
     return 0;
 }

@@ -36,13 +36,16 @@ QString nodeOf(GstDevice* device) {
 // it stopped at is returned with a reference, else null.
 // One monitor for the process, never freed: a monitor listens to its
 // providers' buses, and one freed while a provider's thread posts a device
-// change would be used after it is gone.
+// change would be used after it is gone. It lists the devices of providers
+// that others hide too: PipeWire's hides V4L2's while it runs, and a camera
+// PipeWire does not carry is still reached directly.
 template <typename Each>
 GstDevice* walkDevices(Each each) {
     static GstDeviceMonitor* const monitor = [] {
         initOnce();
         GstDeviceMonitor* m = gst_device_monitor_new();
         gst_device_monitor_add_filter(m, "Video/Source", nullptr);
+        gst_device_monitor_set_show_all_devices(m, TRUE);
         return m;
     }();
     GList* devices = gst_device_monitor_get_devices(monitor);  // probes without starting
@@ -53,6 +56,11 @@ GstDevice* walkDevices(Each each) {
     return found;
 }
 
+// A camera PipeWire offers: other programs take its picture at the same time.
+bool sharedThroughPipeWire(GstDevice* device) {
+    return g_strcmp0(G_OBJECT_TYPE_NAME(device), "GstPipeWireDevice") == 0;
+}
+
 }  // namespace
 
 QList<VideoDevice> videoDevices() {
@@ -60,9 +68,18 @@ QList<VideoDevice> videoDevices() {
     walkDevices([&](GstDevice* device) {
         QString node = nodeOf(device);
         if (node.isEmpty()) return false;
-        gchar* name = gst_device_get_display_name(device);
-        out.append({node, QString::fromUtf8(name ? name : ""), true});
-        g_free(name);
+        // A camera PipeWire carries is listed by it and by V4L2: once here.
+        auto known = std::find_if(out.begin(), out.end(),
+                                  [&](const VideoDevice& d) { return d.node == node; });
+        bool shared = sharedThroughPipeWire(device);
+        if (known == out.end()) known = out.insert(out.end(), {node, {}, true});
+        // The name the device itself gives, over the one PipeWire made of it.
+        if (known->name.isEmpty() || !shared) {
+            gchar* name = gst_device_get_display_name(device);
+            known->name = QString::fromUtf8(name ? name : "");
+            g_free(name);
+        }
+        known->shared = known->shared || shared;
         return false;
     });
     return out;
@@ -122,13 +139,11 @@ void VideoCapture::deliver(const QVideoFrame& frame) {
     if (pipeline_) sink_->setVideoFrame(frame);
 }
 
-bool VideoCapture::start(const QString& node) {
-    stop();
-    GstDevice* device = walkDevices([&](GstDevice* d) { return nodeOf(d) == node; });
-    if (!device) return false;
+// The device's picture, converted, playing into `self`; null when it does
+// not start, with `busy` set when another program holds the device.
+static GstElement* play(GstDevice* device, VideoCapture* self, bool& busy) {
     GstElement* source = gst_device_create_element(device, nullptr);
-    gst_object_unref(device);
-    if (!source) return false;
+    if (!source) return nullptr;
     GError* error = nullptr;
     // The camera's raw picture, converted; the sink keeps only the newest frame.
     GstElement* rest = gst_parse_bin_from_description(
@@ -138,28 +153,49 @@ bool VideoCapture::start(const QString& node) {
     if (!rest) {
         g_clear_error(&error);
         gst_object_unref(source);
-        return false;
+        return nullptr;
     }
     GstElement* pipeline = gst_pipeline_new("vuxa.preview");
     gst_bin_add_many(GST_BIN(pipeline), source, rest, nullptr);
     GstElement* frames = gst_bin_get_by_name(GST_BIN(rest), "frames");
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = newSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, this, nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, self, nullptr);
     gst_object_unref(frames);
-    busy_ = false;
-    if (!gst_element_link(source, rest) ||
-        gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
-        while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-            busy_ = busy_ || isBusy(message);
-            gst_message_unref(message);
-        }
-        gst_object_unref(bus);
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
-        return false;
+    if (gst_element_link(source, rest) &&
+        gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+        return pipeline;
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+        busy = busy || isBusy(message);
+        gst_message_unref(message);
     }
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return nullptr;
+}
+
+bool VideoCapture::start(const QString& node) {
+    stop();
+    // Through PipeWire where the session offers the camera, so that other
+    // programs keep taking its picture; else from the device itself.
+    GstDevice* shared = nullptr;
+    GstDevice* direct = nullptr;
+    walkDevices([&](GstDevice* d) {
+        GstDevice*& slot = sharedThroughPipeWire(d) ? shared : direct;
+        if (!slot && nodeOf(d) == node) slot = GST_DEVICE(gst_object_ref(d));
+        return false;
+    });
+    busy_ = false;
+    GstElement* pipeline = nullptr;
+    for (GstDevice* device : {shared, direct}) {
+        if (!device) continue;
+        if (!pipeline) pipeline = play(device, this, busy_);
+        gst_object_unref(device);
+    }
+    if (!pipeline) return false;
+    busy_ = false;
     pipeline_ = new Pipeline{pipeline};
     // Errors arrive on the bus, from the streaming threads: reported here.
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));

@@ -17,6 +17,7 @@ struct VideoDevice {
     QString node;          // "/dev/video0", or the simulated camera's "vuxa-sim:..."
     QString name;          // as the device describes itself
     bool external = true;  // not a camera built into the computer
+    bool shared = false;   // the session's PipeWire offers it: others take its picture too
 
     bool operator==(const VideoDevice&) const = default;
 };

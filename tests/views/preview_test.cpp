@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVideoSink>
@@ -30,6 +31,7 @@ class PreviewTest : public QObject {
     void paneFollowsTheConnection();
     void pictureHeldElsewhereComesBackByItself();
     void minimisedWindowHoldsNoStream();
+    void pictureSharedThroughPipeWire();
     void panePlaceholders();
 
   private:
@@ -274,6 +276,81 @@ void PreviewTest::minimisedWindowHoldsNoStream() {
     window.showNormal();
     QTRY_COMPARE_WITH_TIMEOUT(pane->preview()->state(), Preview::State::running, 10000);
     QTRY_VERIFY(QFile::exists(showing));
+}
+
+// The mean colour of the next frames a preview shows.
+static QColor meanColour(Preview& preview) {
+    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    if (!frames.wait(10000) || (frames.count() < 3 && !frames.wait(10000))) return {};
+    QImage image = frames.last().first().value<QVideoFrame>().toImage().scaled(
+        1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.pixelColor(0, 0);
+}
+
+static bool sharedListed(const QString& node) {
+    std::optional<platform::VideoDevice> device = Preview::findNode(platform::videoDevices(), node);
+    return device && device->shared;
+}
+
+// Where the session's PipeWire offers the camera (here a node that carries
+// the simulated camera's path and a green picture), the preview takes the
+// picture from there, beside another program that takes it too; once
+// PipeWire no longer offers it, straight from the device. Needs a PipeWire session: pipewire.sh
+// runs it inside one.
+void PreviewTest::pictureSharedThroughPipeWire() {
+    if (qEnvironmentVariableIsEmpty("VUXA_TEST_PIPEWIRE"))
+        QSKIP("needs a PipeWire session of its own: run through pipewire.sh");
+    std::optional<platform::VideoDevice> camera = Preview::findVuxa(platform::videoDevices());
+    QVERIFY(camera && !camera->shared);
+    QProcess offered;
+    offered.setProcessChannelMode(QProcess::ForwardedChannels);
+    offered.start(
+        "gst-launch-1.0",
+        {"-q", "videotestsrc", "is-live=true", "pattern=solid-color", "foreground-color=0xff00c000",
+         "!", "video/x-raw,format=YUY2,width=320,height=180,framerate=30/1", "!", "pipewiresink",
+         "mode=provide",
+         "stream-properties=props,media.class=Video/Source,node.name=vuxa-test-camera,"
+         "api.v4l2.path=\"" +
+             camera->node + "\""});
+    auto end = qScopeGuard([&] {
+        offered.kill();
+        offered.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(sharedListed(camera->node), 15000);
+
+    // Another program has the picture already (ten seconds of it); ours
+    // joins, and both go on.
+    QProcess other;
+    other.start(
+        "gst-launch-1.0",
+        {"-q", "pipewiresrc", "target-object=vuxa-test-camera",
+         "stream-properties=props,media.type=Video,media.category=Capture,media.role=Camera",
+         "num-buffers=300", "!", "video/x-raw", "!", "fakesink"});
+    QVERIFY(other.waitForStarted());
+    Preview preview;
+    preview.start(camera->node);
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 10000);
+    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QColor shared = meanColour(preview);
+    QVERIFY2(shared.green() > 150 && shared.red() < 60 && shared.blue() < 60,
+             qPrintable(shared.name()));
+    QCOMPARE(other.state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 30000);
+    QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0,
+             other.readAllStandardError().constData());
+    QVERIFY2(frames.count() >= 30, qPrintable(QString::number(frames.count())));
+    QCOMPARE(preview.state(), Preview::State::running);
+
+    // PipeWire offers it no more: the camera's own device again.
+    offered.kill();
+    offered.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(!sharedListed(camera->node), 15000);
+    preview.start(camera->node);
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 10000);
+    QColor direct = meanColour(preview);
+    QVERIFY2(direct.isValid() && direct != shared && !(direct.green() > 150 && direct.red() < 60),
+             qPrintable(direct.name()));
+    preview.stop();
 }
 
 void PreviewTest::panePlaceholders() {
