@@ -48,20 +48,10 @@ namespace {
 
 const char DEVICES[] = "/sys/bus/usb/devices/";
 
-// What the kernel read of a device it enumerated: Linux keeps its strings
-// and descriptor fields in sysfs, so nothing is asked of the device, and
-// the V4L2 backend reads the very same text. None where there is no such
-// attribute.
+// What the kernel read of a device it enumerated; the V4L2 backend reads
+// the very same text.
 std::optional<std::string> attribute(const std::string& entry, const char* name) {
-    std::string path = DEVICES + entry + "/" + name;
-    FILE* f = fopen(path.c_str(), "re");
-    if (!f) return std::nullopt;
-    char buf[256];
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    std::string text(buf, n);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+    return sysfs_text(DEVICES + entry + "/" + name);
 }
 
 long number_attribute(const std::string& entry, const char* name, int base) {

@@ -7,6 +7,8 @@
 #include <strings.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,20 @@ inline std::string device_text(const std::string& utf8) {
     size_t first = out.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+// One sysfs attribute as the kernel wrote it, without the line's end: Linux
+// keeps what it read of a device there (names, serial, descriptor fields),
+// so nothing need be asked of the device. None where there is no such file.
+inline std::optional<std::string> sysfs_text(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "re");
+    if (!f) return std::nullopt;
+    char buf[256];
+    size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    std::string text(buf, n);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
 }
 
 // What a refused request means beyond the camera saying no.

@@ -129,15 +129,7 @@ uint32_t put(const ctl& row, const int64_t vals[2], uint8_t* data, uint16_t leng
 }
 
 std::string read_attribute(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "re");
-    if (!f) return {};
-    char buf[256];
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    buf[n] = '\0';
-    std::string text(buf);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+    return sysfs_text(path).value_or("");
 }
 
 // Where an interface is, from the name of its sysfs entry ("1-2.3:1.0"):
