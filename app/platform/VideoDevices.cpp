@@ -99,7 +99,19 @@ struct VideoCapture::Pipeline {
     GstElement* pipeline = nullptr;
 };
 
-VideoCapture::VideoCapture(QVideoSink* sink, QObject* parent) : QObject(parent), sink_(sink) {}
+// Longer than any frame interval a camera uses, and than a start takes to
+// bring the first frame.
+constexpr int STALL_MS = 5000;
+
+VideoCapture::VideoCapture(QVideoSink* sink, QObject* parent) : QObject(parent), sink_(sink) {
+    stalled_.setSingleShot(true);
+    stalled_.setInterval(STALL_MS);
+    connect(&stalled_, &QTimer::timeout, this, [this] {
+        if (!pipeline_) return;
+        busy_ = false;
+        emit failed();
+    });
+}
 
 VideoCapture::~VideoCapture() {
     stop();
@@ -136,7 +148,10 @@ static GstFlowReturn newSample(GstAppSink* appsink, gpointer data) {
 }
 
 void VideoCapture::deliver(const QVideoFrame& frame) {
-    if (pipeline_) sink_->setVideoFrame(frame);
+    if (!pipeline_) return;
+    delivered_ = true;
+    stalled_.start();
+    sink_->setVideoFrame(frame);
 }
 
 // The device's picture, converted, playing into `self`; null when it does
@@ -196,6 +211,8 @@ bool VideoCapture::start(const QString& node) {
     }
     if (!pipeline) return false;
     busy_ = false;
+    delivered_ = false;
+    stalled_.start();
     pipeline_ = new Pipeline{pipeline};
     // Errors arrive on the bus, from the streaming threads: reported here.
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
@@ -222,6 +239,7 @@ bool VideoCapture::start(const QString& node) {
 }
 
 void VideoCapture::stop() {
+    stalled_.stop();
     if (!pipeline_) return;
     // Back to NULL joins the streaming threads: no callback outlives this.
     gst_element_set_state(pipeline_->pipeline, GST_STATE_NULL);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QVideoFrame;
 class QVideoSink;
@@ -38,12 +39,15 @@ class VideoCapture : public QObject {
     // Whether the last start that failed, or the last failure of a running
     // capture, was because another program holds the device.
     bool busy() const { return busy_; }
+    // Whether the running (or last) capture has shown a frame.
+    bool delivered() const { return delivered_; }
 
     // A frame from the streaming thread, on this object's thread.
     void deliver(const QVideoFrame& frame);
 
   signals:
-    // The running capture failed (the device went away, or errored).
+    // The running capture failed: the device went away or errored, or its
+    // picture stopped coming (a PipeWire node that went away says nothing).
     void failed();
 
   private:
@@ -51,6 +55,8 @@ class VideoCapture : public QObject {
     QVideoSink* sink_;
     Pipeline* pipeline_ = nullptr;
     bool busy_ = false;
+    bool delivered_ = false;
+    QTimer stalled_;
 };
 
 }  // namespace platform

@@ -29,10 +29,14 @@ Preview::Preview(Platform platform, QObject* parent)
       platform_(std::move(platform)),
       sink_(new QVideoSink(this)),
       capture_(sink_, this) {
-    // A capture that fails while running leaves no picture to show.
+    // A capture that fails while running leaves no picture to show. One whose
+    // picture had come is asked for once more: the camera may be had another
+    // way now (its PipeWire node went, the device itself is still there).
     connect(&capture_, &platform::VideoCapture::failed, this, [this] {
         if (state_ != State::running) return;
+        bool flowed = capture_.delivered();
         capture_.stop();
+        if (flowed && capture_.start(device_)) return;
         captureFailed(token_);
     });
     wait_.setSingleShot(true);

@@ -341,15 +341,21 @@ void PreviewTest::pictureSharedThroughPipeWire() {
     QVERIFY2(frames.count() >= 30, qPrintable(QString::number(frames.count())));
     QCOMPARE(preview.state(), Preview::State::running);
 
-    // PipeWire offers it no more: the camera's own device again.
+    // PipeWire offers it no more (its node goes without a word to its
+    // consumers): the picture comes from the camera's own device, by itself.
     offered.kill();
     offered.waitForFinished();
-    QTRY_VERIFY_WITH_TIMEOUT(!sharedListed(camera->node), 15000);
-    preview.start(camera->node);
-    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 10000);
-    QColor direct = meanColour(preview);
-    QVERIFY2(direct.isValid() && direct != shared && !(direct.green() > 150 && direct.red() < 60),
-             qPrintable(direct.name()));
+    auto fromTheDevice = [](const QColor& c) {
+        return c.isValid() && c.green() < 150 && c.red() > 60;
+    };
+    QColor direct;
+    QElapsedTimer waited;
+    waited.start();
+    do direct = meanColour(preview);  // waits for frames of its own
+    while (!fromTheDevice(direct) && waited.elapsed() < 30000);
+    QVERIFY2(fromTheDevice(direct), qPrintable(direct.name()));
+    QCOMPARE(preview.state(), Preview::State::running);
+    QVERIFY(!sharedListed(camera->node));
     preview.stop();
 }
 
