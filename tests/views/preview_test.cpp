@@ -295,8 +295,8 @@ static bool sharedListed(const QString& node) {
 // Where the session's PipeWire offers the camera (here a node that carries
 // the simulated camera's path and a green picture), the preview takes the
 // picture from there, beside another program that takes it too; once
-// PipeWire no longer offers it, straight from the device. Needs a PipeWire session: pipewire.sh
-// runs it inside one.
+// PipeWire no longer offers it, straight from the device. Needs a PipeWire
+// session: pipewire.sh runs it inside one.
 void PreviewTest::pictureSharedThroughPipeWire() {
     if (qEnvironmentVariableIsEmpty("VUXA_TEST_PIPEWIRE"))
         QSKIP("needs a PipeWire session of its own: run through pipewire.sh");
