@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QVideoSink>
+#include <QWindow>
 
 #include "Camera.h"
 #include "Rows.h"
@@ -221,12 +222,38 @@ void PreviewPane::showEvent(QShowEvent* event) {
         preview_ = std::make_unique<Preview>(platform_);
         connect(preview_.get(), &Preview::stateChanged, this, &PreviewPane::showState);
     }
+    // A window on a workspace out of sight is unmapped, not hidden: its
+    // widgets hear nothing, its window is no longer exposed.
+    if (QWindow* window = this->window()->windowHandle(); window && window != window_) {
+        if (window_) window_->removeEventFilter(this);
+        window_ = window;
+        window_->installEventFilter(this);
+    }
     showState();
     follow();
 }
 
 void PreviewPane::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    pause();
+}
+
+bool PreviewPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Expose && isVisible()) {
+        if (seen())
+            follow();
+        else
+            pause();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The camera is held only while its picture can be seen.
+bool PreviewPane::seen() const {
+    return isVisible() && window_ && window_->isExposed();
+}
+
+void PreviewPane::pause() {
     key_.reset();
     if (!preview_) return;
     // No widgets are built while hidden (the window may be closing); the
@@ -236,7 +263,7 @@ void PreviewPane::hideEvent(QHideEvent* event) {
 }
 
 void PreviewPane::follow() {
-    if (!preview_ || !isVisible()) return;
+    if (!preview_ || !seen()) return;
     bool connected = camera_.status().kind == Camera::Status::connected;
     // The current camera's own video device; unknown when the tool lists no cameras.
     std::optional<QString> node;

@@ -115,9 +115,12 @@ class PreviewPane : public QWidget {
   protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void follow();
+    void pause();
+    bool seen() const;
     void showState();
 
     Camera& camera_;
@@ -126,4 +129,5 @@ class PreviewPane : public QWidget {
     std::optional<std::pair<bool, std::optional<QString>>>
         key_;  // connected and node, when last followed
     QPointer<QWidget> shown_;
+    QPointer<QWindow> window_;  // the top-level window watched for being seen
 };

@@ -3,7 +3,8 @@ every control that can be operated has a role and a name, a slider's value
 is read in the units its row shows, a disabled row says why, each kind of
 control operated through its accessible action reaches the camera, errors
 and connection changes are announced as alerts, and the keyboard focus
-moves on when the camera goes.
+moves on when the camera goes. Also that a window out of sight holds no
+stream.
 
     screen_reader.py TRACE     (the simulated camera's request trace; its
                                 state file is $VUXA_SIMULATOR)
@@ -333,6 +334,23 @@ for _ in range(10):
     pump(0.5)
 if stayed < 9:
     fail(f"the menu opened with F10 stayed open {stayed} times of 10")
+
+# A window on a workspace out of sight is unmapped (as window managers do),
+# not hidden: it lets the camera's picture go, and takes it again when it
+# comes back.
+SHOWING = STATE + ".showing"
+try:
+    wait_for("the preview's stream", lambda: os.path.exists(SHOWING), 10)
+    window_id = subprocess.run(["xdotool", "search", "--name", "^Vuxa Control$"],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowunmap", "--sync", window_id], check=True)
+    try:
+        wait_for("the stream let go out of sight", lambda: not os.path.exists(SHOWING), 10)
+    finally:
+        subprocess.run(["xdotool", "windowmap", "--sync", window_id], check=True)
+    wait_for("the stream taken again in sight", lambda: os.path.exists(SHOWING), 10)
+except SystemExit as e:
+    fail(str(e))
 
 # Xvfb has no window manager to make the window active: the test gives it
 # the input focus, as a desktop would.
