@@ -7,7 +7,9 @@ app=$1 vuxactl=$2
 export GST_PLUGIN_PATH=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-export GST_REGISTRY="$work/gst-registry.bin"
+# Plug-ins scanned in the app itself: a sanitizer build's camera plug-in
+# cannot load into GStreamer's separate scanner.
+export GST_REGISTRY="$work/gst-registry.bin" GST_REGISTRY_FORK=no
 xvfb=
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
