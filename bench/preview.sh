@@ -51,4 +51,4 @@ export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer BENCH=$PWD/$dir/benc
 echo "== from the device itself"
 "$BENCH" "${1:-10}" 2>/dev/null
 echo "== through PipeWire"
-dbus-run-session -- "$0" --in-session "${1:-10}" 2>/dev/null
+dbus-run-session -- bash "$0" --in-session "${1:-10}" 2>/dev/null

@@ -6,7 +6,7 @@
 set -euo pipefail
 if [ -z "${VUXA_IN_SESSION:-}" ]; then
   export VUXA_IN_SESSION=1
-  exec dbus-run-session -- "$0" "$@"
+  exec dbus-run-session -- bash "$0" "$@"
 fi
 export PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR
 pids=()
