@@ -12,23 +12,17 @@ cpu() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / tick 
 
 if [ "${1:-}" = --in-session ]; then
   seconds=$2
-  export PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR
-  pids=()
-  trap 'kill "${pids[@]}" 2>/dev/null; wait' EXIT
-  pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
-  daemon=$! pids+=($!)
-  while [ ! -S "$XDG_RUNTIME_DIR/pipewire-0" ]; do sleep 0.1; done
-  wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
-  pids+=($!)
   gst-launch-1.0 -q videotestsrc is-live=true pattern=ball ! \
     video/x-raw,format=BGRx,width=1280,height=720,framerate=30/1 ! pipewiresink mode=provide \
     "stream-properties=props,media.class=Video/Source,api.v4l2.path=vuxa-sim:$VUXA_SIMULATOR" \
     >"$XDG_RUNTIME_DIR/producer.log" 2>&1 &
-  producer=$! pids+=($!)
+  producer=$!
+  trap 'kill $producer 2>/dev/null; wait' EXIT
+  daemon=$VUXA_PIPEWIRE_PID
   sleep 1
-  before=("$(cpu $producer)" "$(cpu $daemon)")
+  before=("$(cpu $producer)" "$(cpu "$daemon")")
   "$BENCH" "$seconds" 2>/dev/null
-  after=("$(cpu $producer)" "$(cpu $daemon)")
+  after=("$(cpu $producer)" "$(cpu "$daemon")")
   span=$(awk -v s="$seconds" 'BEGIN { print s + 2.1 }')  # the bench's warm-up and its window
   awk -v p="${before[0]} ${after[0]}" -v d="${before[1]} ${after[1]}" -v t="$span" 'BEGIN {
     split(p, x, " "); split(d, y, " ")
@@ -51,4 +45,4 @@ export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer BENCH=$PWD/$dir/benc
 echo "== from the device itself"
 "$BENCH" "${1:-10}" 2>/dev/null
 echo "== through PipeWire"
-dbus-run-session -- bash "$0" --in-session "${1:-10}" 2>/dev/null
+tests/support/pipewire_session.sh bash bench/preview.sh --in-session "${1:-10}" 2>/dev/null

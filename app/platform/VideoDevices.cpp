@@ -203,15 +203,15 @@ bool VideoCapture::start(const QString& node) {
         if (!slot && nodeOf(d) == node) slot = GST_DEVICE(gst_object_ref(d));
         return false;
     });
-    busy_ = false;
+    bool busy = false;
     GstElement* pipeline = nullptr;
     for (GstDevice* device : {shared, direct}) {
         if (!device) continue;
-        if (!pipeline) pipeline = play(device, this, busy_);
+        if (!pipeline) pipeline = play(device, this, busy);
         gst_object_unref(device);
     }
+    busy_ = busy && !pipeline;
     if (!pipeline) return false;
-    busy_ = false;
     delivered_ = false;
     stalled_.start();
     pipeline_ = new Pipeline{pipeline};

@@ -296,10 +296,10 @@ static bool sharedListed(const QString& node) {
 // the simulated camera's path and a green picture), the preview takes the
 // picture from there, beside another program that takes it too; once
 // PipeWire no longer offers it, straight from the device. Needs a PipeWire
-// session: pipewire.sh runs it inside one.
+// session: views.preview_pipewire runs it inside one.
 void PreviewTest::pictureSharedThroughPipeWire() {
     if (qEnvironmentVariableIsEmpty("VUXA_TEST_PIPEWIRE"))
-        QSKIP("needs a PipeWire session of its own: run through pipewire.sh");
+        QSKIP("needs a PipeWire session of its own: run through pipewire_session.sh");
     std::optional<platform::VideoDevice> camera = Preview::findVuxa(platform::videoDevices());
     QVERIFY(camera && !camera->shared);
     QProcess offered;
