@@ -97,6 +97,9 @@ std::string check_camera(const json& s) {
         return "\"connected\" is not true or false";
     if (s.contains("picture_taken") && !s["picture_taken"].is_boolean())
         return "\"picture_taken\" is not true or false";
+    if (s.contains("uvc_version") && s["uvc_version"] != "1.0" && s["uvc_version"] != "1.1" &&
+        s["uvc_version"] != "1.5")
+        return "\"uvc_version\" is not \"1.0\", \"1.1\" or \"1.5\"";
     if (s.contains("delay_ms") && !s["delay_ms"].is_number_unsigned())
         return "\"delay_ms\" is not a whole number of milliseconds";
     if (s.contains("delay_ms") && s["delay_ms"].get<uint64_t>() > MAX_DELAY_MS)
@@ -152,8 +155,12 @@ std::string check_camera(const json& s) {
             if (!r.contains("request") || !r["request"].is_string())
                 return where + " needs a \"request\" name or \"*\"";
             if (r.contains("as") && r["as"] != "stall" && r["as"] != "short" &&
-                r["as"] != "timeout")
-                return where + " has an \"as\" other than \"stall\", \"short\" or \"timeout\"";
+                r["as"] != "timeout" && r["as"] != "unplug")
+                return where +
+                       " has an \"as\" other than \"stall\", \"short\", \"timeout\" or "
+                       "\"unplug\"";
+            if (r.contains("code") && !(r["code"].is_number_unsigned() && fits(r["code"], 0xFF)))
+                return where + " has a \"code\" outside 0 to 255";
         }
     }
     return {};

@@ -18,8 +18,8 @@ struct RequestName {
 };
 
 constexpr RequestName REQUESTS[] = {
-    {0x01, "SET_CUR"}, {0x81, "GET_CUR"},  {0x82, "GET_MIN"}, {0x83, "GET_MAX"},
-    {0x84, "GET_RES"}, {0x86, "GET_INFO"}, {0x87, "GET_DEF"},
+    {0x01, "SET_CUR"}, {0x81, "GET_CUR"}, {0x82, "GET_MIN"},  {0x83, "GET_MAX"},
+    {0x84, "GET_RES"}, {0x85, "GET_LEN"}, {0x86, "GET_INFO"}, {0x87, "GET_DEF"},
 };
 
 const char* request_name(uint8_t code) {
@@ -52,6 +52,15 @@ json* find_control(json& state, int unit, int selector) {
         if (c["unit"] == unit && c["selector"] == selector) return &c;
     return nullptr;
 }
+
+// The request error code control's values.
+enum ErrorCode : uint8_t {
+    NO_ERROR = 0,
+    WRONG_STATE = 2,
+    OUT_OF_RANGE = 4,
+    INVALID_CONTROL = 6,
+    INVALID_REQUEST = 7,
+};
 
 bool matches(const json& pattern, int value) {
     return pattern == "*" || pattern == value;
@@ -118,6 +127,14 @@ bool in_range(const json& c, const json& v) {
             return false;
     }
     return true;
+}
+
+// The controls an automatic mode moves by itself (focus, white balance,
+// exposure time, iris): the camera says so in their GET_INFO (auto-update),
+// which tells a driver that caches values to read them afresh.
+bool moves_by_itself(int unit, int selector) {
+    return (unit == 1 && (selector == 0x06 || selector == 0x04 || selector == 0x09)) ||
+           (unit == 5 && selector == 0x0A);
 }
 
 // Whether an automatic mode owns the control at (unit, selector) right now.
@@ -223,7 +240,7 @@ uint32_t SimulatedPort::control_request(uint8_t bmRequestType, uint8_t bRequest,
         uint64_t delay = cam->value("delay_ms", uint64_t{0});
         // A camera slower than the host waits for is one that does not answer.
         if (delay >= static_cast<uint64_t>(REQUEST_TIMEOUT_MS)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
+            if (waits_) std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
             status = TIMED_OUT;
         } else {
             if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -243,38 +260,72 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
     const char* name = request_name(bRequest);
     bool get = (bRequest & 0x80) != 0;
     int unit = wIndex >> 8, selector = wValue >> 8;
+    auto stall = [&](uint8_t code) {
+        error_code_ = code;
+        return STALLED;
+    };
     if (!name || bmRequestType != (get ? 0xA1 : 0x21) || (wValue & 0xFF) != 0 ||
         (wIndex & 0xFF) != number_)
-        return STALLED;
+        return stall(INVALID_REQUEST);
+    // The request error code control answers what the last request did,
+    // and leaves it as it was.
+    if (unit == 0 && selector == 0x02) {
+        if (wLength != 1 || (bRequest != 0x81 && bRequest != 0x86)) return stall(INVALID_REQUEST);
+        data[0] = bRequest == 0x86 ? 0x01 : error_code_;
+        return 0;
+    }
     json* c = find_control(cam, unit, selector);
-    if (!c) return STALLED;
+    if (!c) return stall(INVALID_CONTROL);
     int size = (*c)["size"].get<int>();
-    if (wLength != (bRequest == 0x86 ? 1 : size)) return STALLED;
+    if (wLength != (bRequest == 0x86 ? 1 : bRequest == 0x85 ? 2 : size))
+        return stall(INVALID_REQUEST);
     if (const json* refusal = refused_by_list(cam, unit, selector, name)) {
         std::string as = refusal->value("as", "stall");
         if (as == "timeout") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
+            if (waits_) std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
             return TIMED_OUT;
+        }
+        if (as == "unplug") {
+            // Gone for good, as a cable pulled in the middle of the request.
+            std::string error;
+            sim::update_state(
+                path_,
+                [&](json& fresh) {
+                    json* now = sim::camera_at_port(fresh, port_);
+                    if (now) (*now)["connected"] = false;
+                    return now != nullptr;
+                },
+                error);
+            return GONE;
         }
         if (as == "short" && get && field_for(bRequest) && c->contains(field_for(bRequest)))
             encode((*c)[field_for(bRequest)], size, data);  // the first bytes are right
-        return as == "short" ? SHORT : STALLED;
+        if (as == "short") return SHORT;
+        return stall(refusal->value("code", uint8_t{NO_ERROR}));
     }
 
     if (bRequest == 0x86) {
-        data[0] = 0x03;  // GET and SET supported
+        data[0] = moves_by_itself(unit, selector) ? 0x0B : 0x03;  // GET, SET (and auto-update)
+        error_code_ = NO_ERROR;
+        return 0;
+    }
+    if (bRequest == 0x85) {
+        data[0] = static_cast<uint8_t>(size);
+        data[1] = 0;
+        error_code_ = NO_ERROR;
         return 0;
     }
     if (get) {
         const char* field = field_for(bRequest);
-        if (!c->contains(field)) return STALLED;
+        if (!c->contains(field)) return stall(INVALID_REQUEST);
         encode((*c)[field], size, data);
+        error_code_ = NO_ERROR;
         return 0;
     }
     // Read-modify-write against the file, checked against the fresh state so
     // that a concurrent run's change is neither lost nor overridden.
     json value = decode(data, size, is_signed(*c));
-    bool accepted = false;
+    uint8_t code = NO_ERROR;
     bool gone = false;
     std::string error;
     sim::update_state(
@@ -283,9 +334,12 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
             json* now = sim::camera_at_port(fresh, port_);
             gone = !now || now->value("connected", true) == false;
             json* target = gone ? nullptr : find_control(*now, unit, selector);
-            accepted = target && in_range(*target, value) && !owned_by_auto(*now, unit, selector);
-            if (accepted) (*target)["cur"] = value;
-            return accepted;
+            code = !target                               ? INVALID_CONTROL
+                   : !in_range(*target, value)           ? OUT_OF_RANGE
+                   : owned_by_auto(*now, unit, selector) ? WRONG_STATE
+                                                         : NO_ERROR;
+            if (code == NO_ERROR) (*target)["cur"] = value;
+            return code == NO_ERROR;
         },
         error);
     // The camera's own storage failing is no refusal: say what happened.
@@ -294,7 +348,8 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
         exit(1);
     }
     if (gone) return GONE;
-    if (!accepted) return STALLED;
+    if (code != NO_ERROR) return stall(code);
+    error_code_ = NO_ERROR;
     reload_if_changed();
     return 0;
 }

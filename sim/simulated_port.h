@@ -8,6 +8,12 @@
 //
 // The file may hold several cameras; each request goes to the one opened,
 // found again by its port whenever the file changes.
+//
+// Like every UVC camera it keeps the reason for its last refusal in the
+// request error code control (unit 0, selector 2), which a driver asks after
+// a stall: 1 not ready, 2 wrong state, 4 out of range, 5 invalid unit, 6
+// invalid control, 7 invalid request, 8 invalid value within range; 0 after
+// a request it took, and for a refusal it gives no reason for.
 #pragma once
 
 #include <sys/stat.h>
@@ -28,6 +34,11 @@ class SimulatedPort final : public UsbPort {
 
     // `trace` may be null; otherwise every request is appended to it as a line.
     SimulatedPort(std::string path, const char* trace);
+
+    // A request the camera leaves unanswered returns TIMED_OUT at once
+    // instead of after the host's wait: for a host that keeps waiting
+    // itself (a USB host controller) and must go on serving other requests.
+    void answer_at_once() { waits_ = false; }
 
     const char* backend() const override { return "simulated"; }
     bool enumerate(std::vector<UsbInterface>& out, std::string& error) override;
@@ -54,7 +65,9 @@ class SimulatedPort final : public UsbPort {
     std::vector<std::pair<size_t, size_t>> listed_;  // camera and interface of each listed one
     std::string id_;                                 // the opened camera's name in traces
     std::string port_;                               // and where it is plugged in
-    bool several_ = false;   // the file holds several cameras: traces name the camera
-    int number_ = -1;        // interface number of the opened interface
-    uint64_t requests_ = 0;  // requests this run, for "unplug_after"
+    bool several_ = false;    // the file holds several cameras: traces name the camera
+    int number_ = -1;         // interface number of the opened interface
+    uint64_t requests_ = 0;   // requests this run, for "unplug_after"
+    uint8_t error_code_ = 0;  // the request error code control's value
+    bool waits_ = true;
 };

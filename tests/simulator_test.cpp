@@ -239,47 +239,63 @@ TEST_F(SimWire, StallsAnythingARealDeviceWouldStall) {
         uint8_t type, code;
         uint16_t wValue, wIndex, wLength;
         bool answered;
+        uint8_t reason;  // what the request error code control says after it
     } cases[] = {
-        {"focus GET_CUR", 0xA1, 0x81, 0x0600, 0x0100, 2, true},
-        {"wrong unit", 0xA1, 0x81, 0x0600, 0x0200, 2, false},
-        {"wrong selector", 0xA1, 0x81, 0x0700, 0x0100, 2, false},
-        {"wrong interface", 0xA1, 0x81, 0x0600, 0x0101, 2, false},
-        {"wrong length", 0xA1, 0x81, 0x0600, 0x0100, 4, false},
-        {"GET with the SET type", 0x21, 0x81, 0x0600, 0x0100, 2, false},
-        {"SET with the GET type", 0xA1, 0x01, 0x0600, 0x0100, 2, false},
-        {"low byte of wValue set", 0xA1, 0x81, 0x0601, 0x0100, 2, false},
-        {"unknown request", 0xA1, 0x85, 0x0600, 0x0100, 2, false},
-        {"GET_RES", 0xA1, 0x84, 0x0600, 0x0100, 2, true},
-        {"GET_INFO", 0xA1, 0x86, 0x0600, 0x0100, 1, true},
-        {"GET_MIN on a toggle", 0xA1, 0x82, 0x0800, 0x0100, 1, false},
-        {"GET_DEF on a toggle", 0xA1, 0x87, 0x0800, 0x0100, 1, true},
+        {"focus GET_CUR", 0xA1, 0x81, 0x0600, 0x0100, 2, true, 0},
+        {"wrong unit", 0xA1, 0x81, 0x0600, 0x0200, 2, false, 6},
+        {"wrong selector", 0xA1, 0x81, 0x0700, 0x0100, 2, false, 6},
+        {"wrong interface", 0xA1, 0x81, 0x0600, 0x0101, 2, false, 7},
+        {"wrong length", 0xA1, 0x81, 0x0600, 0x0100, 4, false, 7},
+        {"GET with the SET type", 0x21, 0x81, 0x0600, 0x0100, 2, false, 7},
+        {"SET with the GET type", 0xA1, 0x01, 0x0600, 0x0100, 2, false, 7},
+        {"low byte of wValue set", 0xA1, 0x81, 0x0601, 0x0100, 2, false, 7},
+        {"unknown request", 0xA1, 0x88, 0x0600, 0x0100, 2, false, 7},
+        {"GET_RES", 0xA1, 0x84, 0x0600, 0x0100, 2, true, 0},
+        {"GET_LEN", 0xA1, 0x85, 0x0600, 0x0100, 2, true, 0},
+        {"GET_INFO", 0xA1, 0x86, 0x0600, 0x0100, 1, true, 0},
+        {"GET_MIN on a toggle", 0xA1, 0x82, 0x0800, 0x0100, 1, false, 7},
+        {"GET_DEF on a toggle", 0xA1, 0x87, 0x0800, 0x0100, 1, true, 0},
     };
     for (const Case& c : cases) {
         uint32_t status = request(c.type, c.code, c.wValue, c.wIndex, c.wLength);
         EXPECT_EQ(status, c.answered ? 0u : SimulatedPort::STALLED) << c.what;
+        EXPECT_EQ(request(0xA1, 0x81, 0x0200, 0x0000, 1), 0u) << c.what;
+        EXPECT_EQ(data[0], c.reason) << c.what;
     }
+    request(0xA1, 0x85, 0x0D00, 0x0100, 2);
+    EXPECT_EQ(data[0], 8);  // GET_LEN: pan/tilt's eight bytes
+    // GET and SET supported; focus is moved by autofocus, so auto-update too.
     request(0xA1, 0x86, 0x0600, 0x0100, 1);
-    EXPECT_EQ(data[0], 0x03);  // GET and SET supported
+    EXPECT_EQ(data[0], 0x0B);
+    request(0xA1, 0x86, 0x0B00, 0x0100, 1);
+    EXPECT_EQ(data[0], 0x03);
 }
 
 TEST_F(SimWire, SetChecksRangeAndAutomaticModes) {
+    // 0 when the camera took the value, else the reason it gives for the stall.
     auto set = [&](uint16_t wValue, uint16_t wIndex, std::vector<uint8_t> bytes) {
         memset(data, 0, sizeof data);
         memcpy(data, bytes.data(), bytes.size());
-        return port.control_request(0x21, 0x01, wValue, wIndex, static_cast<uint16_t>(bytes.size()),
-                                    data) == 0;
+        if (port.control_request(0x21, 0x01, wValue, wIndex, static_cast<uint16_t>(bytes.size()),
+                                 data) == 0)
+            return 0;
+        EXPECT_EQ(request(0xA1, 0x81, 0x0200, 0x0000, 1), 0u);
+        return static_cast<int>(data[0]);
     };
-    EXPECT_TRUE(set(0x0200, 0x0500, {0xF6, 0xFF}));   // brightness -10, signed range
-    EXPECT_FALSE(set(0x0200, 0x0500, {0x41, 0x00}));  // brightness 65 > 64
-    EXPECT_FALSE(set(0x0300, 0x0500, {0xF6, 0xFF}));  // contrast 65526 > 100
-    EXPECT_FALSE(set(0x0D00, 0x0100, {0xA0, 0x8C, 0, 0, 0x41, 0x73, 0xFF, 0xFF}));  // tilt too low
-    EXPECT_TRUE(set(0x0D00, 0x0100, {0x10, 0x0E, 0, 0, 0xF0, 0xF1, 0xFF, 0xFF}));   // 3600, -3600
-    EXPECT_FALSE(set(0x0600, 0x0100, {0x0A, 0x00}));     // focus under autofocus
-    EXPECT_FALSE(set(0x0A00, 0x0500, {0x88, 0x13}));     // wb under auto white balance
-    EXPECT_FALSE(set(0x0400, 0x0100, {0x64, 0, 0, 0}));  // exposure in aperture priority
-    EXPECT_TRUE(set(0x0900, 0x0100, {0x90, 0x01}));      // iris in aperture priority
-    EXPECT_TRUE(set(0x0800, 0x0100, {0x00}));            // autofocus off
-    EXPECT_TRUE(set(0x0600, 0x0100, {0x0A, 0x00}));      // now focus is free
+    constexpr int TAKEN = 0, WRONG_STATE = 2, OUT_OF_RANGE = 4;
+    EXPECT_EQ(set(0x0200, 0x0500, {0xF6, 0xFF}), TAKEN);         // brightness -10, signed range
+    EXPECT_EQ(set(0x0200, 0x0500, {0x41, 0x00}), OUT_OF_RANGE);  // brightness 65 > 64
+    EXPECT_EQ(set(0x0300, 0x0500, {0xF6, 0xFF}), OUT_OF_RANGE);  // contrast 65526 > 100
+    EXPECT_EQ(set(0x0D00, 0x0100, {0xA0, 0x8C, 0, 0, 0x41, 0x73, 0xFF, 0xFF}),
+              OUT_OF_RANGE);  // tilt too low
+    EXPECT_EQ(set(0x0D00, 0x0100, {0x10, 0x0E, 0, 0, 0xF0, 0xF1, 0xFF, 0xFF}),
+              TAKEN);                                              // 3600, -3600
+    EXPECT_EQ(set(0x0600, 0x0100, {0x0A, 0x00}), WRONG_STATE);     // focus under autofocus
+    EXPECT_EQ(set(0x0A00, 0x0500, {0x88, 0x13}), WRONG_STATE);     // wb under auto white balance
+    EXPECT_EQ(set(0x0400, 0x0100, {0x64, 0, 0, 0}), WRONG_STATE);  // exposure in aperture priority
+    EXPECT_EQ(set(0x0900, 0x0100, {0x90, 0x01}), TAKEN);           // iris in aperture priority
+    EXPECT_EQ(set(0x0800, 0x0100, {0x00}), TAKEN);                 // autofocus off
+    EXPECT_EQ(set(0x0600, 0x0100, {0x0A, 0x00}), TAKEN);           // now focus is free
 
     sim::json state = cam.state();
     EXPECT_EQ(cam.control(state, 5, 2)["cur"], -10);
@@ -294,6 +310,29 @@ TEST_F(SimWire, RefuseListMatchesRequestAndWildcards) {
     cam.refuse(5, "*", "*");
     EXPECT_EQ(request(0xA1, 0x81, 0x0300, 0x0500, 2), SimulatedPort::STALLED);
     EXPECT_EQ(request(0xA1, 0x81, 0x0B00, 0x0100, 2), 0u);
+}
+
+// A refusal may give the camera's reason; "unplug" takes the camera away
+// in the middle of the request, for good.
+TEST_F(SimWire, RefuseListGivesReasonsAndUnplugs) {
+    cam.edit([](sim::json& s) {
+        s["refuse"].push_back(
+            {{"unit", 1}, {"selector", 0x0B}, {"request", "SET_CUR"}, {"code", 1}});
+        s["refuse"].push_back({{"unit", 1}, {"selector", 0x06}, {"request", "SET_CUR"}});
+        s["refuse"].push_back(
+            {{"unit", 5}, {"selector", 3}, {"request", "GET_CUR"}, {"as", "unplug"}});
+    });
+    data[0] = 0x90;
+    data[1] = 0x01;
+    EXPECT_EQ(port.control_request(0x21, 0x01, 0x0B00, 0x0100, 2, data), SimulatedPort::STALLED);
+    request(0xA1, 0x81, 0x0200, 0x0000, 1);
+    EXPECT_EQ(data[0], 1);  // not ready
+    EXPECT_EQ(port.control_request(0x21, 0x01, 0x0600, 0x0100, 2, data), SimulatedPort::STALLED);
+    request(0xA1, 0x81, 0x0200, 0x0000, 1);
+    EXPECT_EQ(data[0], 0);  // no reason given
+    EXPECT_EQ(request(0xA1, 0x81, 0x0300, 0x0500, 2), SimulatedPort::GONE);
+    EXPECT_EQ(request(0xA1, 0x81, 0x0B00, 0x0100, 2), SimulatedPort::GONE);
+    EXPECT_EQ(cam.state().value("connected", true), false);
 }
 
 }  // namespace

@@ -142,6 +142,19 @@ int write_vals(const ctl* row, int64_t vals[2]) {
                 fprintf(stderr, "vuxactl: %s%s\n", messages::EMPTY_RANGE, row->name);
                 return 1;
             }
+            // The power line's values are choices: clamped, Auto would
+            // quietly become 60 Hz.
+            if (strcmp(row->name, "powerline") == 0 && (vals[0] < min[0] || vals[0] > max[0])) {
+                if (vals[0] == 3)
+                    fprintf(stderr,
+                            "vuxactl: %s%s (the video driver offers it to UVC 1.5 cameras only); "
+                            "use 1 (50 Hz) or 2 (60 Hz)\n",
+                            messages::NO_AUTO, row->name);
+                else
+                    fprintf(stderr, "vuxactl: %" PRId64 "%s%s (%" PRId64 " to %" PRId64 ")\n",
+                            vals[0], messages::NOT_A_CHOICE, row->name, min[0], max[0]);
+                return 1;
+            }
             clamp_vals(row, vals, min, max);
         }
     }
@@ -183,12 +196,33 @@ int write_vals(const ctl* row, int64_t vals[2]) {
             row->name, text);
         return 1;
     }
+    if (why == Refusal::not_ready) {
+        fprintf(stderr, "vuxactl: %s%s; try again\n", messages::NOT_READY, row->name);
+        return 1;
+    }
     // The write is always sent; the lock rules only explain a refusal.
     if (const char* gate = locked_by(row)) {
         fprintf(stderr, "vuxactl: %s%s%s is on; set %s to %s first\n", row->name,
                 messages::LOCKED_WHILE, gate, gate, lock_advice(gate));
-    } else {
-        fprintf(stderr, "vuxactl: %s%s (0x%x)\n", messages::CAMERA_REJECTED, row->name, status);
+        return 1;
+    }
+    char text[TEXT_SIZE];
+    fmt(row, vals, text, 0);
+    switch (why) {
+        case Refusal::wrong_state:
+            fprintf(stderr, "vuxactl: %s%s in its present state\n", messages::CANNOT_TAKE,
+                    row->name);
+            break;
+        case Refusal::out_of_range:
+            fprintf(stderr, "vuxactl: %s%s = %s as out of its range\n", messages::CAMERA_REFUSED,
+                    row->name, text);
+            break;
+        case Refusal::invalid:
+            fprintf(stderr, "vuxactl: %s%s = %s as not a valid value\n", messages::CAMERA_REFUSED,
+                    row->name, text);
+            break;
+        default:
+            fprintf(stderr, "vuxactl: %s%s (0x%x)\n", messages::CAMERA_REJECTED, row->name, status);
     }
     return 1;
 }

@@ -29,6 +29,7 @@ struct LibusbPort::State {
     // while listing. `open` keeps the chosen one, so requests go to the
     // device that was checked, never to whatever holds its address later.
     std::vector<int> fds;
+    std::vector<uint8_t> numbers;  // the interface number of each
     int fd = -1;
     std::unique_ptr<libusb_context, ContextDeleter> ctx;
     std::unique_ptr<libusb_device_handle, HandleDeleter> handle;
@@ -153,6 +154,7 @@ bool LibusbPort::enumerate(std::vector<UsbInterface>& out, std::string& error) {
             }
             out.push_back(found);
             state_->fds.push_back(fd);
+            state_->numbers.push_back(found.number);
         }
     }
     if (out.empty() && !unreachable.empty()) {
@@ -177,6 +179,9 @@ bool LibusbPort::open(size_t index, std::string& error) {
         r = libusb_wrap_sys_device(ctx, state_->fd, &handle);
         if (r == 0) {
             state_->handle.reset(handle);
+            // Claimed, as the kernel expects of a program that talks to an
+            // interface; one that another run holds is talked to all the same.
+            libusb_claim_interface(handle, state_->numbers[index]);
             return true;
         }
     }

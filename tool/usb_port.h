@@ -92,12 +92,18 @@ inline std::optional<std::string> sysfs_text(const std::string& path) {
 
 // What a refused request means beyond the camera saying no.
 enum class Refusal {
-    camera,       // the camera refused it (or answered short)
-    gone,         // the camera is no longer there
-    timed_out,    // the camera did not answer in time
-    busy,         // another program holds the camera (V4L2 priority)
-    not_carried,  // the backend itself cannot carry this request or value
-    driver,       // the driver refused it before asking the camera
+    camera,  // the camera refused it (or answered short)
+    // Refusals a driver passes on with the camera's reason (its request
+    // error code), where the backend has one.
+    not_ready,     // not ready for it now
+    wrong_state,   // not in its present state
+    out_of_range,  // the value is out of its range
+    invalid,       // not a valid value (or unit, control, request)
+    gone,          // the camera is no longer there
+    timed_out,     // the camera did not answer in time
+    busy,          // another program holds the camera (V4L2 priority)
+    not_carried,   // the backend itself cannot carry this request or value
+    driver,        // the driver refused it before asking the camera
 };
 
 class UsbPort {
@@ -114,13 +120,15 @@ class UsbPort {
     // camera").
     virtual bool enumerate(std::vector<UsbInterface>& out, std::string& error) = 0;
 
-    // Opens the interface at `index` of the last enumeration (no exclusive
-    // claim); never one listed with an error. On failure `error` says why.
+    // Opens the interface at `index` of the last enumeration (never for
+    // exclusive use: another run may talk to the camera at the same time);
+    // never one listed with an error. On failure `error` says why.
     virtual bool open(size_t index, std::string& error) = 0;
 
     // A control request on the default pipe. Returns 0 on success, else the
     // backend's 32-bit status for the refusal. A GET that the camera answers
-    // with fewer bytes than asked for is refused.
+    // with fewer bytes than asked for is refused where the backend sees it
+    // (the kernel's UVC driver reads the bytes it got, the rest as zeros).
     virtual uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                                      uint16_t wIndex, uint16_t wLength, uint8_t* data) = 0;
 

@@ -29,12 +29,15 @@ enum class Values {
 
 // One row per control the driver maps; pan and tilt are two V4L2 controls
 // over one UVC control. Booleans and menus answer no GET_MIN or GET_MAX,
-// like the camera behind them.
+// like the camera behind them; but where the driver's menu offers fewer
+// choices than the UVC control has (the power line's Auto below UVC 1.5),
+// its bounds are the range, so that nobody offers what cannot be chosen.
 struct Mapping {
     uint8_t unit, selector;
     uint32_t cid[2];
     bool ranged;
     Values values;
+    int64_t choices = 0;  // a menu's UVC choices, 0 to choices - 1
 };
 
 constexpr Mapping MAPPINGS[] = {
@@ -52,7 +55,7 @@ constexpr Mapping MAPPINGS[] = {
     {5, 0x04, {V4L2_CID_GAIN, 0}, true, Values::plain},
     {5, 0x0B, {V4L2_CID_AUTO_WHITE_BALANCE, 0}, false, Values::plain},
     {5, 0x0A, {V4L2_CID_WHITE_BALANCE_TEMPERATURE, 0}, true, Values::plain},
-    {5, 0x05, {V4L2_CID_POWER_LINE_FREQUENCY, 0}, false, Values::plain},
+    {5, 0x05, {V4L2_CID_POWER_LINE_FREQUENCY, 0}, false, Values::plain, 4},
 };
 
 // V4L2_EXPOSURE_AUTO, _MANUAL, _SHUTTER_PRIORITY, _APERTURE_PRIORITY as UVC
@@ -330,16 +333,28 @@ bool V4l2Port::open(size_t index, std::string&) {
     return true;
 }
 
+// uvcvideo passes on the camera's reason for a stall (its request error
+// code) as an errno: not ready EBUSY, wrong state EILSEQ, out of range
+// ERANGE, an invalid unit, control, request or value EINVAL, no reason
+// EPIPE. A camera pulled out mid-request fails it with ESHUTDOWN.
 Refusal V4l2Port::refusal(uint32_t status) const {
     if (status == NOT_CARRIED) return Refusal::not_carried;
     if (status == DRIVER_REFUSED) return Refusal::driver;
+    if (status == PRIORITY) return Refusal::busy;
     switch (-static_cast<int32_t>(status)) {
         case ENODEV:
+        case ESHUTDOWN:
             return Refusal::gone;
         case ETIMEDOUT:
             return Refusal::timed_out;
         case EBUSY:
-            return Refusal::busy;
+            return Refusal::not_ready;
+        case EILSEQ:
+            return Refusal::wrong_state;
+        case ERANGE:
+            return Refusal::out_of_range;
+        case EINVAL:
+            return Refusal::invalid;
         default:
             return Refusal::camera;
     }
@@ -390,13 +405,25 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         controls[1].value = static_cast<int32_t>(vals[1]);
         // Both halves of pan and tilt go in one call, as one UVC write.
         if (xioctl(fd_, VIDIOC_S_EXT_CTRLS, &request) == 0) return 0;
-        // The driver checks values against its own idea of the control
-        // before any request reaches the camera.
-        return errno == EINVAL || errno == ERANGE ? DRIVER_REFUSED : failure(errno);
+        int error = errno;
+        // EBUSY is also the driver's answer while another program holds a
+        // higher priority on the node than ours.
+        v4l2_priority held = V4L2_PRIORITY_DEFAULT;
+        if (error == EBUSY && xioctl(fd_, VIDIOC_G_PRIORITY, &held) == 0 &&
+            held > V4L2_PRIORITY_DEFAULT)
+            return PRIORITY;
+        return failure(error);
     }
     if (get && bRequest != UVC_GET_LEN) {
-        if ((bRequest == UVC_GET_MIN || bRequest == UVC_GET_MAX) && !m->ranged)
-            return failure(EINVAL);
+        if ((bRequest == UVC_GET_MIN || bRequest == UVC_GET_MAX) && !m->ranged) {
+            v4l2_query_ext_ctrl q{};
+            q.id = m->cid[0];
+            if (!m->choices || xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0 ||
+                q.maximum >= m->choices - 1)
+                return failure(EINVAL);
+            int64_t vals[2] = {bRequest == UVC_GET_MIN ? q.minimum : q.maximum, 0};
+            return put(*row, vals, data, wLength);
+        }
         int64_t vals[2] = {0, 0};
         // One control at a time, so that one failing never hides another.
         for (int i = 0; i < count; i++) {

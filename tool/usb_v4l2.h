@@ -4,10 +4,11 @@
 // driver owns the interface).
 //
 // Status reported for a refused request: the negative errno as a 32-bit
-// value (EACCES, a control its automatic mode owns, prints as 0xfffffff3),
-// NOT_CARRIED for a request or value V4L2 has no form for, DRIVER_REFUSED for
-// a value the driver itself turns down (a menu item it does not offer, or
-// one past the menu's end) before asking the camera.
+// value (EPIPE, a stall the camera gave no reason for, prints as
+// 0xffffffe0), NOT_CARRIED for a request or value V4L2 has no form for,
+// DRIVER_REFUSED for a value the driver itself turns down (a menu item it
+// does not offer, or one past the menu's end) before asking the camera,
+// PRIORITY while another program holds a higher priority on the node.
 //
 // The node that discovery checked is the one the requests go to: it is
 // opened once, and matched against the device number sysfs gave.
@@ -21,6 +22,7 @@ class V4l2Port final : public UsbPort {
   public:
     static constexpr uint32_t NOT_CARRIED = 0xfffffe00;
     static constexpr uint32_t DRIVER_REFUSED = 0xfffffe01;
+    static constexpr uint32_t PRIORITY = 0xfffffe02;
 
     V4l2Port() = default;
     ~V4l2Port() override;

@@ -20,5 +20,14 @@ inline constexpr char DRIVER_REFUSED[] = "the video driver does not accept ";
 inline constexpr char EMPTY_RANGE[] = "the camera reports an empty range for ";
 inline constexpr char LOCKED_WHILE[] = " is locked while ";
 inline constexpr char OUT_OF_RANGE[] = " is out of range for ";
+// The camera's own reasons for a refusal (its request error code). Not
+// ready asks for another try; the others are about the value.
+inline constexpr char NOT_READY[] = "the camera was not ready for ";
+inline constexpr char CANNOT_TAKE[] = "the camera cannot take ";
+inline constexpr char CAMERA_REFUSED[] = "the camera refused ";
+// A choice the camera (through its driver) does not offer: the power line's
+// Auto below UVC 1.5, or a value past its choices.
+inline constexpr char NO_AUTO[] = "this camera offers no Auto for ";
+inline constexpr char NOT_A_CHOICE[] = " is not a choice of this camera for ";
 
 }  // namespace messages

@@ -1,0 +1,345 @@
+// vuxactl against the kernel's own UVC driver: runs inside a virtual
+// machine booted from Debian's kernel (boot.sh), with the simulated camera
+// on the USB wire (usbip_camera). What comes back must be what the
+// simulated camera says for the same state, or, where the driver decides
+// (its steps, its caches, its time-outs), what the driver does.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "wired_camera.h"
+
+extern char** environ;
+
+using testing_support::Result;
+using Command = std::vector<std::string>;
+
+namespace {
+
+sim::json& control(sim::json& state, int unit, int selector) {
+    for (sim::json& c : state["controls"])
+        if (c["unit"] == unit && c["selector"] == selector) return c;
+    throw std::runtime_error("no such control");
+}
+
+sim::json refusal(int unit, int selector, const char* request,
+                  sim::json more = sim::json::object()) {
+    more["unit"] = unit;
+    more["selector"] = selector;
+    more["request"] = request;
+    return more;
+}
+
+std::string describe(const Command& args, const Result& r) {
+    std::string line = "vuxactl";
+    for (const std::string& a : args) line += " " + a;
+    return line + "\n  status " + std::to_string(r.status) + "\n  out: " + r.out +
+           "\n  err: " + r.err;
+}
+
+// The same command on the simulated camera, from a copy of `state`.
+Result simulated(const sim::json& state, const Command& args) {
+    testing_support::SimCamera copy;
+    copy.save(state);
+    return copy.vuxactl(args);
+}
+
+sim::json two_cameras(const char* first_serial, const char* second_serial) {
+    sim::json a = sim::default_state(), b = sim::default_state();
+    a["serial"] = first_serial;
+    b["serial"] = second_serial;
+    control(b, 1, 0x0B)["cur"] = 300;
+    return {{"cameras", {a, b}}};
+}
+
+}  // namespace
+
+// Listings of several states are exactly the simulated camera's, in both
+// formats, and so is every single read.
+TEST(RealDriver, ListingsAreTheSimulatedCamerasOwn) {
+    std::vector<std::function<void(sim::json&)>> states = {
+        [](sim::json&) {},
+        [](sim::json& s) {
+            control(s, 1, 0x08)["cur"] = 0;
+            control(s, 1, 0x02)["cur"] = 1;
+            control(s, 5, 0x02)["cur"] = -10;
+            control(s, 1, 0x0D)["cur"] = {-3600, 7200};
+            control(s, 5, 0x0B)["cur"] = 0;
+            control(s, 5, 0x05)["cur"] = 1;
+            control(s, 10, 0x02)["cur"] = 700;
+        },
+        [](sim::json& s) { control(s, 1, 0x02)["cur"] = 4; },
+    };
+    for (auto& change : states) {
+        sim::json state = sim::default_state();
+        change(state);
+        WiredCamera cam(state);
+        for (Command args :
+             {Command{}, Command{"--json"}, Command{"get", "brightness"}, Command{"get", "pantilt"},
+              Command{"get", "lens"}, Command{"get", "exposure-mode"}}) {
+            Result real = cam.vuxactl(args), expected = simulated(state, args);
+            EXPECT_EQ(real.out, expected.out) << describe(args, real);
+            EXPECT_EQ(real.err, expected.err) << describe(args, real);
+            EXPECT_EQ(real.status, expected.status) << describe(args, real);
+        }
+        Result cameras = cam.vuxactl({"cameras", "--json"});
+        EXPECT_NE(cameras.out.find("\"id\": \"1-1\""), std::string::npos) << cameras.out;
+        EXPECT_NE(cameras.out.find("\"backend\": \"v4l2\""), std::string::npos) << cameras.out;
+    }
+}
+
+// Writes reach the camera and read back as the driver rounds them to the
+// control's step; the tool clamps to the range first.
+TEST(RealDriver, WritesReadBackSteppedAndClamped) {
+    WiredCamera cam(sim::default_state());
+    const std::pair<Command, std::string> writes[] = {
+        {{"set", "focus-auto", "off"}, "focus-auto = off\n"},
+        {{"set", "focus", "99999"}, "focus = 1023\n"},
+        {{"set", "iris", "285"}, "iris = 290\n"},
+        {{"set", "wb-auto", "off"}, "wb-auto = off\n"},
+        {{"set", "wb", "5005"}, "wb = 5010\n"},
+        {{"set", "pantilt", "1000", "-99999"}, "pantilt = 0 -36000\n"},
+        {{"adjust", "zoom", "50"}, "zoom = 150\n"},
+        {{"set", "brightness", "-70"}, "brightness = -64\n"},
+        {{"set", "lens", "500"}, "lens = 500\n"},
+        {{"set", "lens", "99"}, "lens = 240\n"},
+        {{"set", "exposure-mode", "manual"}, "exposure-mode = manual\n"},
+        {{"set", "exposure", "100"}, "exposure = 100\n"},
+        {{"set", "powerline", "1"}, "powerline = 1\n"},
+        {{"reset", "zoom"}, "zoom = 100\n"},
+    };
+    for (const auto& [args, line] : writes) {
+        Result r = cam.vuxactl(args);
+        EXPECT_EQ(r.out, line) << describe(args, r);
+        EXPECT_EQ(r.status, 0) << describe(args, r);
+    }
+    // The camera itself holds what the driver sent.
+    sim::json state = cam.sim().state();
+    EXPECT_EQ(control(state, 1, 0x06)["cur"], 1023);
+    EXPECT_EQ(control(state, 1, 0x09)["cur"], 290);
+    EXPECT_EQ(control(state, 1, 0x0D)["cur"], sim::json({0, -36000}));
+    EXPECT_EQ(control(state, 10, 0x02)["cur"], 240);
+    EXPECT_EQ(control(state, 1, 0x04)["cur"], 100);
+    EXPECT_EQ(control(state, 5, 0x05)["cur"], 1);
+    EXPECT_EQ(control(state, 1, 0x0B)["cur"], 100);
+}
+
+// A write its automatic mode owns is refused by the camera and explained
+// as a lock, word for word as on the simulated camera.
+TEST(RealDriver, LocksAreExplainedAsOnTheSimulatedCamera) {
+    sim::json state = sim::default_state();
+    control(state, 1, 0x02)["cur"] = 2;  // auto exposure: exposure time and iris locked
+    WiredCamera cam(state);
+    for (Command args : {Command{"set", "wb", "5000"}, Command{"set", "focus", "300"},
+                         Command{"set", "exposure", "100"}, Command{"set", "iris", "400"}}) {
+        Result real = cam.vuxactl(args), expected = simulated(state, args);
+        EXPECT_EQ(real.err, expected.err) << describe(args, real);
+        EXPECT_EQ(real.status, 1) << describe(args, real);
+    }
+    EXPECT_EQ(cam.sim().state(), state) << "a locked control changed";
+}
+
+// A refusal is worded by the camera's request error code, as the driver
+// passes it on.
+TEST(RealDriver, RefusalsSayWhatTheCameraSaid) {
+    const std::pair<sim::json, std::string> cases[] = {
+        {1, "vuxactl: the camera was not ready for zoom; try again\n"},
+        {2, "vuxactl: the camera cannot take zoom in its present state\n"},
+        {4, "vuxactl: the camera refused zoom = 250 as out of its range\n"},
+        // An invalid unit, control or request: the driver takes it for a
+        // fault of the camera's firmware (EIO).
+        {5, "vuxactl: camera rejected zoom (0xfffffffb)\n"},
+        {6, "vuxactl: camera rejected zoom (0xfffffffb)\n"},
+        {7, "vuxactl: camera rejected zoom (0xfffffffb)\n"},
+        {8, "vuxactl: the camera refused zoom = 250 as not a valid value\n"},
+        {nullptr, "vuxactl: camera rejected zoom (0xffffffe0)\n"},
+    };
+    for (const auto& [code, message] : cases) {
+        sim::json state = sim::default_state();
+        sim::json rule = refusal(1, 0x0B, "SET_CUR");
+        if (!code.is_null()) rule["code"] = code;
+        state["refuse"].push_back(rule);
+        WiredCamera cam(state);
+        Result r = cam.vuxactl({"set", "zoom", "250"});
+        EXPECT_EQ(r.err, message) << "code " << code.dump();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// The driver offers the power line's Auto only to UVC 1.5 cameras.
+TEST(RealDriver, PowerLineAutoOnlyWhereTheDriverOffersIt) {
+    for (const char* version : {"1.0", "1.1", "1.5"}) {
+        sim::json state = sim::default_state();
+        state["uvc_version"] = version;
+        WiredCamera cam(state);
+        Result r = cam.vuxactl({"set", "powerline", "3"});
+        if (std::string(version) == "1.5") {
+            EXPECT_EQ(r.out, "powerline = 3\n") << version << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.err,
+                      "vuxactl: this camera offers no Auto for powerline (the video driver offers "
+                      "it to UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)\n")
+                << version;
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(cam.vuxactl({"set", "powerline", "1"}).out, "powerline = 1\n") << version;
+        }
+    }
+}
+
+// Two cameras, by their serial numbers or, where they share one, by port.
+TEST(RealDriver, TwoCamerasEachByItsOwnId) {
+    for (auto [first, second] : {std::pair{"VX0001", "VX0002"}, std::pair{"VX0009", "VX0009"}}) {
+        sim::json state = two_cameras(first, second);
+        WiredCamera cam(state);
+        std::string id = std::string(first) == second ? "1-2" : second;
+        Command list{"cameras"};
+        Result real = cam.vuxactl(list);
+        Result expected = simulated(state, list);
+        // The ids and their order are the simulated camera's; nodes are the driver's.
+        auto ids = [](const std::string& table) {
+            std::string out;
+            size_t at = table.find('\n');
+            while (at != std::string::npos && at + 1 < table.size()) {
+                out += table.substr(at + 1, table.find(' ', at + 1) - at - 1) + ",";
+                at = table.find('\n', at + 1);
+            }
+            return out;
+        };
+        EXPECT_EQ(ids(real.out), ids(expected.out)) << real.out;
+        Result zoom = cam.vuxactl({"--camera", id, "get", "zoom"});
+        EXPECT_EQ(zoom.out, "300\n") << id << ": " << zoom.err;
+        Result write = cam.vuxactl({"--camera", id, "set", "zoom", "250"});
+        EXPECT_EQ(write.out, "zoom = 250\n") << write.err;
+        sim::json now = cam.sim().state();
+        EXPECT_EQ(control(now["cameras"][0], 1, 0x0B)["cur"], 100);
+        EXPECT_EQ(control(now["cameras"][1], 1, 0x0B)["cur"], 250);
+        if (std::string(first) == second) {
+            Result shared = cam.vuxactl({"--camera", first, "get", "zoom"});
+            EXPECT_EQ(shared.err,
+                      "vuxactl: several Vuxas have the serial number 'VX0009'; choose one by its "
+                      "port: 1-1, 1-2\n");
+        }
+    }
+}
+
+// libusb: refused with the designed message while the driver holds the
+// camera; with the driver unbound, the simulated camera's answers, and no
+// kernel warning about an unclaimed interface.
+TEST(RealDriver, LibusbBesideAndWithoutTheDriver) {
+    sim::json state = sim::default_state();
+    WiredCamera cam(state);
+    std::map<std::string, std::string> libusb{{"VUXA_BACKEND", "libusb"}};
+    Result bound = cam.vuxactl({}, libusb);
+    EXPECT_EQ(bound.err,
+              "vuxactl: the kernel's video driver owns the camera's interface; reach it through "
+              "V4L2 (unset VUXA_BACKEND)\n");
+    EXPECT_EQ(bound.status, 1);
+
+    std::ofstream("/sys/bus/usb/drivers/uvcvideo/unbind") << "1-1:1.0" << std::flush;
+    ASSERT_TRUE(cam.node().empty()) << "the driver still holds the camera";
+    for (Command args : {Command{}, Command{"--json"}, Command{"set", "wb", "5000"},
+                         Command{"set", "zoom", "99999"}, Command{"get", "zoom"},
+                         Command{"set", "lens", "300"}, Command{"reset", "lens"}}) {
+        Result real = cam.vuxactl(args, libusb), expected = simulated(state, args);
+        EXPECT_EQ(real.out, expected.out) << describe(args, real);
+        EXPECT_EQ(real.err, expected.err) << describe(args, real);
+        EXPECT_EQ(real.status, expected.status) << describe(args, real);
+        state = cam.sim().state();
+    }
+    std::string log = kernel_log();
+    size_t warning = log.find("did not claim interface");
+    EXPECT_EQ(warning, std::string::npos)
+        << log.substr(warning == std::string::npos ? 0 : warning, 120);
+}
+
+// A camera pulled out during a listing or a write ends the run at once
+// with one line, however the driver words it.
+TEST(RealDriver, UnpluggedDuringARequest) {
+    const std::pair<sim::json, Command> cases[] = {
+        {refusal(5, 0x03, "GET_CUR", {{"as", "unplug"}}), Command{}},
+        {refusal(5, 0x03, "GET_CUR", {{"as", "unplug"}}), Command{"--json"}},
+        {refusal(1, 0x0B, "SET_CUR", {{"as", "unplug"}}), Command{"set", "zoom", "200"}},
+    };
+    for (const auto& [rule, args] : cases) {
+        sim::json state = sim::default_state();
+        state["refuse"].push_back(rule);
+        WiredCamera cam(state);
+        Result r = cam.vuxactl(args);
+        EXPECT_EQ(r.err, "vuxactl: camera disconnected\n") << describe(args, r);
+        EXPECT_EQ(r.out, "") << describe(args, r);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// A camera that stops answering ends the run at the driver's own time-out.
+TEST(RealDriver, ACameraThatStopsAnswering) {
+    WiredCamera cam(sim::default_state());
+    cam.sim().edit([](sim::json& s) { s["delay_ms"] = 3000; });
+    Result r = cam.vuxactl({"get", "zoom"});
+    EXPECT_EQ(r.err, "vuxactl: camera did not answer in time (reading zoom)\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// What the driver caches: ranges and, for controls the camera does not mark
+// auto-update, the current value. The controls an automatic mode moves are
+// marked, so a listing shows what the camera's automatics did.
+TEST(RealDriver, ValuesTheCameraMovesByItselfAreReadAfresh) {
+    WiredCamera cam(sim::default_state());
+    ASSERT_EQ(cam.vuxactl({"get", "exposure"}).out, "156\n");
+    ASSERT_EQ(cam.vuxactl({"get", "contrast"}).out, "50\n");
+    cam.sim().edit([](sim::json& s) {
+        control(s, 1, 0x04)["cur"] = 400;  // auto exposure moved the exposure time
+        control(s, 5, 0x03)["cur"] = 70;   // a value no automatic mode moves
+    });
+    EXPECT_EQ(cam.vuxactl({"get", "exposure"}).out, "400\n");
+    EXPECT_EQ(cam.vuxactl({"get", "contrast"}).out, "50\n") << "the driver's cache";
+}
+
+// An answer shorter than the control: the driver logs it and reads the
+// bytes it got, the rest as zeros.
+TEST(RealDriver, AShortAnswerIsReadByTheDriver) {
+    sim::json state = sim::default_state();
+    control(state, 1, 0x06)["cur"] = 0x0305;
+    state["refuse"].push_back(refusal(1, 0x06, "GET_CUR", {{"as", "short"}}));
+    WiredCamera cam(state);
+    Result r = cam.vuxactl({"get", "focus"});
+    EXPECT_EQ(r.out, "5\n") << r.err;
+    EXPECT_NE(kernel_log().find("UVC control 6 on unit 1"), std::string::npos)
+        << "the driver said nothing of the short answer";
+}
+
+// Frames flow through the preview's own source while vuxactl writes.
+TEST(RealDriver, FramesFlowWhileControlsAreWritten) {
+    WiredCamera cam(sim::default_state());
+    std::string node = cam.node();
+    ASSERT_FALSE(node.empty());
+    std::string program = "/usr/bin/gst-launch-1.0";
+    std::string device = "device=" + node;
+    std::vector<std::string> args = {program,          "-q", "v4l2src", device,
+                                     "num-buffers=60", "!",  "fakesink"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int started = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(started, 0);
+    for (int zoom = 110; zoom <= 200; zoom += 10) {
+        Result r = cam.vuxactl({"set", "zoom", std::to_string(zoom)});
+        EXPECT_EQ(r.out, "zoom = " + std::to_string(zoom) + "\n") << r.err;
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "gst-launch: " << status;
+}
