@@ -125,6 +125,11 @@ TEST(SimStateFile, BadFilesGiveOneClearLine) {
          ": interfaces[0] has a \"number\" outside 0 to 255"},
         {R"({"controls": [{"unit": 266, "selector": 6, "size": 2, "cur": 0}]})",
          ": controls[0] has a \"unit\" outside 0 to 255"},
+        {R"({"uvc_version": "2.0"})", ": \"uvc_version\" is not \"1.0\", \"1.1\" or \"1.5\""},
+        {R"({"refuse": [{"unit": 1, "selector": 6, "request": "*", "code": 256}]})",
+         ": refuse[0] has a \"code\" outside 0 to 255"},
+        {R"({"refuse": [{"unit": 1, "selector": 6, "request": "*", "as": "vanish"}]})",
+         ": refuse[0] has an \"as\" other than \"stall\", \"short\", \"timeout\" or \"unplug\""},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -99,10 +99,12 @@ void KeptRestore::noteWrite(const QString& key) {
 // says nothing about the value.
 static bool isRefusal(const QString& why) {
     for (const char* start :
-         {messages::CAMERA_REJECTED, messages::DRIVER_REFUSED, messages::EMPTY_RANGE})
+         {messages::CAMERA_REJECTED, messages::DRIVER_REFUSED, messages::EMPTY_RANGE,
+          messages::CANNOT_TAKE, messages::CAMERA_REFUSED, messages::NO_AUTO})
         if (why.startsWith(QLatin1String(start))) return true;
     return why.contains(QLatin1String(messages::LOCKED_WHILE)) ||
-           why.contains(QLatin1String(messages::OUT_OF_RANGE));
+           why.contains(QLatin1String(messages::OUT_OF_RANGE)) ||
+           why.contains(QLatin1String(messages::NOT_A_CHOICE));
 }
 
 // Whether a failed write was the restore's; a refusal's reason is kept for

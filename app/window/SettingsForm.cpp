@@ -248,6 +248,16 @@ QWidget* SettingsForm::framing() {
     framing->addRow(labeled(QStringLiteral("Anti-flicker"), flicker));
     auto syncFlicker = [this, flicker] {
         QSignalBlocker quiet(flicker);
+        // Below UVC 1.5 the video driver offers no Auto, and its choices
+        // come with a range that stops short of it.
+        auto powerline = camera_.controls().constFind(QStringLiteral("powerline"));
+        std::optional<qint64> last;
+        if (powerline != camera_.controls().cend() && powerline->max)
+            last = powerline->max->asNumber();
+        bool offered = !last || *last >= 3;
+        int at = flicker->findData(3);
+        if (!offered && at >= 0) flicker->removeItem(at);
+        if (offered && at < 0) flicker->addItem(QStringLiteral("Auto"), 3);
         flicker->setCurrentIndex(
             flicker->findData(camera_.number(QStringLiteral("powerline"), 0).value_or(0)));
     };

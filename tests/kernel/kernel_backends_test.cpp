@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "refusal_reasons.h"
 #include "sim_camera.h"
 
 using testing_support::Result;
@@ -377,6 +378,9 @@ struct Fault {
     Command command;
     std::string err;
     int status;
+    // Through V4L2 the kernel's UVC driver reads a short answer as a value,
+    // the bytes the camera did not send as zeros: what that run prints.
+    const char* v4l2Out = nullptr;
 };
 
 const Fault FAULTS[] = {
@@ -408,7 +412,8 @@ const Fault FAULTS[] = {
      },
      {"--json"},
      "vuxactl: could not read pantilt\n",
-     0},
+     0,
+     "\"pantilt\": {\"value\": [0, 0]"},
     {"short answer under adjust",
      [](sim::json& s) {
          s["controls"][7]["cur"] = {3600, -7200};
@@ -416,8 +421,22 @@ const Fault FAULTS[] = {
      },
      {"adjust", "pantilt", "0", "0"},
      "vuxactl: could not read pantilt\n",
-     1},
+     1,
+     // -7200 without its last byte is 16770016, clamped to the tilt's maximum.
+     "pantilt = 3600 36000\n"},
 };
+
+// The emulated driver passes a stall on by the camera's reason, as the
+// real one does (tests/vm runs the same table against it).
+TEST(V4l2, RefusalsSayWhatTheCameraSaid) {
+    for (const auto& [code, message] : testing_support::REFUSAL_REASONS) {
+        SimCamera cam;
+        cam.edit([&](sim::json& s) { s["refuse"].push_back(testing_support::refused_zoom(code)); });
+        Result r = vuxactl(cam, Way::v4l2, {"set", "zoom", "250"});
+        EXPECT_EQ(r.err, message) << "code " << code.dump();
+        EXPECT_EQ(r.status, 1);
+    }
+}
 
 TEST_P(EveryWay, MisbehavingCameraEndsTheRunInOneLine) {
     for (const Fault& fault : FAULTS) {
@@ -426,6 +445,12 @@ TEST_P(EveryWay, MisbehavingCameraEndsTheRunInOneLine) {
         cam.edit(fault.setup);
         sim::json before = cam.state();
         Result r = vuxactl(cam, GetParam(), fault.command);
+        if (fault.v4l2Out && GetParam() == Way::v4l2) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.status, 0);
+            EXPECT_NE(r.out.find(fault.v4l2Out), std::string::npos) << r.out;
+            continue;
+        }
         EXPECT_EQ(r.err, fault.err);
         EXPECT_EQ(r.status, fault.status);
         if (fault.status != 0) {
@@ -464,7 +489,7 @@ TEST(V4l2, DriverRoundsToTheStepAndTheStatusIsTheErrno) {
     EXPECT_EQ(vuxactl(cam, Way::v4l2, {"set", "iris", "285"}).out, "iris = 290\n");
     cam.refuse(1, 0x0B, "SET_CUR");
     Result refused = vuxactl(cam, Way::v4l2, {"set", "zoom", "200"});
-    EXPECT_EQ(refused.err, "vuxactl: camera rejected zoom (0xfffffffb)\n");  // EIO
+    EXPECT_EQ(refused.err, "vuxactl: camera rejected zoom (0xffffffe0)\n");  // EPIPE: no reason
     EXPECT_EQ(refused.status, 1);
     // The driver fails a control's whole range when one part of it fails.
     cam.refuse(1, 0x0B, "GET_MAX");

@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "descriptors.h"
 #include "simulated_port.h"
 #include "usb_descriptors.h"
 #include "uvc_driver.h"
@@ -59,6 +60,7 @@
 namespace {
 
 struct Camera {
+    uint16_t uvcVersion = 0x0150;
     std::unique_ptr<SimulatedPort> port;
     std::unique_ptr<kernel::UvcDriver> driver;
     UsbInterface interface;
@@ -315,7 +317,8 @@ std::string usbfsNode(size_t k) {
 
 // Adds camera `k`'s devices and answers on its nodes.
 bool plug(UMockdevTestbed* testbed, size_t k, bool taken, GError** error) {
-    std::string records = kernel::records(cameras[k].interface, static_cast<int>(k));
+    std::string records =
+        kernel::records(cameras[k].interface, static_cast<int>(k), cameras[k].uvcVersion);
     std::string video = "/dev/video" + std::to_string(k);
     return umockdev_testbed_add_from_string(testbed, records.c_str(), error) &&
            umockdev_testbed_attach_ioctl(testbed, video.c_str(),
@@ -337,8 +340,8 @@ void control(UMockdevTestbed* testbed, std::string fifo) {
         char verb[16];
         size_t k = 0;
         if (sscanf(line, "%15s %zu", verb, &k) != 2 || k >= cameras.size()) continue;
-        std::vector<std::string> paths =
-            syspaths(kernel::records(cameras[k].interface, static_cast<int>(k)));
+        std::vector<std::string> paths = syspaths(
+            kernel::records(cameras[k].interface, static_cast<int>(k), cameras[k].uvcVersion));
         GError* error = nullptr;
         if (!strcmp(verb, "unplug") && present[k]) {
             // Children first, as the kernel tells it.
@@ -350,6 +353,7 @@ void control(UMockdevTestbed* testbed, std::string fifo) {
             for (const std::string& path : paths)
                 umockdev_testbed_remove_device(testbed, path.c_str());
             present[k] = false;
+            cameras[k].driver->forget();  // plugged in again, it is a new device
         } else if (!strcmp(verb, "plug") && !present[k]) {
             if (!plug(testbed, k, false, &error)) {
                 fprintf(stderr, "kernel_camera: %s\n", error->message);
@@ -435,12 +439,13 @@ int main(int argc, char** argv) {
             fprintf(stderr, "kernel_camera: cannot open camera %zu of %s\n", k, state.c_str());
             return 125;
         }
+        sim::json* described = file ? sim::camera_at_port(*file, interfaces[k].port) : nullptr;
+        if (described) camera.uvcVersion = sim::uvc_version(*described);
         camera.driver = std::make_unique<kernel::UvcDriver>(*camera.port, interfaces[k].number,
-                                                            interfaces[k].port);
+                                                            interfaces[k].port, camera.uvcVersion);
         camera.interface = interfaces[k];
         camera.usbfsBusy = busy;
-        if (sim::json* described = file ? sim::camera_at_port(*file, interfaces[k].port) : nullptr)
-            camera.driver->setNodeFault(described->value("node_fault", ""));
+        if (described) camera.driver->setNodeFault(described->value("node_fault", ""));
     }
 
     UMockdevTestbed* testbed = umockdev_testbed_new();

@@ -1,7 +1,8 @@
 // The emulated camera as the kernel shows it in sysfs: the USB device with
-// its descriptors (camera terminal, processing unit and the power-zoom
-// extension unit 10 on the video control interface), that interface, and
-// the video node the UVC driver made for it; as umockdev records.
+// its descriptors (the camera's own, as on the wire), its video control
+// interface, and the video node the UVC driver made for it; as umockdev
+// records. The metadata node uvcvideo makes beside each capture node is
+// left out (the tests on the real driver meet it).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptors.h"
 #include "usb_port.h"
 
 namespace kernel {
@@ -23,46 +25,26 @@ inline std::string hex(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-// A serial number is described (string 3) only when the camera has one.
-inline std::vector<uint8_t> descriptors(const UsbInterface& vc) {
-    const uint8_t serial = vc.serial.empty() ? 0 : 3;
-    auto lo = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
-    auto hi = [](int v) { return static_cast<uint8_t>(v >> 8 & 0xFF); };
-    std::vector<uint8_t> device = {
-        18,   1,    0x00, 0x02, 0xEF, 0x02, 0x01,   64, lo(vc.vendor), hi(vc.vendor),
-        0x93, 0x08, 0x00, 0x01, 1,    2,    serial, 1};
-    std::vector<uint8_t> units = {
-        // camera terminal 1: auto-exposure, exposure, focus, iris, zoom, pan/tilt, autofocus
-        18, 0x24, 0x02, 1, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x2A, 0x2A, 0x02,
-        // processing unit 5
-        11, 0x24, 0x05, 5, 1, 0, 0, 2, 0x5F, 0x17, 0,
-        // extension unit 10: the power zoom, one control
-        26, 0x24, 0x06, 10, 0x56, 0x55, 0x58, 0x41, 0x50, 0x5A, 0x4F, 0x4F, 0x4D, 0x00, 0x01, 0x02,
-        0x03, 0x04, 0x05, 0x06, 1, 1, 5, 1, 0x02, 0,
-        // output terminal 2, streaming
-        9, 0x24, 0x03, 2, 0x01, 0x01, 0, 10, 0};
-    int vcTotal = 13 + static_cast<int>(units.size());
-    std::vector<uint8_t> header = {13,   0x24, 0x01, 0x00, 0x01, lo(vcTotal), hi(vcTotal), 0x00,
-                                   0x6C, 0xDC, 0x02, 1,    1};
-    std::vector<uint8_t> body = {
-        8, 0x0B, vc.number, 2, vc.klass, 3,        0,           4,  // association
-        9, 4,    vc.number, 0, 0,        vc.klass, vc.subclass, 0, 4};
-    body.insert(body.end(), header.begin(), header.end());
-    body.insert(body.end(), units.begin(), units.end());
-    std::vector<uint8_t> streaming = {9, 4, static_cast<uint8_t>(vc.number + 1), 0, 0, 14, 2, 0, 0};
-    body.insert(body.end(), streaming.begin(), streaming.end());
-    int total = 9 + static_cast<int>(body.size());
-    std::vector<uint8_t> all = device;
-    std::vector<uint8_t> config = {9, 2, lo(total), hi(total), 2, 1, 0, 0x80, 250};
+// The camera's own descriptors, as it sends them on the wire.
+inline std::vector<uint8_t> descriptors(const UsbInterface& vc, uint16_t uvc) {
+    sim::DeviceFacts facts;
+    facts.vendor = vc.vendor;
+    facts.klass = vc.klass;
+    facts.subclass = vc.subclass;
+    facts.control_interface = vc.number;
+    facts.name = vc.name;
+    facts.serial = vc.serial;
+    facts.uvc_version = uvc;
+    std::vector<uint8_t> all = sim::device_descriptor(facts);
+    std::vector<uint8_t> config = sim::configuration_descriptor(facts);
     all.insert(all.end(), config.begin(), config.end());
-    all.insert(all.end(), body.begin(), body.end());
     return all;
 }
 
 // The camera at `index`: USB device at its port on bus 1 (1-(index+1) when
 // it names none of that bus) with usbfs node /dev/bus/usb/001/(index+2),
 // which reads as its descriptors, and video node /dev/video(index).
-inline std::string records(const UsbInterface& vc, int index) {
+inline std::string records(const UsbInterface& vc, int index, uint16_t uvc) {
     const std::string port =
         vc.port.rfind("1-", 0) == 0 ? vc.port.substr(2) : std::to_string(index + 1);
     const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-" + port;
@@ -111,7 +93,7 @@ inline std::string records(const UsbInterface& vc, int index) {
            vc.name +
            "\n\n"
            "P: " +
-           usb + "\nN: bus/usb/001/" + devnum + "=" + hex(descriptors(vc)) +
+           usb + "\nN: bus/usb/001/" + devnum + "=" + hex(descriptors(vc, uvc)) +
            "\nE: DEVNAME=/dev/bus/usb/001/" + devnum +
            "\n"
            "E: DEVTYPE=usb_device\n"
@@ -132,7 +114,7 @@ inline std::string records(const UsbInterface& vc, int index) {
            "A: bNumInterfaces= 2\n"
            "A: speed=480\n"
            "A: dev=189:" +
-           std::to_string(index + 1) + "\nH: descriptors=" + hex(descriptors(vc)) + "\n";
+           std::to_string(index + 1) + "\nH: descriptors=" + hex(descriptors(vc, uvc)) + "\n";
 }
 
 }  // namespace kernel

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "usb_port.h"
@@ -103,24 +105,94 @@ void copyName(uint8_t* to, size_t size, const char* name) {
 }  // namespace
 
 int UvcDriver::uvc(uint8_t request, const Control& c, uint8_t* data) {
+    // The driver keeps ranges once read, and current values unless the
+    // control is auto-update (by its own table or the camera's GET_INFO):
+    // a value the camera changes by itself is not seen, a refusal of a
+    // kept answer never reaches the camera.
+    uint32_t key = uint32_t{c.unit} << 16 | uint32_t{c.selector} << 8 | request;
+    bool kept = request == UVC_GET_MIN || request == UVC_GET_MAX || request == UVC_GET_RES ||
+                request == UVC_GET_DEF || (request == UVC_GET_CUR && !autoUpdate(c));
+    if (kept) {
+        auto found = cache_.find(key);
+        if (found != cache_.end()) {
+            memcpy(data, found->second.data(), c.size);
+            return 0;
+        }
+    }
     uint8_t type = request & 0x80 ? 0xA1 : 0x21;
-    uint32_t status =
-        camera_.control_request(type, request, static_cast<uint16_t>(c.selector << 8),
-                                static_cast<uint16_t>(c.unit << 8 | interface_), c.size, data);
-    // As uvcvideo reports them: a stall as EIO, an answer of the wrong length
-    // as EPIPE, no answer in time as ETIMEDOUT, a camera that is gone as ENODEV.
+    auto wIndex = static_cast<uint16_t>(c.unit << 8 | interface_);
+    uint32_t status = camera_.control_request(type, request, static_cast<uint16_t>(c.selector << 8),
+                                              wIndex, c.size, data);
     switch (status) {
         case 0:
-            return 0;
+            break;
         case SimulatedPort::SHORT:
-            return EPIPE;
+            // Logged by the driver and read as it came: the bytes the camera
+            // did not send are zeros.
+            data[c.size - 1] = 0;
+            break;
         case SimulatedPort::TIMED_OUT:
+            // The camera model waited the host's two seconds; the driver
+            // waits its own five.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5000 - REQUEST_TIMEOUT_MS));
             return ETIMEDOUT;
         case SimulatedPort::GONE:
             return ENODEV;
-        default:
-            return EIO;
+        default: {
+            // A stall: the camera's request error code says why.
+            uint8_t code = 0;
+            if (camera_.control_request(0xA1, UVC_GET_CUR, UVC_VC_REQUEST_ERROR_CODE_CONTROL << 8,
+                                        interface_, 1, &code) != 0)
+                return EPIPE;
+            switch (code) {
+                case 1:
+                    return EBUSY;
+                case 2:
+                    return EILSEQ;
+                case 3:
+                    return EREMOTE;
+                case 4:
+                    return ERANGE;
+                case 5:
+                case 6:
+                case 7:
+                    return EIO;
+                case 8:
+                    return EINVAL;
+                default:
+                    return EPIPE;
+            }
+        }
     }
+    // A value written is kept as the current one.
+    if (request == UVC_SET_CUR && !autoUpdate(c))
+        key = key - UVC_SET_CUR + UVC_GET_CUR;
+    else if (!kept)
+        return 0;
+    std::array<uint8_t, 8> bytes{};
+    memcpy(bytes.data(), data, c.size);
+    cache_[key] = bytes;
+    return 0;
+}
+
+bool UvcDriver::autoUpdate(const Control& c) {
+    // The driver's own table marks these auto-update whatever the camera says.
+    if (c.unit == 1 && (c.selector == 0x04 || c.selector == 0x06 || c.selector == 0x09 ||
+                        c.selector == 0x0B || c.selector == 0x0D))
+        return true;
+    if (c.unit == 5 && c.selector == 0x0A) return true;
+    // Asked once, as the driver does when it binds.
+    uint32_t key = uint32_t{c.unit} << 16 | uint32_t{c.selector} << 8 | UVC_GET_INFO;
+    auto found = cache_.find(key);
+    if (found == cache_.end()) {
+        std::array<uint8_t, 8> info{};
+        if (camera_.control_request(0xA1, UVC_GET_INFO, static_cast<uint16_t>(c.selector << 8),
+                                    static_cast<uint16_t>(c.unit << 8 | interface_), 1,
+                                    info.data()) != 0)
+            return false;
+        found = cache_.emplace(key, info).first;
+    }
+    return found->second[0] & 0x08;
 }
 
 int UvcDriver::value(const Control& c, uint8_t request, int64_t* out) {
@@ -140,8 +212,9 @@ int UvcDriver::range(const Control& c, Range* out) {
         case Type::boolean:
             return value(c, UVC_GET_DEF, &out->def);
         case Type::menu:
-            out->max = 3;
-            out->menuMask = 0xF;
+            // The power line's Auto is offered to UVC 1.5 cameras only.
+            out->max = uvcVersion_ >= 0x0150 ? 3 : 2;
+            out->menuMask = uvcVersion_ >= 0x0150 ? 0xF : 0x7;
             return value(c, UVC_GET_DEF, &out->def);
         case Type::aeMenu: {
             // The modes on offer come as a bitmap in GET_RES.

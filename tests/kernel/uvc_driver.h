@@ -1,11 +1,17 @@
 // What the kernel's UVC driver makes of one camera: V4L2 controls over the
-// camera's UVC controls, mapped the way uvcvideo maps them (ranges from
-// GET_MIN/MAX/RES/DEF, step rounding and clamping on write, EACCES for a
-// control its automatic mode owns, extension units reached raw).
+// camera's UVC controls, mapped the way uvcvideo (Linux 6.1) maps them:
+// ranges from GET_MIN/MAX/RES/DEF, kept once read, as are the current values
+// of controls that are not auto-update; step rounding and clamping on
+// write; EACCES for a control its automatic mode owns; a stall passed on by
+// the camera's request error code; the power line's Auto for UVC 1.5
+// cameras only; extension units reached raw. Checked against the real
+// driver by the tests in tests/vm.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 class UsbPort;
@@ -20,12 +26,20 @@ class UvcDriver {
   public:
     // `camera` is open on its video control interface, number `interface`;
     // `port` is its USB port path, which the driver's bus info ends with.
-    UvcDriver(UsbPort& camera, uint8_t interface, std::string port)
-        : camera_(camera), interface_(interface), busInfo_("usb-0000:00:14.0-" + port.substr(2)) {}
+    // `uvcVersion` is the camera's bcdUVC.
+    UvcDriver(UsbPort& camera, uint8_t interface, std::string port, uint16_t uvcVersion)
+        : camera_(camera),
+          interface_(interface),
+          busInfo_("usb-0000:00:14.0-" + port.substr(2)),
+          uvcVersion_(uvcVersion) {}
 
     // How the node fails its checks: "io" (QUERYCAP fails with EIO),
     // "other-driver" (another driver answers), or "" for none.
     void setNodeFault(std::string fault) { nodeFault_ = std::move(fault); }
+
+    // Drops what the driver kept of the camera's answers, as when it binds
+    // a camera anew.
+    void forget() { cache_.clear(); }
 
     // Answers one ioctl on the video node. `arg` is the caller's structure,
     // copied in, with any buffer it points to. Returns 0 or an errno.
@@ -48,6 +62,7 @@ class UvcDriver {
     };
     int uvc(uint8_t request, const Control& c, uint8_t* data);
     int value(const Control& c, uint8_t request, int64_t* out);
+    bool autoUpdate(const Control& c);
     int range(const Control& c, Range* out);
     bool inactive(const Control& c);
     int query(v4l2_query_ext_ctrl* q);
@@ -58,6 +73,10 @@ class UvcDriver {
     uint8_t interface_;
     std::string busInfo_;
     std::string nodeFault_;
+    uint16_t uvcVersion_;
+    // What the driver keeps of the camera's answers: by unit, selector and
+    // request, the bytes.
+    std::map<uint32_t, std::array<uint8_t, 8>> cache_;
 };
 
 }  // namespace kernel

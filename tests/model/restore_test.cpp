@@ -59,6 +59,7 @@ class RestoreTest : public QObject {
     void resetIsSeveralGoingBackToDefaults();
     void valuesThatNeverArriveAreTriedThreeTimes();
     void refusedValueIsForgottenAndNamed();
+    void theCamerasReasonsDecideWhatIsForgotten();
     void cameraAwayMidRestoreForgetsNothing();
 };
 
@@ -146,6 +147,31 @@ void RestoreTest::refusedValueIsForgottenAndNamed() {
     QVERIFY(!bench.restore.pending());
     QCOMPARE(bench.notices, QStringList{"Restored your camera settings except brightness: " + why});
     QCOMPARE(bench.restore.kept().values().keys(), QStringList{"contrast"});
+}
+
+// A refusal about the value forgets it; a camera not ready for it now has
+// it tried again.
+void RestoreTest::theCamerasReasonsDecideWhatIsForgotten() {
+    const std::pair<QString, bool> cases[] = {
+        {"the camera refused brightness = 10 as out of its range", true},
+        {"the camera refused brightness = 10 as not a valid value", true},
+        {"the camera cannot take brightness in its present state", true},
+        {"this camera offers no Auto for powerline (the video driver offers it to UVC 1.5 "
+         "cameras only); use 1 (50 Hz) or 2 (60 Hz)",
+         true},
+        {"3 is not a choice of this camera for powerline (0 to 2)", true},
+        {"the camera was not ready for brightness; try again", false},
+    };
+    for (const auto& [why, forgotten] : cases) {
+        Bench bench({{"brightness", "[10]"}});
+        Controls reset{{"brightness", number(0, 0)}};
+        bench.restore.afterListing(reset, true);
+        QVERIFY(bench.restore.noteFailure("brightness", why));
+        bench.ended();
+        bench.restore.afterListing(reset, false);
+        QVERIFY2(bench.restore.kept().values().isEmpty() == forgotten, qPrintable(why));
+        QVERIFY2(bench.restore.pending() != forgotten, qPrintable(why));
+    }
 }
 
 void RestoreTest::cameraAwayMidRestoreForgetsNothing() {

@@ -47,6 +47,7 @@ class WindowTest : public QObject {
     void aPreciseValueCanBeTyped();
     void pickersWithoutValues();
     void focusPickerSwapsRows();
+    void antiFlickerOffersAutoOnlyWhereTheCameraDoes();
     void resetImageAndCenter();
     void pickersAndToggleWrite();
     void accessibleActionsReachTheCamera();
@@ -411,6 +412,43 @@ EOF)");
     for (QComboBox* c : view.findChildren<QComboBox*>())
         if (c->accessibleName() == "Anti-flicker") flicker = c;
     QCOMPARE(flicker->currentIndex(), -1);  // 7 is none of the choices
+}
+
+void WindowTest::antiFlickerOffersAutoOnlyWhereTheCameraDoes() {
+    QTemporaryDir dir;
+    // The listing as the tool gives it through the video driver: below UVC
+    // 1.5 the power line's choices come with the range 0 to 2.
+    QString listing = dir.filePath("listing.json");
+    auto say = [&](const char* max) {
+        QFile f(listing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"powerline": {"value": 1, "min": )") +
+                (strcmp(max, "null") ? "0" : "null") + ", \"max\": " + max + "}}\n");
+    };
+    say("2");
+    QString tool = model_support::writeScript(dir, "vuxactl", "cat '" + listing + "'");
+    Camera camera({tool, {}, dir.path()});
+    ContentView view(camera);
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY(done);
+    view.show();
+    QComboBox* flicker = nullptr;
+    for (QComboBox* c : view.findChildren<QComboBox*>())
+        if (c->accessibleName() == "Anti-flicker") flicker = c;
+    QVERIFY(flicker);
+    auto choices = [&] {
+        QStringList texts;
+        for (int i = 0; i < flicker->count(); i++) texts << flicker->itemText(i);
+        return texts;
+    };
+    QCOMPARE(choices(), (QStringList{"Off", "50 Hz", "60 Hz"}));
+    QCOMPARE(flicker->currentText(), QString("50 Hz"));
+    // Another camera, one that offers it (no range: the camera answers none).
+    say("null");
+    camera.refresh([] {});
+    QTRY_COMPARE(choices(), (QStringList{"Off", "50 Hz", "60 Hz", "Auto"}));
+    QCOMPARE(flicker->currentText(), QString("50 Hz"));
 }
 
 void WindowTest::focusPickerSwapsRows() {

@@ -74,8 +74,11 @@ printf '%s\n' "${order[@]##*/}" >"$root/modules/order"
 # The command, one argument per line, with the place it runs in.
 printf '%s\n' "$@" >"$root/command"
 printf '%s\n' "$work" >"$root/work"
-cwd=$PWD
-printf '%s\n' "$cwd" >"$root/cwd"
+printf '%s\n' "$PWD" >"$root/cwd"
+# What the command's own tools read from the environment goes along.
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS GTEST_FILTER; do
+  [ -n "${!name:-}" ] && printf '%s=%s\n' "$name" "${!name}"
+done >"$root/env"
 cat >"$root/init" <<'EOF'
 #!/bin/busybox sh
 /bin/busybox --install -s /bin
@@ -95,11 +98,13 @@ mount -t tmpfs shm /newroot/dev/shm
 mount -t 9p -o trans=virtio,version=9p2000.L,cache=loose,msize=262144 vuxawork "/newroot$work" || { echo "init: cannot mount the work folder"; dmesg | tail -5; }
 # Every open after two idle seconds would cost the camera a reset.
 echo -1 >/sys/module/usbcore/parameters/autosuspend
+# env -i SETTINGS... sh -c 'cd CWD; exec COMMAND...'
 set --
+while IFS= read -r setting; do set -- "$@" "$setting"; done </env
+set -- PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp TMPDIR=/tmp LANG=C.UTF-8 "$@" \
+  /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$(cat /cwd)"
 while IFS= read -r arg; do set -- "$@" "$arg"; done </command
-cwd=$(cat /cwd)
-chroot /newroot /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp TMPDIR=/tmp \
-  VUXA_VM=1 LANG=C.UTF-8 /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$cwd" "$@" </dev/console >/dev/console 2>&1
+chroot /newroot /usr/bin/env -i "$@" </dev/console >/dev/console 2>&1
 echo $? >"/newroot$work/exit-status"
 dmesg >"/newroot$work/dmesg.txt"
 sync
@@ -112,7 +117,7 @@ rm -f "$work/exit-status"
 qemu-system-x86_64 -accel tcg -smp 1 -m 1536 -nographic -no-reboot \
   -kernel "$tree/boot/vmlinuz-$version" -initrd "$initramfs/initrd.gz" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
-  -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on \
+  -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   -virtfs "local,path=$work,mount_tag=vuxawork,security_model=none" \
   -nic none </dev/null
 [ -f "$work/exit-status" ] || { echo "boot: the guest ended without an exit status" >&2; exit 1; }

@@ -11,9 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "refusal_reasons.h"
 #include "wired_camera.h"
 
 extern char** environ;
@@ -95,6 +98,29 @@ TEST(RealDriver, ListingsAreTheSimulatedCamerasOwn) {
     }
 }
 
+// The descriptors' control bitmaps declare exactly the camera's controls:
+// the driver makes these and no others (no hue, roll or backlight).
+TEST(RealDriver, TheDriverMakesExactlyTheCamerasControls) {
+    WiredCamera cam(sim::default_state());
+    Result listed = testing_support::run("/usr/bin/v4l2-ctl", {"-d", cam.node(), "--list-ctrls"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    std::vector<std::string> names;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, id;
+        if (words >> name >> id && id.rfind("0x", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "auto_exposure", "brightness", "contrast", "exposure_time_absolute",
+                         "focus_absolute", "focus_automatic_continuous", "gain", "iris_absolute",
+                         "pan_absolute", "power_line_frequency", "saturation", "sharpness",
+                         "tilt_absolute", "white_balance_automatic", "white_balance_temperature",
+                         "zoom_absolute"}))
+        << listed.out;
+}
+
 // Writes reach the camera and read back as the driver rounds them to the
 // control's step; the tool clamps to the range first.
 TEST(RealDriver, WritesReadBackSteppedAndClamped) {
@@ -149,23 +175,9 @@ TEST(RealDriver, LocksAreExplainedAsOnTheSimulatedCamera) {
 // A refusal is worded by the camera's request error code, as the driver
 // passes it on.
 TEST(RealDriver, RefusalsSayWhatTheCameraSaid) {
-    const std::pair<sim::json, std::string> cases[] = {
-        {1, "vuxactl: the camera was not ready for zoom; try again\n"},
-        {2, "vuxactl: the camera cannot take zoom in its present state\n"},
-        {4, "vuxactl: the camera refused zoom = 250 as out of its range\n"},
-        // An invalid unit, control or request: the driver takes it for a
-        // fault of the camera's firmware (EIO).
-        {5, "vuxactl: camera rejected zoom (0xfffffffb)\n"},
-        {6, "vuxactl: camera rejected zoom (0xfffffffb)\n"},
-        {7, "vuxactl: camera rejected zoom (0xfffffffb)\n"},
-        {8, "vuxactl: the camera refused zoom = 250 as not a valid value\n"},
-        {nullptr, "vuxactl: camera rejected zoom (0xffffffe0)\n"},
-    };
-    for (const auto& [code, message] : cases) {
+    for (const auto& [code, message] : testing_support::REFUSAL_REASONS) {
         sim::json state = sim::default_state();
-        sim::json rule = refusal(1, 0x0B, "SET_CUR");
-        if (!code.is_null()) rule["code"] = code;
-        state["refuse"].push_back(rule);
+        state["refuse"].push_back(testing_support::refused_zoom(code));
         WiredCamera cam(state);
         Result r = cam.vuxactl({"set", "zoom", "250"});
         EXPECT_EQ(r.err, message) << "code " << code.dump();
