@@ -290,6 +290,11 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
         if (found.vendor != VUXA_VENDOR_ID || found.klass != USB_CLASS_VIDEO ||
             found.subclass != USB_SUBCLASS_VIDEO_CONTROL)
             continue;
+        // uvcvideo numbers a camera's nodes from 0 in the order it makes
+        // them: its capture node first, the metadata node beside it next.
+        // Only the first needs opening.
+        std::string index = read_attribute(base + "/index");
+        if (!index.empty() && index != "0") continue;
         found.name = read_attribute(iface + "interface");
         if (found.name.empty()) found.name = read_attribute(iface + "../product");
         if (!is_vuxa_interface(found)) continue;

@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "refusal_reasons.h"
@@ -119,6 +121,31 @@ TEST(RealDriver, TheDriverMakesExactlyTheCamerasControls) {
                          "tilt_absolute", "white_balance_automatic", "white_balance_temperature",
                          "zoom_absolute"}))
         << listed.out;
+}
+
+// Discovery opens the camera's capture node and leaves the metadata node
+// the driver makes beside it alone.
+TEST(RealDriver, DiscoveryLeavesTheMetadataNodeAlone) {
+    WiredCamera cam(sim::default_state());
+    std::string capture = cam.node();
+    std::string metadata = "/dev/video" + std::to_string(std::stoi(capture.substr(10)) + 1);
+    ASSERT_EQ(access(metadata.c_str(), F_OK), 0) << "no metadata node beside " << capture;
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    int captureWatch = inotify_add_watch(watch, capture.c_str(), IN_OPEN);
+    int metadataWatch = inotify_add_watch(watch, metadata.c_str(), IN_OPEN);
+    ASSERT_EQ(cam.vuxactl({"cameras"}).status, 0);
+    std::map<int, int> opens;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            auto* event = reinterpret_cast<inotify_event*>(p);
+            opens[event->wd]++;
+            p += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_GT(opens[captureWatch], 0) << "the watch saw nothing";
+    EXPECT_EQ(opens[metadataWatch], 0) << metadata << " was opened";
 }
 
 // Writes reach the camera and read back as the driver rounds them to the
