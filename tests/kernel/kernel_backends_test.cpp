@@ -500,6 +500,21 @@ TEST(V4l2, DriverRoundsToTheStepAndTheStatusIsTheErrno) {
         << listing.out;
 }
 
+// Beside each capture node the driver makes a metadata node; discovery
+// never needs to open it, and a camera is listed once, by its capture node.
+TEST(V4l2, TheMetadataNodeIsLeftAlone) {
+    SimCamera cam;
+    Result listed = beside(cam, {"--usbfs-busy"}, {testing_support::vuxactl_path(), "cameras"});
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(listed.out,
+              "id               name             node                     backend   state\n"
+              "1-1              Vuxa Core        /dev/video0              v4l2      ready\n");
+    // It is there all the same: another program that asks sees what it is.
+    Result info = beside(cam, {}, {"v4l2-ctl", "-d", "/dev/video64", "--info"});
+    EXPECT_NE(info.out.find("Metadata Capture"), std::string::npos) << info.out << info.err;
+    EXPECT_NE(info.err.find("the metadata node was queried"), std::string::npos);
+}
+
 TEST(Libusb, DriverOwningTheInterfaceIsNamed) {
     SimCamera cam;
     Result r = beside(cam, {"--usbfs-busy"}, {testing_support::vuxactl_path()},

@@ -30,6 +30,7 @@
 #include <glib.h>
 #include <grp.h>
 #include <linux/usbdevice_fs.h>
+#include <linux/videodev2.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -255,6 +256,32 @@ gboolean videoIoctl(UMockdevIoctlBase* node, UMockdevIoctlClient* client) {
     return TRUE;
 }
 
+// The metadata node beside the capture node: uvcvideo's, with no controls.
+// Discovery has no need to open it; a query of it is said on stderr, which
+// the tests see.
+gboolean metadataIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client) {
+    fprintf(stderr, "kernel_camera: the metadata node was queried\n");
+    if (umockdev_ioctl_client_get_request(client) != VIDIOC_QUERYCAP) {
+        umockdev_ioctl_client_complete(client, -1, ENOTTY);
+        return TRUE;
+    }
+    GError* error = nullptr;
+    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0,
+                                                          sizeof(v4l2_capability), &error);
+    if (!data) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return TRUE;
+    }
+    auto* cap = reinterpret_cast<v4l2_capability*>(data->data);
+    memset(cap, 0, sizeof *cap);
+    strcpy(reinterpret_cast<char*>(cap->driver), "uvcvideo");
+    cap->device_caps = V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING;
+    cap->capabilities = cap->device_caps | V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_DEVICE_CAPS;
+    umockdev_ioctl_client_complete(client, 0, 0);
+    return TRUE;
+}
+
 // One device node answering ioctls with `handle`.
 using Handler = gboolean (*)(UMockdevIoctlBase*, UMockdevIoctlClient*);
 G_DECLARE_FINAL_TYPE(IoctlNode, ioctl_node, VUXA, IOCTL_NODE, UMockdevIoctlBase)
@@ -320,9 +347,12 @@ bool plug(UMockdevTestbed* testbed, size_t k, bool taken, GError** error) {
     std::string records =
         kernel::records(cameras[k].interface, static_cast<int>(k), cameras[k].uvcVersion);
     std::string video = "/dev/video" + std::to_string(k);
+    std::string metadata = "/dev/video" + std::to_string(kernel::METADATA_NODES + k);
     return umockdev_testbed_add_from_string(testbed, records.c_str(), error) &&
            umockdev_testbed_attach_ioctl(testbed, video.c_str(),
                                          node(videoIoctl, k, taken && k == 0), error) &&
+           umockdev_testbed_attach_ioctl(testbed, metadata.c_str(), node(metadataIoctl, k),
+                                         error) &&
            umockdev_testbed_attach_ioctl(testbed, usbfsNode(k).c_str(), node(usbfsIoctl, k), error);
 }
 
@@ -349,6 +379,9 @@ void control(UMockdevTestbed* testbed, std::string fifo) {
                 umockdev_testbed_uevent(testbed, path.c_str(), "remove");
             umockdev_testbed_detach_ioctl(testbed, ("/dev/video" + std::to_string(k)).c_str(),
                                           nullptr);
+            umockdev_testbed_detach_ioctl(
+                testbed, ("/dev/video" + std::to_string(kernel::METADATA_NODES + k)).c_str(),
+                nullptr);
             umockdev_testbed_detach_ioctl(testbed, usbfsNode(k).c_str(), nullptr);
             for (const std::string& path : paths)
                 umockdev_testbed_remove_device(testbed, path.c_str());

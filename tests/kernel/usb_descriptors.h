@@ -1,8 +1,9 @@
 // The emulated camera as the kernel shows it in sysfs: the USB device with
 // its descriptors (the camera's own, as on the wire), its video control
 // interface, and the video node the UVC driver made for it; as umockdev
-// records. The metadata node uvcvideo makes beside each capture node is
-// left out (the tests on the real driver meet it).
+// records, and the metadata node uvcvideo makes beside each capture node
+// (numbered here from METADATA_NODES on, so that capture nodes keep the
+// numbers tests name; the real driver gives it the next number).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include "usb_port.h"
 
 namespace kernel {
+
+constexpr int METADATA_NODES = 64;
 
 inline std::string hex(const std::vector<uint8_t>& bytes) {
     std::string out;
@@ -66,7 +69,14 @@ inline std::string records(const UsbInterface& vc, int index, uint16_t uvc) {
     std::string serial;
     for (char c : vc.serial) serial += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : std::string(1, c);
     if (!serial.empty()) serial = "A: serial=" + serial + "\n";
-    return "P: " + iface + "/video4linux/" + video + "\nN: " + video +
+    const std::string metadata = "video" + std::to_string(METADATA_NODES + index);
+    return "P: " + iface + "/video4linux/" + metadata + "\nN: " + metadata +
+           "=00\nE: DEVNAME=/dev/" + metadata + "\nE: SUBSYSTEM=video4linux\nL: device=../../../" +
+           ifname + "\nA: name=" + vc.name +
+           "\nA: index=1\nA: dev=81:" + std::to_string(METADATA_NODES + index) +
+           "\n\n"
+           "P: " +
+           iface + "/video4linux/" + video + "\nN: " + video +
            "=00\n"
            "E: DEVNAME=/dev/" +
            video +
