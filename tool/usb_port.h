@@ -98,7 +98,7 @@ enum class Refusal {
     not_ready,     // not ready for it now
     wrong_state,   // not in its present state
     out_of_range,  // the value is out of its range
-    invalid,       // not a valid value (or unit, control, request)
+    invalid,       // not a valid value
     gone,          // the camera is no longer there
     timed_out,     // the camera did not answer in time
     busy,          // another program holds the camera (V4L2 priority)

@@ -340,8 +340,9 @@ bool V4l2Port::open(size_t index, std::string&) {
 
 // uvcvideo passes on the camera's reason for a stall (its request error
 // code) as an errno: not ready EBUSY, wrong state EILSEQ, out of range
-// ERANGE, an invalid unit, control, request or value EINVAL, no reason
-// EPIPE. A camera pulled out mid-request fails it with ESHUTDOWN.
+// ERANGE, an invalid value EINVAL; an invalid unit, control or request is
+// EIO (a fault of the camera's firmware, to the driver), no reason EPIPE.
+// A camera pulled out mid-request fails it with ESHUTDOWN.
 Refusal V4l2Port::refusal(uint32_t status) const {
     if (status == NOT_CARRIED) return Refusal::not_carried;
     if (status == DRIVER_REFUSED) return Refusal::driver;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/videodev2.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +213,21 @@ TEST(RealDriver, RefusalsSayWhatTheCameraSaid) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
     }
+}
+
+// Another program holding the node's priority is named as such, not taken
+// for a camera that is not ready (both are EBUSY to V4L2).
+TEST(RealDriver, AnotherProgramsPriorityIsNamed) {
+    WiredCamera cam(sim::default_state());
+    int held = open(cam.node().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    v4l2_priority record = V4L2_PRIORITY_RECORD;
+    ASSERT_EQ(ioctl(held, VIDIOC_S_PRIORITY, &record), 0);
+    Result r = cam.vuxactl({"set", "zoom", "250"});
+    EXPECT_EQ(r.err, "vuxactl: another program has priority on the camera; zoom was not written\n");
+    EXPECT_EQ(r.status, 1);
+    close(held);
+    EXPECT_EQ(cam.vuxactl({"set", "zoom", "250"}).out, "zoom = 250\n");
 }
 
 // The driver offers the power line's Auto only to UVC 1.5 cameras.

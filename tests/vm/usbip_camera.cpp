@@ -218,8 +218,7 @@ int32_t standard(Camera& cam, const uint8_t* s, std::vector<uint8_t>& answer) {
 
 // The probe and commit controls of the streaming interface: the camera
 // offers one format, so whatever the host proposes comes back as it.
-int32_t streaming(Camera& cam, const uint8_t* s, const std::vector<uint8_t>& out,
-                  std::vector<uint8_t>& answer) {
+int32_t streaming(Camera& cam, const uint8_t* s, std::vector<uint8_t>& answer) {
     uint8_t request = s[1], selector = s[3];
     if (selector != 1 && selector != 2) return -EPIPE;
     switch (request) {
@@ -245,12 +244,12 @@ int32_t streaming(Camera& cam, const uint8_t* s, const std::vector<uint8_t>& out
             answer = {0x03};
             return 0;
         default:
-            (void)out;
             return -EPIPE;
     }
 }
 
-// One control transfer. Returns false when the camera left it unanswered.
+// One control transfer: answered at once, left hanging (a camera that does
+// not answer, until the host unlinks it), or the camera gone.
 void control(Camera& cam, uint32_t seqnum, const uint8_t* s, const std::vector<uint8_t>& out) {
     uint8_t type = s[0];
     uint16_t index = static_cast<uint16_t>(s[4] | s[5] << 8);
@@ -261,7 +260,7 @@ void control(Camera& cam, uint32_t seqnum, const uint8_t* s, const std::vector<u
         status = standard(cam, s, answer);
     } else if ((type & 0x60) == 0x20 && (type & 0x1F) == 1 &&
                (index & 0xFF) == cam.facts.control_interface + 1) {
-        status = streaming(cam, s, out, answer);
+        status = streaming(cam, s, answer);
     } else {
         std::vector<uint8_t> data(std::max<size_t>(length, 8), 0);
         if (!(type & 0x80)) std::copy(out.begin(), out.end(), data.begin());
