@@ -136,8 +136,12 @@ void Camera::readListing(quint64 generation, bool looked, std::function<void()> 
 void Camera::failListing(const Runner::Output& result) {
     restore_.abort();
     QString why = result.reason();
-    if (why.startsWith(QLatin1String(messages::NOT_ANSWERING)) ||
-        why.startsWith(QLatin1String(messages::NOTHING_READ)))
+    // A run the watchdog ended was a camera that did not answer, not a
+    // missing one.
+    if (result.stopped)
+        setStatus({Status::notAnswering, QLatin1String(messages::NOT_ANSWERING)});
+    else if (why.startsWith(QLatin1String(messages::NOT_ANSWERING)) ||
+             why.startsWith(QLatin1String(messages::NOTHING_READ)))
         setStatus({Status::notAnswering, why});
     else
         setStatus(

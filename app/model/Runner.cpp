@@ -144,7 +144,7 @@ void Runner::startNext() {
                 if (process != current_) return;
                 finish({status == QProcess::NormalExit && code == 0,
                         decoded(process->readAllStandardOutput()),
-                        decoded(process->readAllStandardError())});
+                        decoded(process->readAllStandardError()), stage_ != Stage::running});
             });
     process->start();
     if (current_ == process) watchdog_.start(watchdogMs_);
@@ -168,7 +168,7 @@ void Runner::onWatchdog() {
     } else {
         // Still not reaped: deliver what arrived and let the queue move on.
         finish({false, decoded(current_->readAllStandardOutput()),
-                decoded(current_->readAllStandardError())});
+                decoded(current_->readAllStandardError()), true});
     }
 }
 

@@ -29,6 +29,7 @@ class Runner : public QObject {
         bool ok = false;
         QString out;
         QString err;
+        bool stopped = false;  // ended by the watchdog
         // Standard error without the tool's and the script's prefixes
         // ("ERROR: vuxactl: ..." from the script loses both).
         QString reason() const;
@@ -74,7 +75,10 @@ class Runner : public QObject {
     QProcess* current_ = nullptr;
     Job job_;
     QTimer watchdog_;
-    int watchdogMs_ = 10000;
+    // Room for a camera that stops answering: through V4L2 each request
+    // waits the driver's five seconds, and one queued behind another
+    // program's waits for that one's too.
+    int watchdogMs_ = 20000;
     enum class Stage { running, terminating, killed };
     Stage stage_ = Stage::running;
 };

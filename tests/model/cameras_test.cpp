@@ -14,6 +14,7 @@ class CamerasTest : public QObject {
     void keptValuesReachOnlyTheirCamera();
     void choosingACameraAddressesItAndIsRemembered();
     void cameraThatStopsAnsweringIsShownSoAndRecovers();
+    void cameraSlowerThanTheWatchdogIsNotAnswering();
     void cameraThatAnswersNoReadIsNotAnswering();
     void unusableCameraIsShownWithItsReasonAndNeverReplaced();
     void pollsListTheCamerasOnlyWhenTheyMayHaveChanged();
@@ -145,6 +146,20 @@ void CamerasTest::cameraThatStopsAnsweringIsShownSoAndRecovers() {
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
     QCOMPARE(camera.number("zoom"), 100);
     poller.cancel();
+}
+
+// A listing slower than the watchdog (requests queued behind another
+// program's that time out) is a camera not answering, not a missing one.
+void CamerasTest::cameraSlowerThanTheWatchdogIsNotAnswering() {
+    Rig rig;
+    Camera camera(rig.tools);
+    settle(camera);
+    QCOMPARE(camera.status().kind, Camera::Status::connected);
+    camera.runner().setWatchdog(300);
+    rig.camera.edit([](sim::json& s) { s["delay_ms"] = 500; });
+    settle(camera);
+    QCOMPARE(camera.status().kind, Camera::Status::notAnswering);
+    QCOMPARE(camera.status().message, QString("camera did not answer in time"));
 }
 
 void CamerasTest::cameraThatAnswersNoReadIsNotAnswering() {
