@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command inside Debian's own kernel under QEMU, with this machine's
-# root filesystem mounted read-only over 9p and WORK writable at the same
-# path, so the guest runs the build tree's binaries as they are. The kernel
+# root filesystem mounted read-only over 9p and WORK (the build tree, say)
+# writable at the same path, so the guest runs the build tree's binaries as
+# they are. The guest's /tmp is its own: only what lies in WORK is seen
+# there, wherever the tree is. The kernel
 # package is fetched with apt into CACHE once and unpacked there; the
 # initramfs (static busybox, the modules the guest needs and theirs) is
 # built each time, which takes a fraction of a second. Ends with the
 # command's exit status; the guest's console goes to standard output and
-# its kernel log to WORK/dmesg.txt.
+# its kernel log to WORK/vm-dmesg.txt.
 #   boot.sh CACHE WORK COMMAND [ARG...]
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: boot.sh CACHE WORK COMMAND [ARG...]" >&2; exit 2; }
@@ -102,23 +104,23 @@ echo -1 >/sys/module/usbcore/parameters/autosuspend
 set --
 while IFS= read -r setting; do set -- "$@" "$setting"; done </env
 set -- PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp TMPDIR=/tmp LANG=C.UTF-8 "$@" \
-  /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$(cat /cwd)"
+  /bin/sh -c 'cd "$1" 2>/dev/null || cd "$2"; shift 2 && exec "$@"' sh "$(cat /cwd)" "$work"
 while IFS= read -r arg; do set -- "$@" "$arg"; done </command
 chroot /newroot /usr/bin/env -i "$@" </dev/console >/dev/console 2>&1
-echo $? >"/newroot$work/exit-status"
-dmesg >"/newroot$work/dmesg.txt"
+echo $? >"/newroot$work/vm-exit-status"
+dmesg >"/newroot$work/vm-dmesg.txt"
 sync
 poweroff -f
 EOF
 chmod +x "$root/init"
 (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$initramfs/initrd.gz"
 
-rm -f "$work/exit-status"
+rm -f "$work/vm-exit-status"
 qemu-system-x86_64 -accel tcg -smp 1 -m 1536 -nographic -no-reboot \
   -kernel "$tree/boot/vmlinuz-$version" -initrd "$initramfs/initrd.gz" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   -virtfs "local,path=$work,mount_tag=vuxawork,security_model=none" \
   -nic none </dev/null
-[ -f "$work/exit-status" ] || { echo "boot: the guest ended without an exit status" >&2; exit 1; }
-exit "$(cat "$work/exit-status")"
+[ -f "$work/vm-exit-status" ] || { echo "boot: the guest ended without an exit status" >&2; exit 1; }
+exit "$(cat "$work/vm-exit-status")"
