@@ -19,8 +19,8 @@ void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
 }
 
 // Each bit of a unit's control bitmap stands for one of its controls, in
-// the order the UVC specification lists them for that kind of unit (not
-// the selectors' order); these are the Vuxa's.
+// the order USB Video Class defines for that kind of unit (not the
+// selectors' order); these are the Vuxa's.
 constexpr uint8_t TERMINAL_CONTROLS[] = {
     0xAA,  // D1 AE mode, D3 exposure time, D5 focus, D7 iris
     0x0A,  // D9 zoom, D11 pan/tilt

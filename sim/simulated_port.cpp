@@ -274,6 +274,7 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
         data[0] = bRequest == 0x86 ? 0x01 : error_code_;
         return 0;
     }
+    error_code_ = NO_ERROR;  // until a stall says otherwise
     json* c = find_control(cam, unit, selector);
     if (!c) return stall(INVALID_CONTROL);
     int size = (*c)["size"].get<int>();
@@ -306,20 +307,17 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
 
     if (bRequest == 0x86) {
         data[0] = moves_by_itself(unit, selector) ? 0x0B : 0x03;  // GET, SET (and auto-update)
-        error_code_ = NO_ERROR;
         return 0;
     }
     if (bRequest == 0x85) {
         data[0] = static_cast<uint8_t>(size);
         data[1] = 0;
-        error_code_ = NO_ERROR;
         return 0;
     }
     if (get) {
         const char* field = field_for(bRequest);
         if (!c->contains(field)) return stall(INVALID_REQUEST);
         encode((*c)[field], size, data);
-        error_code_ = NO_ERROR;
         return 0;
     }
     // Read-modify-write against the file, checked against the fresh state so
@@ -349,7 +347,6 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
     }
     if (gone) return GONE;
     if (code != NO_ERROR) return stall(code);
-    error_code_ = NO_ERROR;
     reload_if_changed();
     return 0;
 }

@@ -98,6 +98,11 @@ void toBytes(uint8_t* data, const Control& c, int64_t value) {
         data[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
 }
 
+// Where the driver keeps the camera's answer to `request` for `c`.
+uint32_t cacheKey(const Control& c, uint8_t request) {
+    return uint32_t{c.unit} << 16 | uint32_t{c.selector} << 8 | request;
+}
+
 void copyName(uint8_t* to, size_t size, const char* name) {
     strncpy(reinterpret_cast<char*>(to), name, size - 1);
 }
@@ -109,7 +114,7 @@ int UvcDriver::uvc(uint8_t request, const Control& c, uint8_t* data) {
     // control is auto-update (by its own table or the camera's GET_INFO):
     // a value the camera changes by itself is not seen, a refusal of a
     // kept answer never reaches the camera.
-    uint32_t key = uint32_t{c.unit} << 16 | uint32_t{c.selector} << 8 | request;
+    uint32_t key = cacheKey(c, request);
     bool kept = request == UVC_GET_MIN || request == UVC_GET_MAX || request == UVC_GET_RES ||
                 request == UVC_GET_DEF || (request == UVC_GET_CUR && !autoUpdate(c));
     if (kept) {
@@ -166,7 +171,7 @@ int UvcDriver::uvc(uint8_t request, const Control& c, uint8_t* data) {
     }
     // A value written is kept as the current one.
     if (request == UVC_SET_CUR && !autoUpdate(c))
-        key = key - UVC_SET_CUR + UVC_GET_CUR;
+        key = cacheKey(c, UVC_GET_CUR);
     else if (!kept)
         return 0;
     std::array<uint8_t, 8> bytes{};
@@ -181,18 +186,23 @@ bool UvcDriver::autoUpdate(const Control& c) {
                         c.selector == 0x0B || c.selector == 0x0D))
         return true;
     if (c.unit == 5 && c.selector == 0x0A) return true;
+    uint8_t flags = 0;
+    return info(c, &flags) && (flags & 0x08);
+}
+
+bool UvcDriver::info(const Control& c, uint8_t* flags) {
     // Asked once, as the driver does when it binds.
-    uint32_t key = uint32_t{c.unit} << 16 | uint32_t{c.selector} << 8 | UVC_GET_INFO;
-    auto found = cache_.find(key);
+    auto found = cache_.find(cacheKey(c, UVC_GET_INFO));
     if (found == cache_.end()) {
-        std::array<uint8_t, 8> info{};
+        std::array<uint8_t, 8> answer{};
         if (camera_.control_request(0xA1, UVC_GET_INFO, static_cast<uint16_t>(c.selector << 8),
                                     static_cast<uint16_t>(c.unit << 8 | interface_), 1,
-                                    info.data()) != 0)
+                                    answer.data()) != 0)
             return false;
-        found = cache_.emplace(key, info).first;
+        found = cache_.emplace(cacheKey(c, UVC_GET_INFO), answer).first;
     }
-    return found->second[0] & 0x08;
+    *flags = found->second[0];
+    return true;
 }
 
 int UvcDriver::value(const Control& c, uint8_t request, int64_t* out) {
@@ -254,12 +264,8 @@ int UvcDriver::query(v4l2_query_ext_ctrl* q) {
         const Control& c = *candidate;
         if (next ? c.id <= id : c.id != id) continue;
         // A control the camera does not have is not there.
-        uint8_t info = 0;
-        uint8_t data[8];
-        if (camera_.control_request(0xA1, UVC_GET_INFO, static_cast<uint16_t>(c.selector << 8),
-                                    static_cast<uint16_t>(c.unit << 8 | interface_), 1, data) != 0)
-            continue;
-        info = data[0];
+        uint8_t flags = 0;
+        if (!info(c, &flags)) continue;
         Range r;
         if (int err = range(c, &r)) return err;
         memset(q, 0, sizeof *q);
@@ -275,7 +281,7 @@ int UvcDriver::query(v4l2_query_ext_ctrl* q) {
         q->elems = 1;
         q->elem_size = 4;
         q->nr_of_dims = 0;
-        if (!(info & 0x02)) q->flags |= V4L2_CTRL_FLAG_READ_ONLY;
+        if (!(flags & 0x02)) q->flags |= V4L2_CTRL_FLAG_READ_ONLY;
         if (inactive(c)) q->flags |= V4L2_CTRL_FLAG_INACTIVE;
         return 0;
     }

@@ -63,6 +63,8 @@ class UvcDriver {
     int uvc(uint8_t request, const Control& c, uint8_t* data);
     int value(const Control& c, uint8_t request, int64_t* out);
     bool autoUpdate(const Control& c);
+    // The control's GET_INFO flags; false when the camera has no such control.
+    bool info(const Control& c, uint8_t* flags);
     int range(const Control& c, Range* out);
     bool inactive(const Control& c);
     int query(v4l2_query_ext_ctrl* q);

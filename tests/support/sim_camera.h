@@ -23,7 +23,7 @@ class SimCamera {
     void edit(const std::function<void(sim::json&)>& change);
 
     // The control entry at (unit, selector); throws when the camera lacks it.
-    sim::json& control(sim::json& state, int unit, int selector);
+    static sim::json& control(sim::json& state, int unit, int selector);
     void set_cur(int unit, int selector, const sim::json& value);
     void erase_field(int unit, int selector, const std::string& field);
     void refuse(const sim::json& unit, const sim::json& selector, const std::string& request);

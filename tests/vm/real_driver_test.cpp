@@ -31,9 +31,7 @@ using Command = std::vector<std::string>;
 namespace {
 
 sim::json& control(sim::json& state, int unit, int selector) {
-    for (sim::json& c : state["controls"])
-        if (c["unit"] == unit && c["selector"] == selector) return c;
-    throw std::runtime_error("no such control");
+    return testing_support::SimCamera::control(state, unit, selector);
 }
 
 sim::json refusal(int unit, int selector, const char* request,

@@ -140,7 +140,8 @@ void unplug(Camera& cam) {
     fprintf(stderr, "usbip_camera: %s unplugged\n", cam.port.c_str());
 }
 
-bool plug(Camera& cam, const std::string& state_path, size_t index) {
+// Plugs in `camera`, as the state file at `state_path` describes it now.
+bool plug(Camera& cam, const std::string& state_path, const sim::json& camera) {
     int port = vhci_port(cam.port);
     if (port < 0) {
         fprintf(stderr, "usbip_camera: port %s cannot be reached (1-1 to 1-15 only)\n",
@@ -155,9 +156,7 @@ bool plug(Camera& cam, const std::string& state_path, size_t index) {
     size_t at = 0;
     while (at < listed.size() && listed[at].port != cam.port) at++;
     if (at == listed.size() || !uvc->open(at, error)) return false;
-    sim::json state;
-    if (auto loaded = sim::load_state(state_path, error)) state = *loaded;
-    cam.facts = sim::device_facts(sim::camera_at(state, index));
+    cam.facts = sim::device_facts(camera);
     cam.probe = default_probe(cam.facts.uvc_version);
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
@@ -406,7 +405,7 @@ int main(int argc, char** argv) {
                     }
                     bool wanted = c.value("connected", true) && c.contains("interfaces") &&
                                   !c["interfaces"].empty();
-                    if (wanted && cam->fd < 0) plug(*cam, path, i);
+                    if (wanted && cam->fd < 0) plug(*cam, path, c);
                     if (!wanted && cam->fd >= 0) unplug(*cam);
                 }
             } else {
