@@ -80,7 +80,12 @@ def pump(seconds):
 def wait_for(what, predicate, seconds=15):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        result = predicate()
+        try:
+            result = predicate()
+        except GLib.GError:
+            # An object went while the tree was walked (the window is still
+            # building itself): not there yet.
+            result = None
         if result:
             return result
         pump(0.2)
