@@ -637,13 +637,7 @@ EmptyState::EmptyState(const QString& title, const QString& systemImage, const Q
     auto* text = new QLabel(message);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    // A fixed width lets the wrapped text take the height it needs.
-    int width = std::min(380, text->fontMetrics().horizontalAdvance(message) + 8);
-    text->setFixedWidth(width);
-    text->setMinimumHeight(
-        text->fontMetrics()
-            .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignCenter, message)
-            .height());
+    text_ = text;
     QPalette muted = text->palette();
     muted.setColor(QPalette::WindowText, dim);
     text->setPalette(muted);
@@ -658,7 +652,38 @@ EmptyState::EmptyState(const QString& title, const QString& systemImage, const Q
         stack->addWidget(actions, 0, Qt::AlignHCenter);
     }
     auto* outer = new QVBoxLayout(this);
+    // The text wraps to whatever width the pane has: the layout may not make
+    // the widest line the pane's minimum.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
     outer->addStretch(1);
     outer->addLayout(stack);
     outer->addStretch(1);
+    fitText();
+}
+
+QSize EmptyState::minimumSizeHint() const {
+    QSize least = layout()->minimumSize();
+    return {std::min(least.width(), 120), least.height()};
+}
+
+void EmptyState::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitText();
+}
+
+// A fixed width lets the wrapped text take the height it needs: a readable
+// measure, narrowed to the room there is.
+void EmptyState::fitText() {
+    const QString message = text_->text();
+    int room = contentsRect().width() - layout()->contentsMargins().left() -
+               layout()->contentsMargins().right();
+    int width = std::min(380, text_->fontMetrics().horizontalAdvance(message) + 8);
+    if (room > 0) width = std::min(width, room);
+    width = std::max(width, 40);
+    if (width == text_->width() && text_->minimumWidth() == width) return;
+    text_->setFixedWidth(width);
+    text_->setMinimumHeight(
+        text_->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignCenter, message)
+            .height());
 }

@@ -153,6 +153,14 @@ class EmptyState : public QWidget {
   public:
     EmptyState(const QString& title, const QString& systemImage, const QString& message,
                QWidget* actions = nullptr, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void fitText();
+    QLabel* text_;
 };
 
 // The secondary (dimmed) text colour of a palette.

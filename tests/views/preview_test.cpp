@@ -33,6 +33,7 @@ class PreviewTest : public QObject {
     void minimisedWindowHoldsNoStream();
     void pictureSharedThroughPipeWire();
     void panePlaceholders();
+    void placeholderWrapsWithinThePane();
 
   private:
     void plug(bool connected);
@@ -391,6 +392,41 @@ void PreviewTest::panePlaceholders() {
         texts.contains("Vuxa Control may not open the camera\u2019s video device. Add your "
                        "user to the video group, then log in again."));
     QVERIFY(denied.shown()->findChildren<QPushButton*>().isEmpty());
+}
+
+// However narrow the pane, every line of its text is inside it, and the text
+// has the height its wrapped lines need.
+void PreviewTest::placeholderWrapsWithinThePane() {
+    Camera camera({VUXACTL_PATH, {}, QDir::tempPath()});
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY(done);
+    Preview::Platform none = Preview::systemPlatform();
+    none.videoInputs = [] { return QList<platform::VideoDevice>(); };
+    PreviewPane pane(camera, none);
+    pane.show();
+    pane.preview()->cancelSearch();
+    QTRY_COMPARE(pane.preview()->state(), Preview::State::noVideo);
+    // Inside the pane, and as tall as its wrapped lines.
+    auto fits = [&pane](QLabel* label) {
+        QRect inPane(label->mapTo(&pane, QPoint(0, 0)), label->size());
+        if (inPane.left() < 0 || inPane.right() >= pane.width()) return false;
+        if (!label->wordWrap()) return true;
+        return label->height() >= label->fontMetrics()
+                                      .boundingRect(QRect(0, 0, label->width(), 10000),
+                                                    Qt::TextWordWrap | Qt::AlignCenter,
+                                                    label->text())
+                                      .height();
+    };
+    for (int width : {520, 330, 260, 180}) {
+        pane.resize(width, 300);
+        QTRY_COMPARE(pane.width(), width);  // the text does not hold the pane wide
+        for (QLabel* label : pane.shown()->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                QTRY_VERIFY2(
+                    fits(label),
+                    qPrintable(QStringLiteral("%1 at width %2").arg(label->text()).arg(width)));
+    }
 }
 
 QTEST_MAIN(PreviewTest)
