@@ -1,6 +1,8 @@
 #include "DeviceEvents.h"
 
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -9,7 +11,63 @@
 
 #include <cstring>
 
+// Quiet long enough for the several video nodes of one camera to arrive
+// together.
+constexpr int QUIET_MS = 300;
+// A USB camera's driver makes its video nodes well within this (it asks
+// the camera about every control first); a camera no driver takes makes
+// none, and is passed on after it.
+constexpr int AWAIT_MS = 3000;
+// Without udev: how often the attached devices are looked at.
+constexpr int LOOK_MS = 3000;
+
+static const QRegularExpression& usbDeviceName() {
+    static const QRegularExpression name(QStringLiteral("^\\d+-[\\d.]+$"));
+    return name;
+}
+
+// The USB device a device path lies under, by its kernel name ("1-4.2"): a
+// video node's path passes through its camera's.
+static QString portOf(const QString& devpath) {
+    const QStringList parts = devpath.split(QLatin1Char('/'));
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+        if (usbDeviceName().match(*part).hasMatch()) return *part;
+    return {};
+}
+
+// Whether a USB device has a video interface: a driver will make video
+// nodes of it.
+static bool hasVideoInterface(udev_device* device) {
+    if (const char* interfaces = udev_device_get_property_value(device, "ID_USB_INTERFACES"))
+        return strstr(interfaces, ":0e01") != nullptr;
+    const QString path = QString::fromUtf8(udev_device_get_syspath(device));
+    for (const QFileInfo& entry : QDir(path).entryInfoList({QStringLiteral("*:*")}, QDir::Dirs)) {
+        QFile klass(entry.filePath() + QStringLiteral("/bInterfaceClass"));
+        if (klass.open(QIODevice::ReadOnly) && klass.readAll().trimmed() == "0e") return true;
+    }
+    return false;
+}
+
+// Each USB device by its port, with the number the bus gave it (a new one
+// at every plug), and each video node with its port.
+static QHash<QString, QString> attachedNow() {
+    QHash<QString, QString> now;
+    const QString usb = QStringLiteral("/sys/bus/usb/devices");
+    for (const QString& name : QDir(usb).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!usbDeviceName().match(name).hasMatch()) continue;
+        QFile number(usb + QLatin1Char('/') + name + QStringLiteral("/devnum"));
+        if (number.open(QIODevice::ReadOnly)) now.insert(name, number.readAll().trimmed());
+    }
+    const QString video = QStringLiteral("/sys/class/video4linux");
+    for (const QFileInfo& node : QDir(video).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        now.insert(node.fileName(), portOf(node.canonicalFilePath()));
+    return now;
+}
+
 DeviceEvents::DeviceEvents(QObject* parent) : QObject(parent) {
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(QUIET_MS);
+    connect(&quiet_, &QTimer::timeout, this, &DeviceEvents::settle);
     udev_ = udev_new();
     if (udev_) monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
     if (monitor_ &&
@@ -22,8 +80,19 @@ DeviceEvents::DeviceEvents(QObject* parent) : QObject(parent) {
     if (monitor_) {
         notifier_ = new QSocketNotifier(udev_monitor_get_fd(monitor_), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &DeviceEvents::readDevices);
-    } else {
-        qInfo("Device events are not available: plugging a camera in is noticed later");
+        // The monitor hears only what the udev daemon passes on.
+        udev_queue* queue = udev_queue_new(udev_);
+        watching_ = queue && udev_queue_get_udev_is_active(queue);
+        if (queue) udev_queue_unref(queue);
+    }
+    if (!watching_) {
+        qInfo(
+            "udev is not running, so no device events come: USB devices are looked at every "
+            "%d seconds instead",
+            LOOK_MS / 1000);
+        seen_ = attachedNow();
+        connect(&looking_, &QTimer::timeout, this, &DeviceEvents::look);
+        looking_.start(LOOK_MS);
     }
     // Only the login manager's own signal counts: the connection matches the
     // sender against the name's owner. Without a system bus (a container, a
@@ -43,31 +112,90 @@ DeviceEvents::~DeviceEvents() {
     if (udev_) udev_unref(udev_);
 }
 
-// The USB device a device path lies under, by its kernel name ("1-4.2"): a
-// video node's path passes through its camera's.
-static QString portOf(const char* devpath) {
-    static const QRegularExpression usbDevice(QStringLiteral("^\\d+-[\\d.]+$"));
-    const QStringList parts = QString::fromUtf8(devpath).split(QLatin1Char('/'));
-    for (auto part = parts.crbegin(); part != parts.crend(); ++part)
-        if (usbDevice.match(*part).hasMatch()) return *part;
-    return {};
-}
-
 void DeviceEvents::readDevices() {
-    bool changed = false;
-    QStringList gone;
     // The socket does not block: every event queued is read now.
     while (udev_device* device = udev_monitor_receive_device(monitor_)) {
         const char* action = udev_device_get_action(device);
-        if (action && !strcmp(action, "add")) changed = true;
-        if (action && !strcmp(action, "remove")) {
-            changed = true;
-            QString port = portOf(udev_device_get_devpath(device));
-            if (!port.isEmpty() && !gone.contains(port)) gone << port;
+        bool added = action && !strcmp(action, "add");
+        bool removed = action && !strcmp(action, "remove");
+        if (added || removed) {
+            changed_ = true;
+            const QString port = portOf(QString::fromUtf8(udev_device_get_devpath(device)));
+            const char* subsystem = udev_device_get_subsystem(device);
+            bool video = subsystem && !strcmp(subsystem, "video4linux");
+            if (removed && !port.isEmpty() && !gone_.contains(port)) gone_ << port;
+            // A camera comes as its USB device, then its video nodes once
+            // the driver has them; it goes the other way round.
+            if (!port.isEmpty() && added) {
+                if (video)
+                    arriving_.remove(port);
+                else if (hasVideoInterface(device))
+                    arriving_.insert(port);
+            }
+            if (!port.isEmpty() && removed) {
+                if (video)
+                    leaving_.insert(port);
+                else
+                    leaving_.remove(port);
+            }
         }
         udev_device_unref(device);
     }
-    if (changed) emit devicesChanged(gone);
+    if (!changed_) return;
+    if ((!arriving_.isEmpty() || !leaving_.isEmpty()) && !awaiting_.isValid()) awaiting_.start();
+    quiet_.start();
+}
+
+void DeviceEvents::settle() {
+    bool awaited = !arriving_.isEmpty() || !leaving_.isEmpty();
+    if (awaited && awaiting_.isValid() && !awaiting_.hasExpired(AWAIT_MS)) {
+        quiet_.start();
+        return;
+    }
+    arriving_.clear();
+    leaving_.clear();
+    awaiting_.invalidate();
+    changed_ = false;
+    emit devicesChanged(std::exchange(gone_, {}));
+}
+
+// A USB device with a video interface whose video nodes are not there yet.
+static bool nodesToCome(const QHash<QString, QString>& attached) {
+    for (auto entry = attached.cbegin(); entry != attached.cend(); ++entry) {
+        const QString& port = entry.key();
+        if (!usbDeviceName().match(port).hasMatch()) continue;
+        bool video = false;
+        const QString path = QStringLiteral("/sys/bus/usb/devices/") + port;
+        for (const QString& interface :
+             QDir(path).entryList({port + QStringLiteral(":*")}, QDir::Dirs)) {
+            QFile klass(path + QLatin1Char('/') + interface + QStringLiteral("/bInterfaceClass"));
+            video = video || (klass.open(QIODevice::ReadOnly) && klass.readAll().trimmed() == "0e");
+        }
+        if (video && !attached.values().contains(port)) return true;
+    }
+    return false;
+}
+
+void DeviceEvents::look() {
+    QHash<QString, QString> now = attachedNow();
+    if (now == seen_) return;
+    // Seen between its USB device and its video nodes: looked at again soon,
+    // so that one plug is one change.
+    if (nodesToCome(now) && !(awaiting_.isValid() && awaiting_.hasExpired(AWAIT_MS))) {
+        if (!awaiting_.isValid()) awaiting_.start();
+        QTimer::singleShot(QUIET_MS, this, &DeviceEvents::look);
+        return;
+    }
+    awaiting_.invalidate();
+    QStringList gone;
+    for (auto was = seen_.cbegin(); was != seen_.cend(); ++was) {
+        if (now.value(was.key()) == was.value()) continue;
+        // A USB device gone or back with a new number; a video node gone.
+        QString port = usbDeviceName().match(was.key()).hasMatch() ? was.key() : was.value();
+        if (!port.isEmpty() && !gone.contains(port)) gone << port;
+    }
+    seen_ = std::move(now);
+    emit devicesChanged(gone);
 }
 
 void DeviceEvents::prepareForSleep(bool sleeping) {

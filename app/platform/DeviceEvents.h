@@ -1,10 +1,15 @@
 // Plug, unplug and wake as the system tells them: the kernel's device events
 // through udev (video devices and whole USB devices, after udev has set them
-// up), and the login manager's sleep signal on the system bus. Nothing here
-// polls; without udev or a system bus the matching signal never comes.
+// up), and the login manager's sleep signal on the system bus. Where udev is
+// not running (a container, a minimal install) its events never come: the
+// USB devices and video nodes are then looked at every few seconds instead.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
 
 class QSocketNotifier;
 struct udev;
@@ -16,13 +21,15 @@ class DeviceEvents : public QObject {
     explicit DeviceEvents(QObject* parent = nullptr);
     ~DeviceEvents() override;
 
-    // Whether device events can arrive (udev answered).
-    bool watchingDevices() const { return monitor_ != nullptr; }
+    // Whether udev passes the kernel's device events on; without it they
+    // are found by looking.
+    bool watchingDevices() const { return watching_; }
 
   signals:
     // A video or USB device came or went; `gonePorts` are the USB ports
     // ("1-4.2", as vuxactl names them) of those that went, so that a camera
-    // back before anyone looked still counts as having been away.
+    // back before anyone looked still counts as having been away. The events
+    // of one plug (the USB device, then its video nodes) come as one.
     void devicesChanged(const QStringList& gonePorts);
     void woke();  // the machine came back from sleep
 
@@ -31,8 +38,22 @@ class DeviceEvents : public QObject {
 
   private:
     void readDevices();
+    void settle();
+    void look();
 
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;
+    bool watching_ = false;
+    // Events are passed on once they have been quiet for a moment and no
+    // part of a plug is still awaited (or has been for too long).
+    QTimer quiet_;
+    bool changed_ = false;
+    QStringList gone_;
+    QSet<QString> arriving_;  // USB ports whose video nodes are still to come
+    QSet<QString> leaving_;   // USB ports whose video nodes went before the device
+    QElapsedTimer awaiting_;
+    // Without udev: what was attached at the last look.
+    QTimer looking_;
+    QHash<QString, QString> seen_;
 };

@@ -3,10 +3,19 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
+
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -86,6 +95,31 @@ QList<VideoDevice> videoDevices() {
     return out;
 }
 
+bool videoDevicesListed() {
+    return QFileInfo::exists(QStringLiteral("/run/udev/control"));
+}
+
+// "/dev/videoN", and nothing a path could smuggle in.
+static QString v4l2Name(const QString& node) {
+    static const QRegularExpression path(QStringLiteral("^/dev/(video\\d+)$"));
+    QRegularExpressionMatch match = path.match(node);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+std::optional<VideoDevice> videoNode(const QString& node) {
+    const QString name = v4l2Name(node);
+    if (name.isEmpty()) return std::nullopt;
+    const QString sys = QStringLiteral("/sys/class/video4linux/") + name;
+    // The capture node, not the metadata node the driver makes beside it.
+    QFile index(sys + QStringLiteral("/index"));
+    if (!index.open(QIODevice::ReadOnly) || index.readAll().trimmed() != "0") return std::nullopt;
+    QFile described(sys + QStringLiteral("/name"));
+    QString title = described.open(QIODevice::ReadOnly)
+                        ? QString::fromUtf8(described.read(256)).trimmed()
+                        : QString();
+    return VideoDevice{node, title, true, false};
+}
+
 // The device is held by another program: V4L2's EBUSY, as GStreamer's
 // sources report it.
 static bool isBusy(GstMessage* message) {
@@ -94,6 +128,29 @@ static bool isBusy(GstMessage* message) {
     bool busy = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY);
     g_clear_error(&error);
     return busy;
+}
+
+// GStreamer 1.22's V4L2 buffer pool keeps a duplicate of the device's
+// descriptor, and after the device went away mid-stream the pool is never
+// freed (a gone driver takes no buffers back): the process would hold each
+// unplugged camera until it quits. Such a descriptor is pointed at /dev/null
+// instead: the device is let go, and the number stays taken, so that a late
+// close by GStreamer closes nothing of anyone else's.
+static void releaseGoneNode(const QString& node) {
+    if (v4l2Name(node).isEmpty()) return;
+    const QByteArray gone = QFile::encodeName(node) + " (deleted)";
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    while (dirent* entry = readdir(fds)) {
+        char target[PATH_MAX];
+        ssize_t n = readlinkat(dirfd(fds), entry->d_name, target, sizeof target);
+        if (n != gone.size() || memcmp(target, gone.constData(), n) != 0) continue;
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null < 0) break;
+        dup3(null, atoi(entry->d_name), O_CLOEXEC);
+        close(null);
+    }
+    closedir(fds);
 }
 
 struct VideoCapture::Pipeline {
@@ -155,10 +212,10 @@ void VideoCapture::deliver(const QVideoFrame& frame) {
     sink_->setVideoFrame(frame);
 }
 
-// The device's picture, converted, playing into `self`; null when it does
-// not start, with `busy` set when another program holds the device.
-static GstElement* play(GstDevice* device, VideoCapture* self, bool& busy) {
-    GstElement* source = gst_device_create_element(device, nullptr);
+// The source's picture, converted, playing into `self`; null when it does
+// not start, with `busy` set when another program holds the device. Takes
+// the (floating) source.
+static GstElement* play(GstElement* source, VideoCapture* self, bool& busy) {
     if (!source) return nullptr;
     GError* error = nullptr;
     // The camera's raw picture, converted; the sink keeps only the newest frame.
@@ -207,14 +264,21 @@ bool VideoCapture::start(const QString& node) {
     GstElement* pipeline = nullptr;
     for (GstDevice* device : {shared, direct}) {
         if (!device) continue;
-        if (!pipeline) pipeline = play(device, this, busy);
+        if (!pipeline) pipeline = play(gst_device_create_element(device, nullptr), this, busy);
         gst_object_unref(device);
+    }
+    // Listed by nothing (no udev to set it up): the node itself.
+    if (!shared && !direct && videoNode(node)) {
+        GstElement* source = gst_element_factory_make("v4l2src", nullptr);
+        if (source) g_object_set(source, "device", qUtf8Printable(node), nullptr);
+        pipeline = play(source, this, busy);
     }
     busy_ = busy && !pipeline;
     if (!pipeline) return false;
     delivered_ = false;
     stalled_.start();
     pipeline_ = new Pipeline{pipeline};
+    node_ = node;
     // Errors arrive on the bus, from the streaming threads: reported here.
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
     gst_bus_set_sync_handler(
@@ -250,6 +314,9 @@ void VideoCapture::stop() {
     gst_object_unref(pipeline_->pipeline);
     delete pipeline_;
     pipeline_ = nullptr;
+    // The driver may remove the node a moment after the picture stopped.
+    releaseGoneNode(node_);
+    QTimer::singleShot(1000, [node = node_] { releaseGoneNode(node); });
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class QVideoFrame;
 class QVideoSink;
@@ -25,6 +26,12 @@ struct VideoDevice {
 
 // The video sources attached now.
 QList<VideoDevice> videoDevices();
+// Whether the device list is complete: GStreamer lists only the video nodes
+// udev has set up, and without udev running it lists none.
+bool videoDevicesListed();
+// The V4L2 capture node at `node` ("/dev/video2") as a device, whether or
+// not anything lists it; none when it is not one.
+std::optional<VideoDevice> videoNode(const QString& node);
 
 // Runs one device's picture into a sink, converted to 32-bit BGRx frames.
 class VideoCapture : public QObject {
@@ -33,7 +40,8 @@ class VideoCapture : public QObject {
     explicit VideoCapture(QVideoSink* sink, QObject* parent = nullptr);
     ~VideoCapture() override;
 
-    // False when the device is gone or refuses to start.
+    // False when the device is gone or refuses to start. A V4L2 node no
+    // device provider lists is opened directly.
     bool start(const QString& node);
     void stop();
     // Whether the last start that failed, or the last failure of a running
@@ -54,6 +62,7 @@ class VideoCapture : public QObject {
     struct Pipeline;
     QVideoSink* sink_;
     Pipeline* pipeline_ = nullptr;
+    QString node_;  // of the running (or last) capture
     bool busy_ = false;
     bool delivered_ = false;
     QTimer stalled_;

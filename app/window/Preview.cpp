@@ -18,7 +18,7 @@ constexpr int LOOKUP_WAIT_MS = 1000;
 constexpr int IN_USE_RETRY_MS = 3000;
 
 Preview::Platform Preview::systemPlatform() {
-    return {platform::videoDevices,
+    return {platform::videoDevices, platform::videoDevicesListed, platform::videoNode,
             [](const platform::VideoDevice& device) { return platform::cameraAccess(device.node); },
             platform::requestCameraAccess};
 }
@@ -92,6 +92,8 @@ void Preview::lookup(quint64 token, int remaining) {
     QList<platform::VideoDevice> devices = platform_.videoInputs();
     std::optional<platform::VideoDevice> device =
         node_ ? findNode(devices, *node_) : findVuxa(devices);
+    if (!device && node_ && !node_->isEmpty() && (remaining <= 1 || !platform_.inputsListed()))
+        device = platform_.node(*node_);
     if (device) return authorize(token, *device);
     if (remaining <= 1) return publish(token, State::noVideo);
     wait_.disconnect(this);

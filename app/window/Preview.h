@@ -28,6 +28,10 @@ class Preview : public QObject {
     // The platform underneath, replaceable where a test needs a fault.
     struct Platform {
         std::function<QList<platform::VideoDevice>()> videoInputs;
+        // Whether `videoInputs` lists every device, and the device at a node
+        // it does not list.
+        std::function<bool()> inputsListed;
+        std::function<std::optional<platform::VideoDevice>(const QString&)> node;
         std::function<platform::CameraAccess(const platform::VideoDevice&)> access;
         std::function<void(std::function<void()>)> requestAccess;
     };
@@ -44,6 +48,8 @@ class Preview : public QObject {
     // starts the session; `state` changes only when the outcome is known.
     // `node` is the camera's own video device as vuxactl names it (empty:
     // it has none); without one known, the first device named "vuxa" is taken.
+    // A node the list leaves out is taken as it is where nothing lists it
+    // (no udev), or at the last lookup.
     void start(std::optional<QString> node = std::nullopt);
     // Stops the session and goes `idle` at once; a start under way is dropped.
     void stop();

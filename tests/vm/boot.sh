@@ -8,7 +8,8 @@
 # initramfs (static busybox, the modules the guest needs and theirs) is
 # built each time, which takes a fraction of a second. Ends with the
 # command's exit status; the guest's console goes to standard output and
-# its kernel log to WORK/vm-dmesg.txt.
+# its kernel log to WORK/vm-dmesg-NAME.txt (NAME: the command's file name,
+# or the last one's where several run at once).
 #   boot.sh CACHE WORK COMMAND [ARG...]
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: boot.sh CACHE WORK COMMAND [ARG...]" >&2; exit 2; }
@@ -77,6 +78,10 @@ printf '%s\n' "${order[@]##*/}" >"$root/modules/order"
 printf '%s\n' "$@" >"$root/command"
 printf '%s\n' "$work" >"$root/work"
 printf '%s\n' "$PWD" >"$root/cwd"
+# Where this run leaves its status and the guest's kernel log: runs at the
+# same time share WORK.
+name=$(basename "${@: -1}")
+printf '%s\n' "$work/.vm-exit-status.$$" "$work/vm-dmesg-$name.txt" >"$root/results"
 # What the command's own tools read from the environment goes along.
 for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS GTEST_FILTER; do
   [ -n "${!name:-}" ] && printf '%s=%s\n' "$name" "${!name}"
@@ -107,20 +112,24 @@ set -- PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp TMPDIR=/tmp LANG=C.UTF-8 "$@
   /bin/sh -c 'cd "$1" 2>/dev/null || cd "$2"; shift 2 && exec "$@"' sh "$(cat /cwd)" "$work"
 while IFS= read -r arg; do set -- "$@" "$arg"; done </command
 chroot /newroot /usr/bin/env -i "$@" </dev/console >/dev/console 2>&1
-echo $? >"/newroot$work/vm-exit-status"
-dmesg >"/newroot$work/vm-dmesg.txt"
+status=$?
+{ read -r status_file; read -r dmesg_file; } </results
+echo "$status" >"/newroot$status_file"
+dmesg >"/newroot$dmesg_file"
 sync
 poweroff -f
 EOF
 chmod +x "$root/init"
 (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$initramfs/initrd.gz"
 
-rm -f "$work/vm-exit-status"
+status_file=$work/.vm-exit-status.$$
+rm -f "$status_file"
+trap 'rm -rf "$initramfs" "$status_file"' EXIT
 qemu-system-x86_64 -accel tcg -smp 1 -m 1536 -nographic -no-reboot \
   -kernel "$tree/boot/vmlinuz-$version" -initrd "$initramfs/initrd.gz" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   -virtfs "local,path=$work,mount_tag=vuxawork,security_model=none" \
   -nic none </dev/null
-[ -f "$work/vm-exit-status" ] || { echo "boot: the guest ended without an exit status" >&2; exit 1; }
-exit "$(cat "$work/vm-exit-status")"
+[ -f "$status_file" ] || { echo "boot: the guest ended without an exit status" >&2; exit 1; }
+exit "$(cat "$status_file")"

@@ -1,0 +1,263 @@
+// The window and the keeper on the kernel's own UVC driver, inside the test
+// machine (boot.sh), offscreen: what a user sees after a plug, a write made
+// elsewhere, a camera that stops answering and an unplug with the preview
+// on; and what the keeper gives back when the camera returns, with udev
+// passing the kernel's events on and without it.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "Camera.h"
+#include "ContentView.h"
+#include "DeviceEvents.h"
+#include "Keeper.h"
+#include "Preview.h"
+#include "wired_camera.h"
+
+namespace {
+
+// Video nodes this process still holds, open or mapped, after the driver
+// removed them.
+QStringList goneNodesHeld() {
+    QStringList held;
+    QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[512];
+        ssize_t n = readlink(qPrintable(fds.filePath(fd)), target, sizeof target - 1);
+        if (n <= 0) continue;
+        QString path = QString::fromUtf8(target, n);
+        if (path.startsWith(QLatin1String("/dev/video")) &&
+            path.endsWith(QLatin1String("(deleted)")))
+            held << QStringLiteral("fd %1: %2").arg(fd, path);
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            if (line.contains("/dev/video") && line.contains("(deleted)"))
+                held << QString::fromUtf8(line);
+    return held;
+}
+
+qint64 valueOf(const Camera& camera, const QString& name) {
+    auto control = camera.controls().constFind(name);
+    if (control == camera.controls().cend()) return -1;
+    return integerAt(control->value, 0).value_or(-1);
+}
+
+int current(WiredCamera& cam, int unit, int selector) {
+    sim::json state = cam.sim().state();
+    return testing_support::SimCamera::control(state, unit, selector)["cur"].get<int>();
+}
+
+void plug(WiredCamera& cam, bool in) {
+    cam.sim().edit([&](sim::json& s) { s["connected"] = in; });
+    QVERIFY(WiredCamera::wait_for("1-1", in));
+}
+
+}  // namespace
+
+class WindowOnDriverTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void windowFollowsThePluggedCamera();
+    void aCameraThatStopsAnsweringIsNotMissing_data();
+    void aCameraThatStopsAnsweringIsNotMissing();
+    void keeperWithoutUdevLooksForCameras();
+    void keeperOnUdevEventsLooksOncePerPlug();
+    void cleanupTestCase();
+
+  private:
+    // The keeper's runs of vuxactl since the last call.
+    QStringList keeperRuns();
+    // Every line the code under test logged, with the keeper's among them.
+    static QStringList& logged() {
+        static QStringList lines;
+        return lines;
+    }
+    QTemporaryDir dir_;
+    Tools tools_;
+    QString keeperTool_;
+    QProcess udevd_;
+};
+
+void WindowOnDriverTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    qputenv("XDG_CACHE_HOME", dir_.filePath("cache").toUtf8());
+    QCoreApplication::setOrganizationName("Pellworth");
+    QCoreApplication::setApplicationName("Vuxa Control Driver Tests");
+    qunsetenv("VUXA_SIMULATOR");
+    qunsetenv("VUXA_BACKEND");
+    tools_ = {VUXACTL_PATH, {}, dir_.filePath("presets")};
+    // The keeper's tool logs each run before it runs vuxactl.
+    keeperTool_ = dir_.filePath("vuxactl");
+    QFile wrapper(keeperTool_);
+    QVERIFY(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QString("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
+                      .arg(dir_.filePath("keeper-runs"), VUXACTL_PATH)
+                      .toUtf8());
+    wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    static QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            logged() << text;
+            previous(type, context, text);
+        });
+}
+
+void WindowOnDriverTest::cleanupTestCase() {
+    udevd_.kill();
+    udevd_.waitForFinished();
+}
+
+QStringList WindowOnDriverTest::keeperRuns() {
+    QFile log(dir_.filePath("keeper-runs"));
+    if (!log.open(QIODevice::ReadWrite)) return {};
+    QStringList runs = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    log.resize(0);
+    return runs;
+}
+
+// Connected with the camera's values, following a write made elsewhere,
+// its picture shown straight from the node though no udev set it up; then
+// unplugged, with nothing of the gone node held.
+void WindowOnDriverTest::windowFollowsThePluggedCamera() {
+    WiredCamera cam(sim::default_state());
+    Camera camera(tools_);
+    camera.setMessageTime(60000);
+    auto* view = new ContentView(camera);
+    view->poller().setTiming({300, 300});
+    QMainWindow main;
+    main.setCentralWidget(view);
+    main.resize(1180, 820);
+    main.show();
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+    QCOMPARE(valueOf(camera, "zoom"), current(cam, 1, 0x0B));
+
+    testing_support::Result write = cam.vuxactl({"set", "zoom", "240"});
+    QCOMPARE(QString::fromStdString(write.out), QString("zoom = 240\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(valueOf(camera, "zoom"), 240, 10000);
+
+    auto* pane = view->findChild<PreviewPane*>();
+    QVERIFY(pane);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->preview(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->preview()->state(), Preview::State::running, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VideoView*>(pane->shown()) &&
+                                 qobject_cast<VideoView*>(pane->shown())->framesShown() > 5,
+                             30000);
+
+    plug(cam, false);
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::unplugged, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(goneNodesHeld().isEmpty(), qPrintable(goneNodesHeld().join('\n')),
+                              10000);
+}
+
+void WindowOnDriverTest::aCameraThatStopsAnsweringIsNotMissing_data() {
+    QTest::addColumn<bool>("queued");  // behind another program's request
+    QTest::newRow("alone") << false;
+    QTest::newRow("behind another program") << true;
+}
+
+// A camera that stops answering is shown as one, never as gone, however
+// long the driver keeps the window's run waiting; and comes back by itself.
+void WindowOnDriverTest::aCameraThatStopsAnsweringIsNotMissing() {
+    QFETCH(bool, queued);
+    WiredCamera cam(sim::default_state());
+    Camera camera(tools_);
+    camera.setMessageTime(60000);
+    ContentView view(camera);
+    view.poller().setTiming({300, 300});
+    view.show();  // polls while shown
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+    QList<Camera::Status::Kind> seen;
+    connect(&camera, &Camera::statusChanged, &camera, [&] { seen << camera.status().kind; });
+    cam.sim().edit([](sim::json& s) { s["delay_ms"] = 8000; });
+    QProcess other;
+    if (queued) {
+        other.start(VUXACTL_PATH, {"get", "zoom"});
+        QVERIFY(other.waitForStarted());
+    }
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::notAnswering, 60000);
+    QVERIFY2(!seen.contains(Camera::Status::unplugged), qPrintable(camera.status().message));
+    QVERIFY2(camera.status().message.contains("did not answer"),
+             qPrintable(camera.status().message));
+    other.waitForFinished(30000);
+
+    cam.sim().edit([](sim::json& s) { s["delay_ms"] = 0; });
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 60000);
+}
+
+// With no udev the keeper says so once and still finds a camera plugged
+// back, by looking.
+void WindowOnDriverTest::keeperWithoutUdevLooksForCameras() {
+    QVERIFY(!QFile::exists("/run/udev/control"));
+    WiredCamera cam(sim::default_state());
+    QString id = QString::fromStdString(
+        sim::json::parse(cam.vuxactl({"cameras", "--json"}).out)[0]["id"].get<std::string>());
+    QSettings().setValue("keptByCamera/" + id + "/zoom", "[250]");
+    logged().clear();
+    Keeper keeper({keeperTool_, {}, tools_.presets});
+    DeviceEvents events;
+    QVERIFY(!events.watchingDevices());
+    connect(&events, &DeviceEvents::devicesChanged, &keeper, &Keeper::devicesChanged);
+    keeper.everyCameraReturned();
+    QTRY_COMPARE_WITH_TIMEOUT(current(cam, 1, 0x0B), 250, 20000);
+
+    plug(cam, false);
+    cam.sim().edit(
+        [](sim::json& s) { testing_support::SimCamera::control(s, 1, 0x0B)["cur"] = 100; });
+    QTest::qWait(4000);  // a look finds it gone
+    keeperRuns();
+    plug(cam, true);
+    QTRY_COMPARE_WITH_TIMEOUT(current(cam, 1, 0x0B), 250, 20000);
+    QTest::qWait(4000);
+    // Not also when the USB device was there without its video nodes.
+    QCOMPARE(keeperRuns().count("cameras --json"), 1);
+    QCOMPARE(logged().filter("udev is not running").size(), 1);
+}
+
+// udev passes on the USB device and, a moment later, its video nodes: the
+// keeper looks once per plug, and gives the camera its values back.
+void WindowOnDriverTest::keeperOnUdevEventsLooksOncePerPlug() {
+    udevd_.start("/usr/lib/systemd/systemd-udevd", {});
+    QVERIFY(udevd_.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists("/run/udev/control"), 20000);
+    WiredCamera cam(sim::default_state());
+    QString id = QString::fromStdString(
+        sim::json::parse(cam.vuxactl({"cameras", "--json"}).out)[0]["id"].get<std::string>());
+    QSettings().setValue("keptByCamera/" + id + "/zoom", "[250]");
+    Keeper keeper({keeperTool_, {}, tools_.presets});
+    DeviceEvents events;
+    QVERIFY(events.watchingDevices());
+    connect(&events, &DeviceEvents::devicesChanged, &keeper, &Keeper::devicesChanged);
+    QSignalSpy settled(&keeper, &Keeper::settled);
+    keeper.everyCameraReturned();
+    QVERIFY(settled.wait(20000));
+    QCOMPARE(current(cam, 1, 0x0B), 250);
+
+    for (bool in : {false, true}) {
+        keeperRuns();
+        // Back with its settings lost, as after a power cut.
+        if (in)
+            cam.sim().edit(
+                [](sim::json& s) { testing_support::SimCamera::control(s, 1, 0x0B)["cur"] = 100; });
+        plug(cam, in);
+        QTest::qWait(5000);  // the video nodes' events, and any look they bring
+        QCOMPARE(keeperRuns().count("cameras --json"), 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(current(cam, 1, 0x0B), 250, 20000);
+}
+
+QTEST_MAIN(WindowOnDriverTest)
+#include "window_on_driver_test.moc"
