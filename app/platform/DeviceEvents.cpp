@@ -113,6 +113,11 @@ DeviceEvents::~DeviceEvents() {
 }
 
 void DeviceEvents::readDevices() {
+    // Events come after all (udev started later): no more looking.
+    if (looking_.isActive()) {
+        looking_.stop();
+        watching_ = true;
+    }
     // The socket does not block: every event queued is read now.
     while (udev_device* device = udev_monitor_receive_device(monitor_)) {
         const char* action = udev_device_get_action(device);
