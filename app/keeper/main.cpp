@@ -2,32 +2,22 @@
 // it. No window and no display connection; it ends when a window asks it to
 // (the user switched keeping off) or on SIGTERM, SIGINT or SIGHUP.
 #include <QCoreApplication>
-#include <QSocketNotifier>
-
-#include <sys/socket.h>
-#include <unistd.h>
-#include <csignal>
 
 #include "DeviceEvents.h"
 #include "Keeper.h"
 #include "Ownership.h"
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void quitOnSignal(int) {
-    char byte = 1;
-    (void)!write(signalPipe[1], &byte, 1);
-}
-
-}  // namespace
+#include "QuitSignals.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pellworth"));
     QCoreApplication::setApplicationName(QStringLiteral("Vuxa Control"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
+
+    // Signals end the event loop, so that the camera runs under way end too;
+    // caught from here on, heard once the loop runs.
+    QuitSignals quitting([] { QCoreApplication::quit(); });
+    if (!quitting.caught()) return 1;
 
     Ownership owner(Ownership::Role::keeper);
     QString why;
@@ -41,14 +31,6 @@ int main(int argc, char** argv) {
             qCritical("vuxa-keeper: cannot make sure it runs alone: %s", qUtf8Printable(why));
             return 1;
     }
-
-    // Signals end the event loop, so that the camera runs under way end too.
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
-    QSocketNotifier quitting(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&quitting, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
-    action.sa_handler = quitOnSignal;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 
     Keeper keeper(Tools::resolve());
     DeviceEvents events;

@@ -3,15 +3,16 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>

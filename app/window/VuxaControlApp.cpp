@@ -28,6 +28,7 @@
 #include "DeviceEvents.h"
 #include "KeyboardHabits.h"
 #include "Ownership.h"
+#include "QuitSignals.h"
 #include "Snapshot.h"
 #include "WindowFit.h"
 
@@ -213,6 +214,13 @@ void VuxaControlApp::setOwnership(Ownership* ownership) {
     connect(ownership, &Ownership::raiseRequested, this, &VuxaControlApp::comeForward);
 }
 
+void VuxaControlApp::quit() {
+    // Closing saves what closing saves; whatever else is open (a dialog)
+    // does not keep the session's end waiting.
+    window_->close();
+    QCoreApplication::quit();
+}
+
 void VuxaControlApp::comeForward() {
     window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window_->show();
@@ -357,6 +365,12 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     QApplication::setQuitOnLastWindowClosed(true);
     // The desktop matches the window to the installed launcher by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vuxa-control"));
+    // The session ending (a logout, its scope stopped) quits as Quit does;
+    // caught from here on, heard once the event loop runs.
+    VuxaControlApp* shellShown = nullptr;
+    QuitSignals quitting([&shellShown] {
+        if (shellShown) shellShown->quit();
+    });
     // One window per user: a second launch brings the first forward.
     Ownership ownership(Ownership::Role::window);
     QString why;
@@ -377,6 +391,7 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     }
     VuxaControlApp shell(std::move(trust));
     shell.setOwnership(&ownership);
+    shellShown = &shell;
     shell.launch();
     app.exec();
     // Closed with keeping on: the keeper takes over (started if it does not

@@ -33,6 +33,8 @@ class VuxaControlApp : public QObject {
     void setProgram(const QString& program) { program_ = program; }
     // Starts the background keeper (which steps aside while this window runs).
     void startKeeper();
+    // Closes the window and ends the event loop, as the user's Quit does.
+    void quit();
     // After the window closed with no keeper to take over: a restore under
     // way is finished first, for `milliseconds` at most, so the camera is
     // not left half restored. Runs the event loop meanwhile.

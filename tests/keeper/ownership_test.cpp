@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <memory>
 
 class OwnershipTest : public QObject {
@@ -21,6 +23,8 @@ class OwnershipTest : public QObject {
     void secondWindowBringsTheFirstForward();
     void killedOwnerBlocksNothing_data();
     void killedOwnerBlocksNothing();
+    void sessionEndQuitsAsQuitDoes_data();
+    void sessionEndQuitsAsQuitDoes();
     void keeperStepsAsideWhileAWindowRuns();
     void silentCallersNeverShutTheKeeperOut();
     void onlyALockHolderIsAPeer();
@@ -156,6 +160,37 @@ void OwnershipTest::killedOwnerBlocksNothing() {
     else
         QTRY_VERIFY_WITH_TIMEOUT(next->says("Another launch brought the window forward"), 10000);
     QCOMPARE(next->process->state(), QProcess::Running);
+}
+
+void OwnershipTest::sessionEndQuitsAsQuitDoes_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("signal");
+    for (auto [name, signal] :
+         {std::pair{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}}) {
+        QTest::addRow("window, %s", name) << QStringList() << signal;
+        QTest::addRow("keeper, %s", name) << QStringList{"--background"} << signal;
+    }
+}
+
+// A session that ends signals its programs: the window saves what Quit saves
+// (its geometry, which a fresh home does not have yet) and both end well.
+void OwnershipTest::sessionEndQuitsAsQuitDoes() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, signal);
+    bool keeper = !arguments.isEmpty();
+    auto app = start(arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(socketOf(keeper ? "keeper" : "window") != 0, 20000);
+    QCOMPARE(::kill(app->process->processId(), signal), 0);
+    QVERIFY(app->process->waitForFinished(20000));
+    QCOMPARE(app->process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app->process->exitCode(), 0);
+    if (keeper) {
+        QVERIFY2(app->says("The keeper ends"), app->output.constData());
+        return;
+    }
+    QFile conf(home_->filePath("config/Pellworth/Vuxa Control.conf"));
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QVERIFY2(conf.readAll().contains("windowGeometry="), app->output.constData());
 }
 
 void OwnershipTest::keeperStepsAsideWhileAWindowRuns() {
