@@ -21,7 +21,7 @@
 
 // What travels on a link: one short line each way at a time.
 static const QByteArray WINDOW = "window", KEEPER = "keeper", RAISE = "raise", QUIT = "quit";
-constexpr qint64 LONGEST_LINE = 64;
+constexpr qint64 LONGEST_LINE = 320;
 // A caller says who it is at once, or is dropped; only a few may be saying
 // it at a time, so that silent callers never use up the descriptors.
 constexpr int IDENTIFY_MS = 2000;
@@ -62,11 +62,26 @@ QString Ownership::folder() {
     return runtime + QStringLiteral("/vuxa-control-") + QString::fromLatin1(key.toHex().left(16));
 }
 
+bool Ownership::isActivationToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > 256) return false;
+    for (char c : token)
+        if (c <= ' ' || c > '~' || c == '"' || c == '\\') return false;
+    return true;
+}
+
+QByteArray Ownership::launchToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        QByteArray token = qgetenv(name);
+        if (isActivationToken(token)) return token;
+    }
+    return {};
+}
+
 QString Ownership::socketOf(Role role) const {
     return folder_ + QLatin1Char('/') + QLatin1String(nameOf(role));
 }
 
-Ownership::Claim Ownership::claim(QString* why) {
+Ownership::Claim Ownership::claim(QString* why, const QByteArray& token) {
     auto fail = [why](const QString& text) {
         if (why) *why = text;
         return Claim::failed;
@@ -95,7 +110,7 @@ Ownership::Claim Ownership::claim(QString* why) {
         if (error != EWOULDBLOCK)
             return fail(QString::fromLocal8Bit(lockPath) + QStringLiteral(": ") +
                         QString::fromLocal8Bit(strerror(error)));
-        if (role_ == Role::window) askWindowForward(why);
+        if (role_ == Role::window) askWindowForward(why, token);
         return Claim::heldElsewhere;
     }
 
@@ -198,8 +213,10 @@ void Ownership::readFrom(QLocalSocket* socket) {
         const QByteArray& peer = role_ == Role::window ? KEEPER : WINDOW;
         if (!linked && line == peer && heldElsewhere(otherRole())) {
             link(socket);
-        } else if (!linked && line == RAISE && role_ == Role::window) {
-            emit raiseRequested();
+        } else if (!linked && role_ == Role::window &&
+                   (line == RAISE || line.startsWith(RAISE + ' '))) {
+            QByteArray token = line.mid(RAISE.size() + 1);
+            emit raiseRequested(isActivationToken(token) ? token : QByteArray());
             socket->disconnectFromServer();
         } else if (linked && line == QUIT && role_ == Role::keeper) {
             emit quitRequested();
@@ -228,14 +245,16 @@ void Ownership::stopPeer() {
 
 // A second window: the first comes forward instead. It may be starting: its
 // lock is taken a moment before it listens.
-void Ownership::askWindowForward(QString* why) {
+void Ownership::askWindowForward(QString* why, const QByteArray& token) {
     QDeadlineTimer deadline(3000);
     QLocalSocket socket;
     do {
         socket.connectToServer(socketOf(Role::window));
         if (socket.waitForConnected(500)) {
             if (!sameUser(&socket)) break;
-            socket.write(RAISE + '\n');
+            // The desktop's token for this launch lets the first window
+            // come forward where focus stealing is otherwise refused.
+            socket.write((token.isEmpty() ? RAISE : RAISE + ' ' + token) + '\n');
             socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
             return;

@@ -28,7 +28,9 @@ class Ownership : public QObject {
     ~Ownership() override;
 
     // Takes the role. With it taken, links to the other role as it appears.
-    Claim claim(QString* why = nullptr);
+    // A window that finds the role held passes `token` (the desktop's
+    // activation token for this launch) to the one that holds it.
+    Claim claim(QString* why = nullptr, const QByteArray& token = {});
 
     // Whether a process of the other role runs, as far as the links tell.
     bool peerRunning() const { return !links_.isEmpty(); }
@@ -40,10 +42,19 @@ class Ownership : public QObject {
     // that two never write one camera; one per simulated camera.
     static QString folder();
 
+    // The desktop's activation token for this launch (XDG_ACTIVATION_TOKEN on
+    // Wayland, DESKTOP_STARTUP_ID on X11), if it is a plain one. Read before
+    // the GUI starts: Qt's platforms take these from the environment.
+    static QByteArray launchToken();
+    // Printable ASCII without spaces, quotes or backslashes, of bounded size.
+    static bool isActivationToken(const QByteArray& token);
+
   signals:
-    void peerChanged();     // `peerRunning()` changed
-    void raiseRequested();  // the window: another launch wants it in front
-    void quitRequested();   // the keeper: a window asked it to end
+    void peerChanged();  // `peerRunning()` changed
+    // The window: another launch wants it in front, with the activation
+    // token the desktop gave that launch (empty: none).
+    void raiseRequested(const QByteArray& token);
+    void quitRequested();  // the keeper: a window asked it to end
 
   private:
     QString socketOf(Role role) const;
@@ -55,7 +66,7 @@ class Ownership : public QObject {
     void link(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
-    void askWindowForward(QString* why);
+    void askWindowForward(QString* why, const QByteArray& token);
 
     Role role_;
     QString folder_;

@@ -31,6 +31,7 @@
 #include "QuitSignals.h"
 #include "Snapshot.h"
 #include "WindowFit.h"
+#include "platform/Windows.h"
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     : window_(std::make_unique<QMainWindow>()), program_(QCoreApplication::applicationFilePath()) {
@@ -221,12 +222,10 @@ void VuxaControlApp::quit() {
     QCoreApplication::quit();
 }
 
-void VuxaControlApp::comeForward() {
-    window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
-    qInfo("Another launch brought the window forward");
+void VuxaControlApp::comeForward(const QByteArray& token) {
+    platform::activateForLaunch(window_.get(), token);
+    qInfo("Another launch asked for the window: the desktop was asked to bring it forward%s",
+          token.isEmpty() ? " (the launch had no activation token)" : "");
 }
 
 VuxaControlApp::~VuxaControlApp() {
@@ -358,6 +357,8 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     // Video devices come through GStreamer here, the simulated camera's too.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
 #endif
+    // Before Qt's platform takes it from the environment.
+    const QByteArray launchToken = Ownership::launchToken();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellworth"));
     QApplication::setApplicationName(QStringLiteral("Vuxa Control"));
@@ -374,13 +375,16 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     // One window per user: a second launch brings the first forward.
     Ownership ownership(Ownership::Role::window);
     QString why;
-    switch (ownership.claim(&why)) {
+    switch (ownership.claim(&why, launchToken)) {
         case Ownership::Claim::taken:
             break;
         case Ownership::Claim::heldElsewhere:
             if (why.isEmpty()) {
-                // Said, as the window may be on another display or workspace.
-                printf("Vuxa Control is already open: its window was brought forward.\n");
+                // Said, as the window may be on another display or workspace;
+                // the desktop decides whether it comes forward.
+                printf(
+                    "Vuxa Control is already open: the desktop was asked to bring its "
+                    "window forward.\n");
                 return 0;
             }
             fprintf(stderr, "VuxaControl: %s\n", qUtf8Printable(why));

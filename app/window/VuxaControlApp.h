@@ -49,7 +49,7 @@ class VuxaControlApp : public QObject {
   private:
     void confirmForget();
     void keepWhenClosed(bool on);
-    void comeForward();
+    void comeForward(const QByteArray& token);
     // The remembered place and size where they still fit, else the usual
     // size as far as the screen allows.
     void placeWindow();

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "Ownership.h"
+
 #include <sys/stat.h>
 
 #include <csignal>
@@ -21,6 +23,8 @@ class OwnershipTest : public QObject {
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
     void secondWindowBringsTheFirstForward();
+    void secondLaunchPassesItsActivationToken_data();
+    void secondLaunchPassesItsActivationToken();
     void killedOwnerBlocksNothing_data();
     void killedOwnerBlocksNothing();
     void sessionEndQuitsAsQuitDoes_data();
@@ -127,8 +131,46 @@ void OwnershipTest::secondWindowBringsTheFirstForward() {
     auto second = start({});
     QVERIFY(second->process->waitForFinished(20000));
     QCOMPARE(second->process->exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(first->says("Another launch brought the window forward"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(first->says("Another launch asked for the window"), 10000);
     QCOMPARE(first->process->state(), QProcess::Running);
+}
+
+void OwnershipTest::secondLaunchPassesItsActivationToken_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QByteArray>("given");
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("Wayland") << "XDG_ACTIVATION_TOKEN" << QByteArray("f3c1e2d4-9a7b")
+                             << QByteArray("f3c1e2d4-9a7b");
+    QTest::newRow("X11") << "DESKTOP_STARTUP_ID"
+                         << QByteArray("launcher-42-host-VuxaControl-0_TIME8761234")
+                         << QByteArray("launcher-42-host-VuxaControl-0_TIME8761234");
+    QTest::newRow("none") << "XDG_ACTIVATION_TOKEN" << QByteArray() << QByteArray();
+    // Passed on only as what a token is: nothing that could end the line early.
+    QTest::newRow("spaces") << "DESKTOP_STARTUP_ID" << QByteArray("a b\nquit") << QByteArray();
+    QTest::newRow("too long") << "XDG_ACTIVATION_TOKEN" << QByteArray(300, 'x') << QByteArray();
+}
+
+// The token the desktop gave the second launch is the one the first window
+// activates with: here the first is this process's own claim on the role.
+void OwnershipTest::secondLaunchPassesItsActivationToken() {
+    QFETCH(QString, variable);
+    QFETCH(QByteArray, given);
+    QFETCH(QByteArray, received);
+    qputenv("XDG_RUNTIME_DIR", home_->filePath("run").toUtf8());
+    qputenv("VUXA_SIMULATOR", home_->filePath("camera.json").toUtf8());
+    Ownership window(Ownership::Role::window);
+    QCOMPARE(window.claim(), Ownership::Claim::taken);
+    QSignalSpy raised(&window, &Ownership::raiseRequested);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    if (!given.isEmpty()) qputenv(variable.toLatin1(), given);
+    auto second = start({});
+    qunsetenv(variable.toLatin1());
+    QVERIFY(second->process->waitForFinished(20000));
+    QCOMPARE(second->process->exitCode(), 0);
+    QVERIFY(second->says("the desktop was asked to bring its window forward"));
+    QTRY_COMPARE(raised.count(), 1);
+    QCOMPARE(raised.first().first().toByteArray(), received);
 }
 
 void OwnershipTest::killedOwnerBlocksNothing_data() {
@@ -158,7 +200,7 @@ void OwnershipTest::killedOwnerBlocksNothing() {
     if (keeper)
         QVERIFY(third->says("The keeper is already running"));
     else
-        QTRY_VERIFY_WITH_TIMEOUT(next->says("Another launch brought the window forward"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(next->says("Another launch asked for the window"), 10000);
     QCOMPARE(next->process->state(), QProcess::Running);
 }
 
