@@ -28,7 +28,9 @@ Camera::Camera(Tools tools, QObject* parent)
     });
     connect(&queue_, &CommandQueue::finished, this, &Camera::writeEnded);
     connect(&queue_, &CommandQueue::drained, this, [this] { readAgain(); });
-    connect(&restore_, &KeptRestore::notice, this, &Camera::show);
+    connect(&restore_, &KeptRestore::notice, this, [this](const QString& text, bool confirmation) {
+        show(text, confirmation ? Tone::confirmation : Tone::problem);
+    });
 }
 
 void Camera::setStatus(const Status& status) {
@@ -193,8 +195,9 @@ void Camera::noteGone(const QStringList& ports) {
         arrived_ = true;
 }
 
-void Camera::show(const QString& text) {
+void Camera::show(const QString& text, Tone tone) {
     message_ = text;
+    tone_ = tone;
     emit messageChanged();
     messageTimer_.start(messageTime_);  // a newer message gets the full time
 }
@@ -216,7 +219,7 @@ void Camera::writeEnded(const QString& key, const Runner::Output& result) {
         QString why = result.reason();
         if (!restore_.noteFailure(key, why)) show(why);
     } else if (commands::appliesPreset(key)) {
-        show(QStringLiteral("Applied ") + applying_);
+        show(QStringLiteral("Applied ") + applying_, Tone::confirmation);
     }
     restore_.noteEnded(key);
 }

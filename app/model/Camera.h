@@ -35,6 +35,9 @@ class Camera : public QObject {
     const Status& status() const { return status_; }
     const Controls& controls() const { return controls_; }
     const std::optional<QString>& message() const { return message_; }
+    // A message says something went wrong, or confirms what the user did.
+    enum class Tone { problem, confirmation };
+    Tone messageTone() const { return tone_; }
     Runner& runner() { return runner_; }
     // No refresh under way and no write waiting or going out.
     bool isIdle() const { return !refreshing_ && queue_.isIdle(); }
@@ -66,7 +69,7 @@ class Camera : public QObject {
     // Cameras were unplugged (by their USB ports): the current one, if among
     // them, has been away even if it is back before the next listing.
     void noteGone(const QStringList& ports);
-    void show(const QString& text);
+    void show(const QString& text, Tone tone = Tone::problem);
     // Removes the message at once (the user dismissed it).
     void dismissMessage();
 
@@ -128,6 +131,7 @@ class Camera : public QObject {
     Status status_;
     Controls controls_;
     std::optional<QString> message_;
+    Tone tone_ = Tone::problem;
     bool refreshing_ = false;
     bool lookAfter_ = false;    // a full refresh follows the read under way
     bool lookPending_ = false;  // the read under way is still to list the cameras

@@ -69,7 +69,8 @@ void KeptRestore::checkStored() {
     if (std::exchange(unstoredSaid_, true)) return;
     emit notice(
         QStringLiteral("Couldn't save your kept settings: the settings file can't be written. "
-                       "They're kept until you quit."));
+                       "They're kept until you quit."),
+        false);
 }
 
 void KeptRestore::setEnabled(bool on) {
@@ -219,15 +220,17 @@ void KeptRestore::finish() {
     attempts_ = 0;
     if (!names.isEmpty()) {
         QString first = refused_.value(names.first());
-        emit notice((restored_ > names.size()
-                         ? QStringLiteral("Restored your camera settings except ")
-                         : QStringLiteral("Couldn't restore ")) +
-                    names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first);
+        emit notice(
+            (restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
+                                      : QStringLiteral("Couldn't restore ")) +
+                names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first,
+            false);
     } else if (!missing.isEmpty()) {
         missing.sort();
-        emit notice(QStringLiteral("Couldn't restore ") + missing.join(QStringLiteral(", ")));
+        emit notice(QStringLiteral("Couldn't restore ") + missing.join(QStringLiteral(", ")),
+                    false);
     } else if (restored_ > 0) {
-        emit notice(QStringLiteral("Restored your camera settings"));
+        emit notice(QStringLiteral("Restored your camera settings"), true);
     }
     refused_.clear();
 }

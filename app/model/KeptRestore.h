@@ -51,7 +51,7 @@ class KeptRestore : public QObject {
   signals:
     // A line for the user: what was restored or not, or that the kept
     // values cannot be stored.
-    void notice(const QString& text);
+    void notice(const QString& text, bool confirmation);
 
   private:
     enum class Stage { idle, modes, values };

@@ -58,8 +58,7 @@ ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
     capsule_->onClick = [this] { camera_.dismissMessage(); };
 
     connect(&camera_, &Camera::statusChanged, this, &ContentView::updateContent);
-    connect(&camera_, &Camera::messageChanged, capsule_,
-            [this] { capsule_->place(camera_.message()); });
+    connect(&camera_, &Camera::messageChanged, capsule_, [this] { placeMessage(); });
     updateContent();
 }
 
@@ -275,7 +274,11 @@ void ContentView::showEvent(QShowEvent* event) {
     }
 }
 
+void ContentView::placeMessage() {
+    capsule_->place(camera_.message(), camera_.messageTone() == Camera::Tone::confirmation);
+}
+
 void ContentView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    capsule_->place(camera_.message());
+    placeMessage();
 }

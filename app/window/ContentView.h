@@ -51,6 +51,7 @@ class ContentView : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    void placeMessage();
     void updateContent();
     QWidget* outOfReach(const QString& title, const QString& text);
     QWidget* buildConnected();

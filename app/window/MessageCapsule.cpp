@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QStyle>
 
 #include "platform/Accessibility.h"
 
@@ -25,6 +26,36 @@ MessageCapsule::MessageCapsule(QWidget* parent) : QWidget(parent) {
     setGraphicsEffect(opacity_);
     hide();
     platform::markAsAlert(this);
+
+    enter_ = new QParallelAnimationGroup(this);
+    slideIn_ = new QPropertyAnimation(this, "pos", enter_);
+    fadeIn_ = new QPropertyAnimation(opacity_, "opacity", enter_);
+    fadeIn_->setStartValue(0.0);
+    fadeIn_->setEndValue(1.0);
+    enter_->addAnimation(slideIn_);
+    enter_->addAnimation(fadeIn_);
+    // Leave the way it came: sliding down as it fades.
+    leave_ = new QParallelAnimationGroup(this);
+    slideOut_ = new QPropertyAnimation(this, "pos", leave_);
+    fadeOut_ = new QPropertyAnimation(opacity_, "opacity", leave_);
+    fadeOut_->setEndValue(0.0);
+    leave_->addAnimation(slideOut_);
+    leave_->addAnimation(fadeOut_);
+    connect(leave_, &QAbstractAnimation::finished, this, [this] {
+        leaving_ = false;
+        hide();
+    });
+}
+
+bool MessageCapsule::moving() const {
+    return enter_->state() == QAbstractAnimation::Running ||
+           leave_->state() == QAbstractAnimation::Running;
+}
+
+int MessageCapsule::motion(int milliseconds) const {
+    // The desktop's style says none where its user reduced animation.
+    if (style()->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, this) <= 0) return 0;
+    return milliseconds;
 }
 
 QString MessageCapsule::text() const {
@@ -44,36 +75,31 @@ void MessageCapsule::setText(const QString& text, int maxWidth) {
 }
 
 void MessageCapsule::stopMoving() {
-    for (auto* a : findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
-        a->stop();  // each deletes itself when stopped
+    enter_->stop();
+    leave_->stop();
 }
 
-void MessageCapsule::place(const std::optional<QString>& message) {
+void MessageCapsule::place(const std::optional<QString>& message, bool confirmation) {
     QWidget* area = parentWidget();
     int width = area->width(), height = area->height();
     if (!message) {
         if (isVisible() && !leaving_) {
             stopMoving();
+            int duration = motion(200);
+            if (duration == 0) return hide();
             leaving_ = true;
-            // Leave the way it came: sliding down as it fades.
-            auto* group = new QParallelAnimationGroup(this);
-            auto* slide = new QPropertyAnimation(this, "pos");
-            slide->setDuration(200);
-            slide->setEndValue(QPoint(x(), height));
-            auto* fade = new QPropertyAnimation(opacity_, "opacity");
-            fade->setDuration(200);
-            fade->setEndValue(0.0);
-            group->addAnimation(slide);
-            group->addAnimation(fade);
-            connect(group, &QAbstractAnimation::finished, this, [this] {
-                leaving_ = false;
-                hide();
-            });
-            group->start(QAbstractAnimation::DeleteWhenStopped);
+            slideOut_->setDuration(duration);
+            slideOut_->setEndValue(QPoint(x(), height));
+            fadeOut_->setDuration(duration);
+            leave_->start();
         }
         return;
     }
     bool entering = !isVisible() || leaving_ || text() != *message;
+    if (confirmation_ != confirmation) {
+        confirmation_ = confirmation;
+        update();
+    }
     setText(*message, std::max(100, width - 32));
     adjustSize();
     QSize size = sizeHint().boundedTo(QSize(width - 32, height - 32));
@@ -86,19 +112,20 @@ void MessageCapsule::place(const std::optional<QString>& message) {
     }
     stopMoving();
     leaving_ = false;
+    int duration = motion(250);
+    if (duration == 0) {
+        opacity_->setOpacity(1.0);
+        move(target);
+        show();
+        return;
+    }
     move(target.x(), height);
     show();
-    auto* group = new QParallelAnimationGroup(this);
-    auto* slide = new QPropertyAnimation(this, "pos");
-    slide->setDuration(250);
-    slide->setEndValue(target);
-    auto* fade = new QPropertyAnimation(opacity_, "opacity");
-    fade->setDuration(250);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    group->addAnimation(slide);
-    group->addAnimation(fade);
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    slideIn_->setDuration(duration);
+    slideIn_->setStartValue(QPoint(target.x(), height));
+    slideIn_->setEndValue(target);
+    fadeIn_->setDuration(duration);
+    enter_->start();
 }
 
 void MessageCapsule::paintEvent(QPaintEvent*) {
@@ -107,7 +134,8 @@ void MessageCapsule::paintEvent(QPaintEvent*) {
     p.setOpacity(0.85);
     QPainterPath pill;
     pill.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    p.fillPath(pill, QColor(0xd7, 0x26, 0x1e));
+    // A problem asks to be read; a confirmation only says it went well.
+    p.fillPath(pill, confirmation_ ? QColor(0x3a, 0x3d, 0x42) : QColor(0xd7, 0x26, 0x1e));
 }
 
 void MessageCapsule::mousePressEvent(QMouseEvent* e) {

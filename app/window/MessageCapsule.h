@@ -1,6 +1,7 @@
-// The transient message: a red pill at the bottom centre of its parent,
-// sliding in and out; a click dismisses it. Screen readers hear it as an
-// alert.
+// The transient message: a pill at the bottom centre of its parent, red for
+// a problem and quiet grey for a confirmation, sliding in and out unless the
+// desktop asks for less motion; a click dismisses it. Screen readers hear
+// both as alerts.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +10,8 @@
 
 class QGraphicsOpacityEffect;
 class QLabel;
+class QParallelAnimationGroup;
+class QPropertyAnimation;
 
 class MessageCapsule : public QWidget {
     Q_OBJECT
@@ -18,7 +21,10 @@ class MessageCapsule : public QWidget {
     QString text() const;
     // Shows `message` (sliding in when it is new), or slides out with none.
     // Called again after the parent's size changes, to stay in place.
-    void place(const std::optional<QString>& message);
+    void place(const std::optional<QString>& message, bool confirmation = false);
+    bool confirmation() const { return confirmation_; }
+    // Whether it is sliding in or out now.
+    bool moving() const;
     std::function<void()> onClick;
 
   protected:
@@ -29,8 +35,18 @@ class MessageCapsule : public QWidget {
     // One line when it fits in `maxWidth`, else wrapped within it.
     void setText(const QString& text, int maxWidth);
     void stopMoving();
+    // How long a slide lasts: none where the desktop asks for less motion.
+    int motion(int milliseconds) const;
 
     QLabel* label_;
     QGraphicsOpacityEffect* opacity_;
+    // Made once, started for each message.
+    QParallelAnimationGroup* enter_;
+    QPropertyAnimation* slideIn_;
+    QPropertyAnimation* fadeIn_;
+    QParallelAnimationGroup* leave_;
+    QPropertyAnimation* slideOut_;
+    QPropertyAnimation* fadeOut_;
     bool leaving_ = false;
+    bool confirmation_ = false;
 };

@@ -166,7 +166,7 @@ void VuxaControlApp::confirmForget() {
     connect(box, &QMessageBox::finished, this, [this, box, forget] {
         if (box->clickedButton() != forget) return;
         camera_->forgetSettings();
-        camera_->show(QStringLiteral("Forgot your camera settings"));
+        camera_->show(QStringLiteral("Forgot your camera settings"), Camera::Tone::confirmation);
     });
     box->open();
 }

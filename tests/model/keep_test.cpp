@@ -81,6 +81,7 @@ void KeepTest::replugAfterAPowerCutRestoresOnceInLockSafeOrder() {
     for (auto it = kept.begin(); it != kept.end(); ++it)
         QCOMPARE(camera.controls()[it.key()].value, it.value());
     QCOMPARE(message(camera), QString("Restored your camera settings"));
+    QCOMPARE(camera.messageTone(), Camera::Tone::confirmation);
 
     // The next polls find nothing to do.
     rig.camera.clear_trace();
@@ -108,6 +109,7 @@ void KeepTest::aRefusedValueIsDroppedWithOneMessageAndNoLoop() {
     QCOMPARE(messages.count(), 1);
     QVERIFY2(message(camera).startsWith("Restored your camera settings except brightness: "),
              qPrintable(message(camera)));
+    QCOMPARE(camera.messageTone(), Camera::Tone::problem);
     QVERIFY(!camera.keptValues().contains("brightness"));
     QCOMPARE(camera.keptValues()["contrast"], Value::number(70));
 

@@ -274,6 +274,7 @@ void PresetsTest::savedPresetAppearsAndAppliesOnTheCamera() {
     QCOMPARE(camera.number("focus"), std::optional<qint64>(120));
     QCOMPARE(camera.boolean("focus-auto"), std::optional<bool>(false));  // "mf" kept it manual
     QCOMPARE(camera.message(), std::optional<QString>("Applied Tele-Close"));
+    QCOMPARE(camera.messageTone(), Camera::Tone::confirmation);
 }
 
 void PresetsTest::scriptRefusesBadNames_data() {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "Autostart.h"
 #include "ContentView.h"
 #include "HeaderBar.h"
+#include "MessageCapsule.h"
 #include "ModelSupport.h"
 #include "Ownership.h"
 #include "Preview.h"
@@ -59,6 +61,9 @@ class WindowTest : public QObject {
     void minimumFollowsThePreviewAtEveryToggle();
     void unchangedPresetsCostNoWidgetWork();
     void messageCapsuleDismissedByClick();
+    void messagesMoveOnlyWhereTheDesktopAllows_data();
+    void messagesMoveOnlyWhereTheDesktopAllows();
+    void confirmationsLookCalmerThanProblems();
     void longStatusEndsItsSecondLine();
     void previewToggleKeepsTheFormAndTheMinimumFollows();
     void slidersKeepTheirLengthWithLockHintsAndLargerFonts();
@@ -842,6 +847,73 @@ void WindowTest::messageCapsuleDismissedByClick() {
     QTRY_VERIFY(!capsule->isVisible());
 }
 
+namespace {
+
+// A desktop style whose user turned animation off (as Breeze does with its
+// animations switched off): widget animations last no time.
+class StillStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Widget_Animation_Duration) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
+void WindowTest::messagesMoveOnlyWhereTheDesktopAllows_data() {
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("animation on") << false;
+    QTest::newRow("animation off") << true;
+}
+
+void WindowTest::messagesMoveOnlyWhereTheDesktopAllows() {
+    QFETCH(bool, reduced);
+    QWidget area;
+    area.resize(600, 400);
+    if (reduced) area.setStyle(new StillStyle);
+    auto* capsule = new MessageCapsule(&area);
+    if (reduced) capsule->setStyle(area.style());
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    for (const char* text : {"First", "Second"}) {
+        capsule->place(QString(text));
+        QCOMPARE(capsule->moving(), !reduced);
+        if (reduced) QCOMPARE(capsule->geometry().bottom() + 1, area.height() - 16);
+        QTRY_VERIFY(!capsule->moving());
+        QCOMPARE(capsule->geometry().bottom() + 1, area.height() - 16);
+    }
+    capsule->place(std::nullopt);
+    QCOMPARE(capsule->moving(), !reduced);
+    if (reduced) QVERIFY(!capsule->isVisible());
+    QTRY_VERIFY(!capsule->isVisible());
+}
+
+// A problem is red; a confirmation ("Applied Wide") is not, and both are
+// alerts to a screen reader.
+void WindowTest::confirmationsLookCalmerThanProblems() {
+    QWidget area;
+    area.resize(600, 400);
+    auto* capsule = new MessageCapsule(&area);
+    area.show();
+    auto fill = [capsule] {
+        QImage image = capsule->grab().toImage();
+        return image.pixelColor(image.width() / 2, 3);
+    };
+    capsule->place(QString("zoom can't be set right now"));
+    QTRY_VERIFY(!capsule->moving());
+    QColor problem = fill();
+    capsule->place(QString("Applied Wide"), true);
+    QTRY_VERIFY(!capsule->moving());
+    QColor confirmation = fill();
+    QVERIFY2(problem.red() > 2 * problem.green(), qPrintable(problem.name()));
+    QVERIFY2(confirmation.red() < problem.red() &&
+                 std::abs(confirmation.red() - confirmation.green()) < 40,
+             qPrintable(confirmation.name()));
+    QCOMPARE(capsule->accessibleName(), QString("Applied Wide"));
+}
+
 void WindowTest::longStatusEndsItsSecondLine() {
     QTemporaryDir dir;
     QString reason = "the camera answered something long: " + QString("word ").repeated(80);
@@ -859,7 +931,7 @@ void WindowTest::longStatusEndsItsSecondLine() {
     QVERIFY(status);
     QTRY_VERIFY(status->text().endsWith(QChar(0x2026)));  // "…", never cut through a line
     QCOMPARE(status->text().count('\n'), 1);
-    QVERIFY(status->height() >= 2 * status->fontMetrics().lineSpacing());
+    QTRY_VERIFY(status->height() >= 2 * status->fontMetrics().lineSpacing());  // once laid out
 }
 
 void WindowTest::previewToggleKeepsTheFormAndTheMinimumFollows() {
