@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -257,6 +258,14 @@ void VuxaControlApp::placeWindow() {
     // The frame the platform adds, where it is known before showing.
     window_->winId();
     QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    // Not known before the first show (on Wayland, where the window draws
+    // its own title bar; under some window managers): room for a title bar
+    // and borders all the same, so that neither ends up off the screen.
+    if (frame.isNull()) {
+        int title = std::max(window_->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                             2 * window_->fontMetrics().height());
+        frame = QMargins(4, title + 4, 4, 4);
+    }
     content_->fitSizes();
     QRect usable = screen->availableGeometry().marginsRemoved(frame);
     QSize size = before.size().boundedTo(usable.size());

@@ -185,16 +185,25 @@ for kind in ("object:state-changed:showing", "object:state-changed:focused",
     listener.register(kind)
 pump(0.5)
 
+
+def read_tree(root):
+    """Role, spoken name, description and whether it shows, of everything,
+    in one walk; an object that goes meanwhile (the window still building
+    its rows) fails the walk, which wait_for then repeats."""
+    return [(a.getRoleName(), heard_name(a), a.description, showing(a)) for a in descendants(root)]
+
+
+tree = wait_for("a tree that holds still while it is read", lambda: read_tree(app))
+
 # Names and roles of everything a person can operate.
-for acc in descendants(app):
-    role = acc.getRoleName()
-    if role not in OPERABLE or not (showing(acc) or role.endswith("menu item")):
+for role, name, description, shown in tree:
+    if role not in OPERABLE or not (shown or role.endswith("menu item")):
         continue
-    if not heard_name(acc).strip():
-        fail(f"a {role} has no name (description {acc.description!r})")
+    if not name.strip():
+        fail(f"a {role} has no name (description {description!r})")
 
 # The pop-ups and the segment groups are named by their row's label.
-labelled = {(heard_name(a), a.getRoleName()) for a in descendants(app) if showing(a)}
+labelled = {(name, role) for role, name, _, shown in tree if shown}
 for name, role in [("Mode", "combo box"), ("Anti-flicker", "combo box"),
                    ("Focus", "filler"), ("Presets", "filler")]:
     if (name, role) not in labelled:
@@ -203,7 +212,8 @@ for name, role in [("Mode", "combo box"), ("Anti-flicker", "combo box"),
 # Slider values in the units their rows show, then the unit (or the row's
 # text where it writes the number otherwise): no number is said twice, and a
 # disabled row says why.
-sliders = [a for a in descendants(app) if a.getRoleName() == "slider" and showing(a)]
+sliders = wait_for("the sliders", lambda: [a for a in descendants(app)
+                                           if a.getRoleName() == "slider" and showing(a)])
 for acc in sliders:
     number = acc.queryValue().currentValue
     said = f"{number:g}"

@@ -156,6 +156,9 @@ void SizesTest::windowFitsItsScreen() {
                         .arg(main.screen()->devicePixelRatio())
                         .arg(points);
     QRect frame = main.frameGeometry();
+    // A Wayland window does not know where it is (the compositor places it):
+    // there it fits by its size.
+    if (QGuiApplication::platformName().startsWith("wayland")) frame.moveTopLeft(usable.topLeft());
     QVERIFY2(usable.contains(frame), qPrintable(QString("%1: the window takes %2x%3 at %4,%5")
                                                     .arg(where)
                                                     .arg(frame.width())
