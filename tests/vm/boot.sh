@@ -34,6 +34,9 @@ fi
 [ -n "$image" ] || { echo "boot: apt knows no linux-image-amd64 (run apt-get update)" >&2; exit 1; }
 version=${image#linux-image-}
 tree=$cache/$image
+# Machines booted at the same time fetch it once: the others wait on the lock.
+exec {lock}>"$cache/.fetch.lock"
+flock "$lock"
 if [ ! -f "$tree/boot/vmlinuz-$version" ]; then
   (cd "$cache" && apt-get download -q "$image" >&2)
   rm -rf "$tree.tmp"
@@ -41,6 +44,8 @@ if [ ! -f "$tree/boot/vmlinuz-$version" ]; then
   rm -f "$cache/${image}"_*.deb
   mv "$tree.tmp" "$tree"
 fi
+flock -u "$lock"
+exec {lock}>&-
 modules=$tree/lib/modules/$version
 
 # A module's dependencies, as its .modinfo section names them.
