@@ -357,6 +357,7 @@ int UvcDriver::extControls(v4l2_ext_controls* request, bool get, bool apply) {
 }
 
 int UvcDriver::ioctl(unsigned long request, void* arg) {
+    if (forgotten_.exchange(false)) cache_.clear();
     switch (request) {
         case VIDIOC_QUERYCAP: {
             if (nodeFault_ == "io") return EIO;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -38,8 +39,10 @@ class UvcDriver {
     void setNodeFault(std::string fault) { nodeFault_ = std::move(fault); }
 
     // Drops what the driver kept of the camera's answers, as when it binds
-    // a camera anew.
-    void forget() { cache_.clear(); }
+    // a camera anew. Called from the thread that plugs and unplugs while a
+    // request may still be under way on the ioctl thread: the cache is
+    // dropped there, before the next request.
+    void forget() { forgotten_ = true; }
 
     // Answers one ioctl on the video node. `arg` is the caller's structure,
     // copied in, with any buffer it points to. Returns 0 or an errno.
@@ -76,6 +79,7 @@ class UvcDriver {
     std::string busInfo_;
     std::string nodeFault_;
     uint16_t uvcVersion_;
+    std::atomic<bool> forgotten_{false};
     // What the driver keeps of the camera's answers: by unit, selector and
     // request, the bytes.
     std::map<uint32_t, std::array<uint8_t, 8>> cache_;

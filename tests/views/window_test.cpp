@@ -870,11 +870,12 @@ void WindowTest::messagesMoveOnlyWhereTheDesktopAllows_data() {
 
 void WindowTest::messagesMoveOnlyWhereTheDesktopAllows() {
     QFETCH(bool, reduced);
+    StillStyle still;  // a widget does not own the style it is given
     QWidget area;
     area.resize(600, 400);
-    if (reduced) area.setStyle(new StillStyle);
+    if (reduced) area.setStyle(&still);
     auto* capsule = new MessageCapsule(&area);
-    if (reduced) capsule->setStyle(area.style());
+    if (reduced) capsule->setStyle(&still);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     for (const char* text : {"First", "Second"}) {
