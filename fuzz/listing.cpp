@@ -1,7 +1,7 @@
 // The app's decoder of `vuxactl --json`: any bytes, never a crash.
 #include <QByteArray>
 
-#include "Values.h"
+#include "ToolOutput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

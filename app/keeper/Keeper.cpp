@@ -1,64 +1,53 @@
 #include "Keeper.h"
 
-#include "CommandQueue.h"
-#include "KeptRestore.h"
+#include <QPointer>
+
+#include "CameraLink.h"
+#include "KeptSettings.h"
+#include "ToolOutput.h"
 
 // How many more listings a camera gets for values that did not all arrive.
 constexpr int MORE_LISTINGS = 5;
 constexpr int RELISTING_MS = 300;
 
-// One camera's kept values going back: a runner addressed to it alone, its
+// One camera's kept values going back: a link addressed to it alone, its
 // writes, and a listing after each burst of them, until the restore is over.
+// It tells the keeper of each listing by a signal queued to the keeper, so
+// that it is never ended in the middle of its own callback.
 class Keeper::Session : public QObject {
+    Q_OBJECT
   public:
-    // `listed` hears of every listing: whether the camera could be read.
-    Session(const Tools& tools, const QString& id, std::function<void(bool)> listed)
-        : runner_(tools),
-          queue_(runner_),
-          restore_([this](const QString& name, const Value& value) {
-              Command command = commands::write(name, value);
-              restore_.noteWrite(command.key);
-              queue_.send(command, id_);
-          }),
-          id_(id),
-          listed_(std::move(listed)) {
-        runner_.setCamera(id);
-        restore_.setCamera(id);
-        connect(&queue_, &CommandQueue::finished, this,
-                [this](const QString& key, const Runner::Output& result) {
-                    // Every write is the restore's: it reports its own failures.
-                    if (!result.ok) restore_.noteFailure(key, result.reason());
-                    restore_.noteEnded(key);
-                });
-        connect(&queue_, &CommandQueue::drained, this, &Session::list);
-        connect(&restore_, &KeptRestore::notice, this, [this](const QString& text) {
+    Session(const Tools& tools, const QString& id) : link_(tools), id_(id) {
+        link_.setCamera(id);
+        connect(&link_, &CameraLink::drained, this, &Session::list);
+        connect(&link_.restore(), &KeptRestore::notice, this, [this](const QString& text) {
             qInfo("Camera %s: %s", qUtf8Printable(id_), qUtf8Printable(text));
         });
     }
 
     // Nothing going out, and nothing left to give back.
-    bool idle() const { return queue_.isIdle(); }
-    bool done() const { return queue_.isIdle() && !restore_.pending(); }
+    bool idle() const { return link_.isIdle(); }
+    bool done() const { return link_.isIdle() && !link_.restore().pending(); }
     int rounds = 0;
 
     void list() {
-        runner_.run(Tool::vuxactl, {QStringLiteral("--json")}, this,
-                    [this](const Runner::Output& result) {
-                        std::optional<Controls> listing =
-                            result.ok ? decodeListing(result.out.toUtf8()) : std::nullopt;
-                        if (listing && !queue_.isIdle()) return;  // stale: the drain lists again
-                        // The first listing finds the camera newly back.
-                        if (listing) restore_.afterListing(*listing, std::exchange(first_, false));
-                        listed_(listing.has_value());
-                    });
+        link_.list(this, [this](const Runner::Output& result) {
+            std::optional<Controls> listing =
+                result.ok ? decodeListing(result.out.toUtf8()) : std::nullopt;
+            if (listing && !link_.isIdle()) return;  // stale: the drain lists again
+            // The first listing finds the camera newly back.
+            if (listing) link_.restore().afterListing(*listing, std::exchange(first_, false));
+            emit listed(listing.has_value());
+        });
     }
 
+  signals:
+    // A listing ended: whether the camera could be read.
+    void listed(bool reached);
+
   private:
-    Runner runner_;
-    CommandQueue queue_;
-    KeptRestore restore_;
+    CameraLink link_;
     QString id_;
-    std::function<void(bool)> listed_;
     bool first_ = true;
 };
 
@@ -142,7 +131,15 @@ void Keeper::restore(const QString& id) {
     if (!kept.enabled() || kept.values().isEmpty()) return;
     // Back again while its values were going out: from the start.
     if (sessions_.contains(id)) endSession(id);
-    auto* session = new Session(tools_, id, [this, id](bool reached) { listed(id, reached); });
+    auto* session = new Session(tools_, id);
+    // Heard only while it is still the camera's session: one ended (and
+    // perhaps replaced) meanwhile has nothing more to say.
+    connect(
+        session, &Session::listed, this,
+        [this, id, which = QPointer<Session>(session)](bool reached) {
+            if (which && sessions_.value(id) == which) listed(id, reached);
+        },
+        Qt::QueuedConnection);
     sessions_.insert(id, session);
     qInfo("Camera %s is back: giving it its kept values", qUtf8Printable(id));
     session->list();
@@ -168,8 +165,8 @@ void Keeper::endSession(const QString& id, const char* why) {
     Session* session = sessions_.take(id);
     if (!session) return;
     if (why) qInfo("Camera %s: stopped restoring, %s", qUtf8Printable(id), why);
-    // It may be in the middle of telling us about its listing.
-    session->deleteLater();
+    // What it had still to tell goes with it.
+    delete session;
     QTimer::singleShot(0, this, &Keeper::checkSettled);
 }
 
@@ -177,3 +174,5 @@ void Keeper::checkSettled() {
     if (!looking_ && !settle_.isActive() && pending_ == Look::none && sessions_.isEmpty())
         emit settled();
 }
+
+#include "Keeper.moc"

@@ -4,6 +4,7 @@
 
 #include "CameraChoice.h"
 #include "Presets.h"
+#include "ToolOutput.h"
 #include "messages.h"
 
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
@@ -12,13 +13,7 @@ Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 constexpr char CAMERA_KEY[] = "camera";
 
 Camera::Camera(Tools tools, QObject* parent)
-    : QObject(parent),
-      runner_(std::move(tools)),
-      queue_(runner_),
-      restore_([this](const QString& name, const Value& value) {
-          setControlValue(name, value);
-          send(commands::write(name, value));
-      }) {
+    : QObject(parent), link_(std::move(tools)) {
     chosen_ = QSettings().value(QLatin1String(CAMERA_KEY)).toString();
     messageTimer_.setSingleShot(true);
     messageTimer_.setTimerType(Qt::PreciseTimer);
@@ -26,9 +21,15 @@ Camera::Camera(Tools tools, QObject* parent)
         message_.reset();
         emit messageChanged();
     });
-    connect(&queue_, &CommandQueue::finished, this, &Camera::writeEnded);
-    connect(&queue_, &CommandQueue::drained, this, [this] { readAgain(); });
-    connect(&restore_, &KeptRestore::notice, this, [this](const QString& text, bool confirmation) {
+    connect(&link_, &CameraLink::restoring, this, &Camera::setControlValue);
+    connect(&link_, &CameraLink::written, this, [this](const QString& key) {
+        if (commands::appliesPreset(key))
+            show(QStringLiteral("Applied ") + applying_, Tone::confirmation);
+    });
+    connect(&link_, &CameraLink::writeFailed, this,
+            [this](const QString&, const QString& why) { show(why); });
+    connect(&link_, &CameraLink::drained, this, [this] { readAgain(); });
+    connect(&link_.restore(), &KeptRestore::notice, this, [this](const QString& text, bool confirmation) {
         show(text, confirmation ? Tone::confirmation : Tone::problem);
     });
 }
@@ -73,8 +74,8 @@ void Camera::read(bool look, std::function<void()> done) {
 
 void Camera::lookThenList(std::function<void()> done) {
     lookPending_ = true;
-    runner_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
-                [this, done = std::move(done)](const Runner::Output& result) {
+    link_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
+              [this, done = std::move(done)](const Runner::Output& result) {
                     lookPending_ = false;
                     // A tool that lists no cameras (an older one) still lists
                     // the controls of the one it finds.
@@ -92,7 +93,7 @@ void Camera::lookThenList(std::function<void()> done) {
                                              QLatin1String("vuxactl: ") +
                                                  QLatin1String(messages::NO_VUXA)});
                             } else {
-                                restore_.abort();
+                                link_.restore().abort();
                                 setStatus({Status::unusable, current->error});
                             }
                             done();
@@ -104,8 +105,7 @@ void Camera::lookThenList(std::function<void()> done) {
 }
 
 void Camera::readListing(quint64 generation, bool looked, std::function<void()> done) {
-    runner_.run(Tool::vuxactl, {QStringLiteral("--json")}, this,
-                [this, generation, looked, done = std::move(done)](const Runner::Output& result) {
+    link_.list(this, [this, generation, looked, done = std::move(done)](const Runner::Output& result) {
                     if (generation != cameraGeneration_) {
                         // The camera changed meanwhile: read the new one.
                         lookAfter_ = true;
@@ -116,14 +116,14 @@ void Camera::readListing(quint64 generation, bool looked, std::function<void()> 
                         std::optional<Controls> listing = decodeListing(result.out.toUtf8());
                         if (!listing) {
                             show(QStringLiteral("Couldn't read the camera's settings"));
-                        } else if (queue_.isIdle()) {
+                        } else if (link_.isIdle()) {
                             // A listing read while writes went out is stale: dropped.
                             bool cameBack =
                                 std::exchange(arrived_, false) || status_.kind != Status::connected;
                             controls_ = *listing;
                             emit controlsChanged();
                             setStatus({Status::connected, QString()});
-                            restore_.afterListing(*listing, cameBack);
+                            link_.restore().afterListing(*listing, cameBack);
                         }
                     } else if (!looked) {
                         // Gone, or another in its place: the cameras say which.
@@ -136,7 +136,7 @@ void Camera::readListing(quint64 generation, bool looked, std::function<void()> 
 }
 
 void Camera::failListing(const Runner::Output& result) {
-    restore_.abort();
+    link_.restore().abort();
     QString why = result.reason();
     // A run the watchdog ended was a camera that did not answer, not a
     // missing one.
@@ -185,9 +185,8 @@ void Camera::takeCameras(const QList<CameraInfo>& cameras) {
 void Camera::switchTo(const QString& id) {
     current_ = id;
     ++cameraGeneration_;
-    runner_.setCamera(id);
     arrived_ = false;
-    restore_.setCamera(id);
+    link_.setCamera(id);
 }
 
 void Camera::noteGone(const QStringList& ports) {
@@ -210,18 +209,7 @@ void Camera::dismissMessage() {
 }
 
 void Camera::send(const Command& command) {
-    restore_.noteWrite(command.key);
-    queue_.send(command, current_);
-}
-
-void Camera::writeEnded(const QString& key, const Runner::Output& result) {
-    if (!result.ok) {
-        QString why = result.reason();
-        if (!restore_.noteFailure(key, why)) show(why);
-    } else if (commands::appliesPreset(key)) {
-        show(QStringLiteral("Applied ") + applying_, Tone::confirmation);
-    }
-    restore_.noteEnded(key);
+    link_.send(command);
 }
 
 void Camera::setControlValue(const QString& name, const Value& value) {

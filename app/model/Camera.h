@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "CommandQueue.h"
-#include "KeptRestore.h"
-#include "Runner.h"
+#include "CameraInfo.h"
+#include "CameraLink.h"
+#include "Preset.h"
 #include "Values.h"
 
 class Camera : public QObject {
@@ -38,10 +38,10 @@ class Camera : public QObject {
     // A message says something went wrong, or confirms what the user did.
     enum class Tone { problem, confirmation };
     Tone messageTone() const { return tone_; }
-    Runner& runner() { return runner_; }
+    Runner& runner() { return link_.runner(); }
     // No refresh under way and no write waiting or going out.
-    bool isIdle() const { return !refreshing_ && queue_.isIdle(); }
-    bool writing() const { return !queue_.isIdle(); }
+    bool isIdle() const { return !refreshing_ && link_.isIdle(); }
+    bool writing() const { return !link_.isIdle(); }
 
     // How long a message stays, in milliseconds; tests shorten it.
     void setMessageTime(int milliseconds) { messageTime_ = milliseconds; }
@@ -65,7 +65,7 @@ class Camera : public QObject {
     // Addresses `id` from now on and remembers it as the user's choice.
     void chooseCamera(const QString& id);
     // Kept values are being written back, or will be at the next listing.
-    bool restorePending() const { return restore_.pending(); }
+    bool restorePending() const { return link_.restore().pending(); }
     // Cameras were unplugged (by their USB ports): the current one, if among
     // them, has been away even if it is back before the next listing.
     void noteGone(const QStringList& ports);
@@ -92,10 +92,10 @@ class Camera : public QObject {
     // Keep My Settings: the values the user last set are written back, in an
     // order the lock rules allow, when the camera connects after being away
     // and when a listing shows it reset to its defaults.
-    bool keepsSettings() const { return restore_.kept().enabled(); }
-    void setKeepsSettings(bool on) { restore_.setEnabled(on); }
-    void forgetSettings() { restore_.forgetAll(); }
-    const QHash<QString, Value>& keptValues() const { return restore_.kept().values(); }
+    bool keepsSettings() const { return link_.restore().kept().enabled(); }
+    void setKeepsSettings(bool on) { link_.restore().setEnabled(on); }
+    void forgetSettings() { link_.restore().forgetAll(); }
+    const QHash<QString, Value>& keptValues() const { return link_.restore().kept().values(); }
 
     // Presets, through the preset script; the folder is the window's to read.
     // A preset applied is confirmed in one short message ("Applied Wide").
@@ -121,13 +121,10 @@ class Camera : public QObject {
     void failListing(const Runner::Output& result);
     void takeCameras(const QList<CameraInfo>& cameras);
     void switchTo(const QString& id);
-    void writeEnded(const QString& key, const Runner::Output& result);
     void setStatus(const Status& status);
     void setControlValue(const QString& name, const Value& value);
 
-    Runner runner_;
-    CommandQueue queue_;
-    KeptRestore restore_;
+    CameraLink link_;
     Status status_;
     Controls controls_;
     std::optional<QString> message_;

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "Values.h"
+#include "CameraInfo.h"
 
 struct CameraPick {
     QString next;           // the camera to address; empty for none

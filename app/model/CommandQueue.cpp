@@ -1,6 +1,5 @@
 #include "CommandQueue.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 CommandQueue::CommandQueue(Runner& runner, QObject* parent) : QObject(parent), runner_(runner) {}
@@ -22,10 +21,7 @@ void CommandQueue::sendNext(const QString& key) {
     }
     Queued queued = next.value();
     pending_.erase(next);
-    QString addressed = runner_.camera();
-    runner_.setCamera(queued.camera);
-    auto back = qScopeGuard([this, &addressed] { runner_.setCamera(addressed); });
-    runner_.run(queued.command.tool, queued.command.arguments, this,
+    runner_.run(queued.command.tool, queued.command.arguments, queued.camera, this,
                 [this, key](const Runner::Output& result) {
                     emit finished(key, result);
                     sendNext(key);

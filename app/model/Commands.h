@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Preset.h"
+#include "Tools.h"
 #include "Values.h"
 
 struct Command {

@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-#include "Values.h"
+#include "Preset.h"
 
 // What a reading of the presets folder keeps for the next one: each file's
 // identity and lens, and the last list. A folder that has not changed costs

@@ -1,9 +1,5 @@
 #include "Runner.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <string_view>
 
@@ -14,49 +10,6 @@
 // killed, and how long after that before the runner gives up waiting and
 // moves on (a child stuck in the kernel, or whatever else keeps it alive).
 constexpr int GRACE_MS = 2000;
-
-static bool isSet(const char* name) {
-    return qEnvironmentVariableIsSet(name);
-}
-
-Tools Tools::resolve() {
-    QString home = QDir::homePath();
-    QString presets;
-    bool keypad = QFileInfo::exists(home + QStringLiteral("/Vuxa Shortcuts"));
-    if (keypad)
-        presets = home + QStringLiteral("/Vuxa Shortcuts/camera-presets");
-    else
-        presets = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                  QStringLiteral("/Vuxa Control/Presets");
-
-    // Inside the bundle the executables sit in Contents/MacOS and the
-    // resources in Contents/Resources.
-    QString exeDir = QCoreApplication::applicationDirPath();
-    QString resourceDir = exeDir.endsWith(QStringLiteral("/Contents/MacOS"))
-                              ? QDir::cleanPath(exeDir + QStringLiteral("/../Resources"))
-                              : exeDir;
-
-    Tools tools;
-    if (isSet("VUXA_VUXACTL"))
-        tools.vuxactl = qEnvironmentVariable("VUXA_VUXACTL");
-    else if (QFileInfo bundled(exeDir + QStringLiteral("/vuxactl")); bundled.isFile())
-        tools.vuxactl = bundled.filePath();
-    else
-        tools.vuxactl = home + QStringLiteral("/.local/bin/vuxactl");
-
-    if (isSet("VUXA_SCRIPT"))
-        tools.script = qEnvironmentVariable("VUXA_SCRIPT");
-    else if (QFileInfo bundled(resourceDir + QStringLiteral("/camera-presets.sh"));
-             bundled.isFile())
-        tools.script = bundled.filePath();
-
-    // Relative to the current directory; empty is the current directory itself.
-    tools.presets = isSet("VUXA_PRESETS")
-                        ? QDir::current().absoluteFilePath(qEnvironmentVariable("VUXA_PRESETS"))
-                        : presets;
-    tools.keypad = keypad && !isSet("VUXA_PRESETS");
-    return tools;
-}
 
 QString Runner::Output::reason() const {
     static constexpr std::string_view PREFIXES[] = {"vuxactl: ", "ERROR: "};
@@ -101,13 +54,18 @@ Runner::~Runner() {
 }
 
 void Runner::run(Tool tool, const QStringList& arguments, QObject* context, Callback done) {
+    run(tool, arguments, QString(), context, std::move(done));
+}
+
+void Runner::run(Tool tool, const QStringList& arguments, const QString& camera, QObject* context,
+                 Callback done) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);
     env.insert(QStringLiteral("VUXA_PRESETS"), tools_.presets);
-    if (camera_.isEmpty())
+    if (camera.isEmpty())
         env.remove(QStringLiteral("VUXA_CAMERA"));
     else
-        env.insert(QStringLiteral("VUXA_CAMERA"), camera_);
+        env.insert(QStringLiteral("VUXA_CAMERA"), camera);
     queue_.enqueue({tool == Tool::vuxactl ? tools_.vuxactl : tools_.script, arguments, env, context,
                     std::move(done)});
     // Started from the event loop, so `done` never runs inside the caller.

@@ -1,5 +1,5 @@
-// Where the tool, the preset script and the presets live, and the runner
-// that starts them one at a time.
+// The runner that starts the tool and the preset script one at a time,
+// each run addressed to the camera it is for.
 #pragma once
 
 #include <QObject>
@@ -10,17 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "Values.h"
-
-struct Tools {
-    QString vuxactl;
-    QString script;       // empty when none was found
-    QString presets;      // absolute path of the presets directory
-    bool keypad = false;  // the presets are the shortcut keypad's own
-
-    // Reads the environment and the file system once; never fails.
-    static Tools resolve();
-};
+#include "Tools.h"
 
 class Runner : public QObject {
     Q_OBJECT
@@ -42,18 +32,17 @@ class Runner : public QObject {
 
     const Tools& tools() const { return tools_; }
 
-    // Queues one run; `done` is called on this thread once the child has
-    // finished, unless `context` is gone by then. Runs never overlap and
-    // start in submission order.
+    // Queues one run addressed to `camera` (VUXA_CAMERA, which vuxactl and,
+    // through it, the preset script obey; empty: none named); `done` is
+    // called on this thread once the child has finished, unless `context`
+    // is gone by then. Runs never overlap and start in submission order.
+    void run(Tool tool, const QStringList& arguments, const QString& camera, QObject* context,
+             Callback done);
+    // A run that names no camera.
     void run(Tool tool, const QStringList& arguments, QObject* context, Callback done);
 
     // How long a child may run before it is asked to terminate.
     void setWatchdog(int milliseconds) { watchdogMs_ = milliseconds; }
-
-    // The camera that runs queued from now on address (VUXA_CAMERA, which
-    // vuxactl and, through it, the preset script obey); empty: none named.
-    void setCamera(const QString& id) { camera_ = id; }
-    const QString& camera() const { return camera_; }
 
   private:
     struct Job {
@@ -70,7 +59,6 @@ class Runner : public QObject {
     void onWatchdog();
 
     Tools tools_;
-    QString camera_;
     QQueue<Job> queue_;
     QProcess* current_ = nullptr;
     Job job_;

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "Values.h"
+#include "Preset.h"
 
 class Camera;
 class PresetShelf;

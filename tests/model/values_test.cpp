@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "Camera.h"
-#include "Values.h"
+#include "ToolOutput.h"
 
 class ValuesTest : public QObject {
     Q_OBJECT
