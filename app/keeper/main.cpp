@@ -3,10 +3,10 @@
 // (the user switched keeping off) or on SIGTERM, SIGINT or SIGHUP.
 #include <QCoreApplication>
 
-#include "DeviceEvents.h"
 #include "Keeper.h"
-#include "Ownership.h"
-#include "QuitSignals.h"
+#include "platform/DeviceEvents.h"
+#include "platform/Ownership.h"
+#include "platform/QuitSignals.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -4,17 +4,14 @@
 
 #include "CameraChoice.h"
 #include "Presets.h"
+#include "SettingsKeys.h"
 #include "ToolOutput.h"
 #include "messages.h"
 
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
-// The user's choice of camera among several.
-constexpr char CAMERA_KEY[] = "camera";
-
-Camera::Camera(Tools tools, QObject* parent)
-    : QObject(parent), link_(std::move(tools)) {
-    chosen_ = QSettings().value(QLatin1String(CAMERA_KEY)).toString();
+Camera::Camera(Tools tools, QObject* parent) : QObject(parent), link_(std::move(tools)) {
+    chosen_ = QSettings().value(QLatin1String(keys::CAMERA)).toString();
     messageTimer_.setSingleShot(true);
     messageTimer_.setTimerType(Qt::PreciseTimer);
     connect(&messageTimer_, &QTimer::timeout, this, [this] {
@@ -29,9 +26,10 @@ Camera::Camera(Tools tools, QObject* parent)
     connect(&link_, &CameraLink::writeFailed, this,
             [this](const QString&, const QString& why) { show(why); });
     connect(&link_, &CameraLink::drained, this, [this] { readAgain(); });
-    connect(&link_.restore(), &KeptRestore::notice, this, [this](const QString& text, bool confirmation) {
-        show(text, confirmation ? Tone::confirmation : Tone::problem);
-    });
+    connect(&link_.restore(), &KeptRestore::notice, this,
+            [this](const QString& text, bool confirmation) {
+                show(text, confirmation ? Tone::confirmation : Tone::problem);
+            });
 }
 
 void Camera::setStatus(const Status& status) {
@@ -76,63 +74,63 @@ void Camera::lookThenList(std::function<void()> done) {
     lookPending_ = true;
     link_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
               [this, done = std::move(done)](const Runner::Output& result) {
-                    lookPending_ = false;
-                    // A tool that lists no cameras (an older one) still lists
-                    // the controls of the one it finds.
-                    if (std::optional<QList<CameraInfo>> list =
-                            result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
-                        camerasLooked_.start();
-                        takeCameras(*list);
-                        std::optional<CameraInfo> current = currentCameraInfo();
-                        // Nothing is asked of a camera that cannot be used,
-                        // and no other camera stands in for it.
-                        if (!current || !current->error.isEmpty()) {
-                            if (!current) {
-                                failListing({false,
-                                             {},
-                                             QLatin1String("vuxactl: ") +
-                                                 QLatin1String(messages::NO_VUXA)});
-                            } else {
-                                link_.restore().abort();
-                                setStatus({Status::unusable, current->error});
-                            }
-                            done();
-                            return;
-                        }
-                    }
-                    readListing(cameraGeneration_, true, std::move(done));
-                });
+                  lookPending_ = false;
+                  // A tool that lists no cameras (an older one) still lists
+                  // the controls of the one it finds.
+                  if (std::optional<QList<CameraInfo>> list =
+                          result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
+                      camerasLooked_.start();
+                      takeCameras(*list);
+                      std::optional<CameraInfo> current = currentCameraInfo();
+                      // Nothing is asked of a camera that cannot be used,
+                      // and no other camera stands in for it.
+                      if (!current || !current->error.isEmpty()) {
+                          if (!current) {
+                              failListing(
+                                  {false,
+                                   {},
+                                   QLatin1String("vuxactl: ") + QLatin1String(messages::NO_VUXA)});
+                          } else {
+                              link_.restore().abort();
+                              setStatus({Status::unusable, current->error});
+                          }
+                          done();
+                          return;
+                      }
+                  }
+                  readListing(cameraGeneration_, true, std::move(done));
+              });
 }
 
 void Camera::readListing(quint64 generation, bool looked, std::function<void()> done) {
-    link_.list(this, [this, generation, looked, done = std::move(done)](const Runner::Output& result) {
-                    if (generation != cameraGeneration_) {
-                        // The camera changed meanwhile: read the new one.
-                        lookAfter_ = true;
-                        done();
-                        return;
-                    }
-                    if (result.ok) {
-                        std::optional<Controls> listing = decodeListing(result.out.toUtf8());
-                        if (!listing) {
-                            show(QStringLiteral("Couldn't read the camera's settings"));
-                        } else if (link_.isIdle()) {
-                            // A listing read while writes went out is stale: dropped.
-                            bool cameBack =
-                                std::exchange(arrived_, false) || status_.kind != Status::connected;
-                            controls_ = *listing;
-                            emit controlsChanged();
-                            setStatus({Status::connected, QString()});
-                            link_.restore().afterListing(*listing, cameBack);
-                        }
-                    } else if (!looked) {
-                        // Gone, or another in its place: the cameras say which.
-                        return lookThenList(std::move(done));
-                    } else {
-                        failListing(result);
-                    }
-                    done();
-                });
+    link_.list(this, [this, generation, looked,
+                      done = std::move(done)](const Runner::Output& result) {
+        if (generation != cameraGeneration_) {
+            // The camera changed meanwhile: read the new one.
+            lookAfter_ = true;
+            done();
+            return;
+        }
+        if (result.ok) {
+            std::optional<Controls> listing = decodeListing(result.out.toUtf8());
+            if (!listing) {
+                show(QStringLiteral("Couldn't read the camera's settings"));
+            } else if (link_.isIdle()) {
+                // A listing read while writes went out is stale: dropped.
+                bool cameBack = std::exchange(arrived_, false) || status_.kind != Status::connected;
+                controls_ = *listing;
+                emit controlsChanged();
+                setStatus({Status::connected, QString()});
+                link_.restore().afterListing(*listing, cameBack);
+            }
+        } else if (!looked) {
+            // Gone, or another in its place: the cameras say which.
+            return lookThenList(std::move(done));
+        } else {
+            failListing(result);
+        }
+        done();
+    });
 }
 
 void Camera::failListing(const Runner::Output& result) {
@@ -159,7 +157,7 @@ std::optional<CameraInfo> Camera::currentCameraInfo() const {
 void Camera::chooseCamera(const QString& id) {
     if (chosen_ != id) {
         chosen_ = id;
-        QSettings().setValue(QLatin1String(CAMERA_KEY), id);
+        QSettings().setValue(QLatin1String(keys::CAMERA), id);
     }
     if (id == current_) return;
     switchTo(id);
@@ -171,7 +169,7 @@ void Camera::takeCameras(const QList<CameraInfo>& cameras) {
     CameraPick pick = pickCamera(cameras_, cameras, chosen_, current_);
     if (pick.remember) {
         chosen_ = pick.next;
-        QSettings().setValue(QLatin1String(CAMERA_KEY), pick.next);
+        QSettings().setValue(QLatin1String(keys::CAMERA), pick.next);
     }
     bool changed = cameras != cameras_ || pick.next != current_;
     cameras_ = cameras;

@@ -1,15 +1,13 @@
 #include "KeptSettings.h"
 
+#include "SettingsKeys.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QUrl>
 
 namespace {
-
-const char* const ENABLED_KEY = "keepMySettings";
-// Where the single-camera versions kept their values.
-const char* const LEGACY_GROUP = "keptSettings/Vuxa Core";
 
 // Values are stored in the listing's own JSON form, one per control.
 QString stored(const Value& value) {
@@ -28,19 +26,20 @@ std::optional<Value> unstored(const QVariant& text) {
 // Ids are the camera's to choose (a serial number may hold any character):
 // encoded, they are one plain key.
 static QString groupOf(const QString& camera) {
-    return QStringLiteral("keptByCamera/") + QString::fromLatin1(QUrl::toPercentEncoding(camera));
+    return QLatin1String(keys::KEPT_BY_CAMERA) +
+           QString::fromLatin1(QUrl::toPercentEncoding(camera));
 }
 
 KeptSettings::KeptSettings(const QString& camera) : camera_(camera) {
     QSettings settings;
-    enabled_ = settings.value(QLatin1String(ENABLED_KEY), true).toBool();
+    enabled_ = settings.value(QLatin1String(keys::KEEP_MY_SETTINGS), true).toBool();
     if (camera.isEmpty()) return;
     group_ = groupOf(camera);
     settings.beginGroup(group_);
     bool none = settings.childKeys().isEmpty();
     settings.endGroup();
     if (none) {
-        settings.beginGroup(QLatin1String(LEGACY_GROUP));
+        settings.beginGroup(QLatin1String(keys::LEGACY_KEPT_GROUP));
         QStringList legacy = settings.childKeys();
         QHash<QString, QVariant> adopted;
         for (const QString& name : legacy) adopted.insert(name, settings.value(name));
@@ -48,7 +47,7 @@ KeptSettings::KeptSettings(const QString& camera) : camera_(camera) {
         if (!legacy.isEmpty()) {
             for (auto it = adopted.begin(); it != adopted.end(); ++it)
                 settings.setValue(group_ + QLatin1Char('/') + it.key(), it.value());
-            settings.remove(QLatin1String(LEGACY_GROUP));
+            settings.remove(QLatin1String(keys::LEGACY_KEPT_GROUP));
             settings.sync();
         }
     }
@@ -69,7 +68,7 @@ void KeptSettings::save(QSettings& settings) {
 void KeptSettings::setEnabled(bool on) {
     enabled_ = on;
     QSettings settings;
-    settings.setValue(QLatin1String(ENABLED_KEY), on);
+    settings.setValue(QLatin1String(keys::KEEP_MY_SETTINGS), on);
     save(settings);
 }
 

@@ -1,5 +1,7 @@
 #include "Updater.h"
 
+#include "SettingsKeys.h"
+
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -39,9 +41,6 @@ static const char FEED_UNSIGNED[] =
     "was ignored.";
 static const char FEED_STALE[] =
     "The update server\u2019s answer is out of date, so it was ignored. Try again later.";
-// The newest expiry of a genuine feed seen so far: an older one is a replay.
-static const char FEED_EXPIRES_KEY[] = "updateFeedExpires";
-
 // A feed document is a few hundred bytes, its signature one line of each
 // kind; anything near these is hostile.
 constexpr qint64 MAX_FEED_BYTES = 256 * 1024;
@@ -235,12 +234,12 @@ std::optional<QString> Updater::refuseFeed(const QByteArray& body, const QByteAr
     // offer an older build, or hide a newer one, until it expires.
     QSettings settings;
     QDateTime newest = QDateTime::fromString(
-        settings.value(QLatin1String(FEED_EXPIRES_KEY)).toString(), Qt::ISODate);
+        settings.value(QLatin1String(keys::UPDATE_FEED_EXPIRES)).toString(), Qt::ISODate);
     if (newest.isValid() && *expires < newest)
         return QStringLiteral("latest.json (expiring %1) is older than one already seen (%2)")
             .arg(expires->toString(Qt::ISODate), newest.toUTC().toString(Qt::ISODate));
     if (!newest.isValid() || *expires > newest)
-        settings.setValue(QLatin1String(FEED_EXPIRES_KEY), expires->toString(Qt::ISODate));
+        settings.setValue(QLatin1String(keys::UPDATE_FEED_EXPIRES), expires->toString(Qt::ISODate));
     return std::nullopt;
 }
 

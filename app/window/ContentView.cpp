@@ -14,11 +14,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "EmptyState.h"
 #include "HeaderBar.h"
 #include "MessageCapsule.h"
 #include "Preview.h"
-#include "Rows.h"
 #include "SettingsForm.h"
+#include "SettingsKeys.h"
 #include "ShotNaming.h"
 #include "Updater.h"
 #include "WindowFit.h"
@@ -28,15 +29,13 @@
 #include "platform/Windows.h"
 #include "platform/Words.h"
 
-static const char SHOW_PREVIEW_KEY[] = "showPreview";
-
 ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
     : QWidget(parent),
       camera_(camera),
       updater_(updater),
       shelf_(camera.runner().tools().presets),
       poller_(camera) {
-    showPreview_ = QSettings().value(SHOW_PREVIEW_KEY, true).toBool();
+    showPreview_ = QSettings().value(QLatin1String(keys::SHOW_PREVIEW), true).toBool();
     shelf_.follow(camera_);
 
     auto* layout = new QVBoxLayout(this);
@@ -77,7 +76,7 @@ void ContentView::changeEvent(QEvent* event) {
 void ContentView::setShowPreview(bool on) {
     if (on == showPreview_) return;
     showPreview_ = on;
-    QSettings().setValue(SHOW_PREVIEW_KEY, on);
+    QSettings().setValue(QLatin1String(keys::SHOW_PREVIEW), on);
     header_->setShowPreview(on);
     placePreview();
     fitSizes();

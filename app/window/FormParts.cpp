@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Rows.h"
+#include "SliderRow.h"
 
 Section::Section(const QString& title, QPushButton* link) {
     auto* layout = new QVBoxLayout(this);

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Rows.h"
+#include "Format.h"
 #include "Updater.h"
 #include "messages.h"
 #include "platform/Accessibility.h"

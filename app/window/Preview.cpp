@@ -8,7 +8,8 @@
 #include <QWindow>
 
 #include "Camera.h"
-#include "Rows.h"
+#include "EmptyState.h"
+#include "Format.h"
 #include "platform/Spinner.h"
 #include "platform/Words.h"
 

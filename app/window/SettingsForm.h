@@ -5,7 +5,7 @@
 
 #include <QScrollArea>
 
-#include "Rows.h"
+#include "SliderRow.h"
 
 class Camera;
 class PresetShelf;

@@ -10,8 +10,9 @@
 #include <optional>
 
 #include "Camera.h"
+#include "PresetButton.h"
 #include "PresetShelf.h"
-#include "Rows.h"
+#include "SaveTile.h"
 
 ShotsGrid::ShotsGrid(Camera& camera, PresetShelf& shelf, QWidget* parent)
     : QWidget(parent), camera_(camera), shelf_(shelf), saveTile_(new SaveTile) {

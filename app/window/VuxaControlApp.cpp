@@ -23,15 +23,16 @@
 #include <cstring>
 #include <optional>
 
-#include "Autostart.h"
 #include "Camera.h"
 #include "ContentView.h"
-#include "DeviceEvents.h"
 #include "KeyboardHabits.h"
-#include "Ownership.h"
-#include "QuitSignals.h"
+#include "SettingsKeys.h"
 #include "Snapshot.h"
 #include "WindowFit.h"
+#include "platform/Autostart.h"
+#include "platform/DeviceEvents.h"
+#include "platform/Ownership.h"
+#include "platform/QuitSignals.h"
 #include "platform/Windows.h"
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust)
@@ -234,8 +235,6 @@ VuxaControlApp::~VuxaControlApp() {
     window_.reset();
 }
 
-static const char GEOMETRY_KEY[] = "windowGeometry";
-
 // Whether a frame lies on the screens there are now.
 static bool onScreens(const QRect& frame) {
     for (QScreen* screen : QGuiApplication::screens())
@@ -244,7 +243,7 @@ static bool onScreens(const QRect& frame) {
 }
 
 void VuxaControlApp::placeWindow() {
-    QByteArray saved = QSettings().value(QLatin1String(GEOMETRY_KEY)).toByteArray();
+    QByteArray saved = QSettings().value(QLatin1String(keys::WINDOW_GEOMETRY)).toByteArray();
     QRect before = window_->geometry();
     if (!saved.isEmpty() && window_->restoreGeometry(saved) &&
         (window_->isMaximized() || onScreens(window_->frameGeometry())))
@@ -276,7 +275,7 @@ void VuxaControlApp::placeWindow() {
 
 bool VuxaControlApp::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_.get() && event->type() == QEvent::Close)
-        QSettings().setValue(QLatin1String(GEOMETRY_KEY), window_->saveGeometry());
+        QSettings().setValue(QLatin1String(keys::WINDOW_GEOMETRY), window_->saveGeometry());
     // Grown to a minimum that larger text raised: still on its screen.
     if (watched == window_.get() && event->type() == QEvent::Resize &&
         (window_->width() <= window_->minimumWidth() ||

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "Autostart.h"
+#include "platform/Autostart.h"
 
 class AutostartTest : public QObject {
     Q_OBJECT

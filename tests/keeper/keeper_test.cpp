@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "DeviceEvents.h"
 #include "Keeper.h"
 #include "ModelSupport.h"
+#include "platform/DeviceEvents.h"
 
 using model_support::Rig;
 

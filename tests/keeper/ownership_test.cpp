@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Ownership.h"
+#include "platform/Ownership.h"
 
 #include <sys/stat.h>
 

@@ -9,7 +9,7 @@
 
 #include "ContentView.h"
 #include "ModelSupport.h"
-#include "Rows.h"
+#include "SliderRow.h"
 #include "VuxaControlApp.h"
 
 namespace view_support {

@@ -7,7 +7,7 @@
 #include "ContentView.h"
 #include "FormParts.h"
 #include "HeaderBar.h"
-#include "Rows.h"
+#include "SliderRow.h"
 #include "Snapshot.h"
 #include "TypedValue.h"
 #include "WindowFit.h"

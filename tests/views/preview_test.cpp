@@ -11,7 +11,7 @@
 
 #include "Camera.h"
 #include "Preview.h"
-#include "Rows.h"
+
 #include "platform/Spinner.h"
 #include "sim_camera.h"
 

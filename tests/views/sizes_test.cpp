@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "PresetButton.h"
 #include "Preview.h"
+#include "SaveTile.h"
 #include "ViewSupport.h"
 
 using model_support::Rig;

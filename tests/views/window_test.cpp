@@ -20,17 +20,20 @@
 #include <QtTest>
 #include <cmath>
 
-#include "Autostart.h"
 #include "ContentView.h"
+#include "EmptyState.h"
 #include "HeaderBar.h"
 #include "MessageCapsule.h"
 #include "ModelSupport.h"
-#include "Ownership.h"
+#include "PresetButton.h"
 #include "Preview.h"
-#include "Rows.h"
+#include "SaveTile.h"
+#include "SliderRow.h"
 #include "Snapshot.h"
 #include "ViewSupport.h"
 #include "VuxaControlApp.h"
+#include "platform/Autostart.h"
+#include "platform/Ownership.h"
 
 using model_support::Rig;
 using view_support::Window;

@@ -16,9 +16,9 @@
 
 #include "Camera.h"
 #include "ContentView.h"
-#include "DeviceEvents.h"
 #include "Keeper.h"
 #include "Preview.h"
+#include "platform/DeviceEvents.h"
 #include "wired_camera.h"
 
 namespace {

@@ -1,35 +1,25 @@
-// The window's reusable pieces: the slider row of a numeric control, the two
-// display formats, the preset tile and its look, and the placeholder view.
+// The slider row of one numeric control: title, slider, value, the hint
+// shown while it is locked, and a field for a typed value.
 #pragma once
 
-#include <QAbstractButton>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "Camera.h"
+#include "Format.h"
 
 class QLabel;
 class QLineEdit;
 class QSlider;
 class QWheelEvent;
-class QVBoxLayout;
 
-namespace Format {
-// Lens position in tenths of a millimetre: "12 mm", "12.3 mm".
-QString lens(qint64 v);
-// Exposure time in 100 microsecond units: "1/30 s", "0.5 s", "–".
-QString shutter(qint64 v);
-// Plain decimal, the default of every row.
-QString plain(qint64 v);
-}  // namespace Format
-
-// A labelled slider over one number of a control (a whole numeric control,
-// or one half of a pair). Absent while the control has no range or value.
 // Hands a wheel event that `widget` must not take to the scroll area around
 // it, so the form scrolls and nothing else changes. Always consumes it.
 bool scrollEnclosingArea(QWidget* widget, QWheelEvent* wheel);
 
+// A labelled slider over one number of a control (a whole numeric control,
+// or one half of a pair). Absent while the control has no range or value.
 class SliderRow : public QWidget {
     Q_OBJECT
   public:
@@ -100,71 +90,3 @@ class SliderRow : public QWidget {
     QLabel* value_;
     QLineEdit* editor_;
 };
-
-// The tile look shared by the preset tiles and the "Save…" tile.
-namespace TileButtonStyle {
-void paint(QPainter& painter, const QRect& rect, const QPalette& palette, bool enabled,
-           bool pressed);
-}
-
-// A tile that recalls one preset, with re-save and delete in its context menu.
-class PresetButton : public QAbstractButton {
-    Q_OBJECT
-  public:
-    PresetButton(Camera& camera, Preset preset, QWidget* parent = nullptr);
-
-    const Preset& preset() const { return preset_; }
-    // What its context menu offers: save over it, and delete it.
-    QList<QAction*> menuActions();
-    QString displayName() const;
-    QString caption() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-  signals:
-    // Delete was chosen from its menu; the grid asks first.
-    void deleteAsked();
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-  private:
-    Camera& camera_;
-    Preset preset_;
-};
-
-// The "Save…" tile at the end of the shots grid.
-class SaveTile : public QAbstractButton {
-    Q_OBJECT
-  public:
-    explicit SaveTile(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-};
-
-// Symbol, heading, message and optional actions, centred in all the space given.
-class EmptyState : public QWidget {
-    Q_OBJECT
-  public:
-    EmptyState(const QString& title, const QString& systemImage, const QString& message,
-               QWidget* actions = nullptr, QWidget* parent = nullptr);
-    QSize minimumSizeHint() const override;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void fitText();
-    QLabel* text_;
-};
-
-// The secondary (dimmed) text colour of a palette.
-QColor secondaryColor(const QPalette& palette);
-
-// "First letter of every word upper case, the other letters lower case."
-QString capitalized(const QString& text);

@@ -1,0 +1,23 @@
+// Small text and palette helpers the window's views share: how numbers are
+// shown, the dimmed text colour, and title case.
+#pragma once
+
+#include <QString>
+
+class QColor;
+class QPalette;
+
+namespace Format {
+// Lens position in tenths of a millimetre: "12 mm", "12.3 mm".
+QString lens(qint64 v);
+// Exposure time in 100 microsecond units: "1/30 s", "0.5 s", "–".
+QString shutter(qint64 v);
+// Plain decimal, the default of every row.
+QString plain(qint64 v);
+}  // namespace Format
+
+// The secondary (dimmed) text colour of a palette.
+QColor secondaryColor(const QPalette& palette);
+
+// "First letter of every word upper case, the other letters lower case."
+QString capitalized(const QString& text);
