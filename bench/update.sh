@@ -22,7 +22,7 @@ bundle() {  # PATH BUILD
 bundle "$work/installed/VuxaControl.app" 1
 bundle "$work/release/VuxaControl.app" 2
 head -c "${size}M" /dev/urandom >"$work/release/VuxaControl.app/Contents/MacOS/payload"
-tools/release --bundle "$work/release/VuxaControl.app" --key "$work/key" --team BENCHTEAM1 --out "$work/www" >/dev/null
+scripts/release --bundle "$work/release/VuxaControl.app" --key "$work/key" --team BENCHTEAM1 --out "$work/www" >/dev/null
 echo "archive: $(du -h "$work"/www/*.zip | cut -f1)"
 (cd "$work/www" && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
 server=$!

@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 
+#include "sysfs.h"
+
 struct ContextDeleter {
     void operator()(libusb_context* ctx) const { libusb_exit(ctx); }
 };

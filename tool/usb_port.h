@@ -7,8 +7,6 @@
 #include <strings.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,46 +46,6 @@ inline bool is_vuxa_interface(const UsbInterface& it) {
 // tells its interfaces from another camera's whatever the serial numbers say.
 inline const std::string& camera_place(const UsbInterface& it) {
     return it.port.empty() ? it.node : it.port;
-}
-
-// A text that comes from the device (a name, a serial number) as printable
-// ASCII, so that it prints, compares and quotes safely, and reads the same
-// whichever backend fetched it: one '?' per character outside printable
-// ASCII (each byte of broken UTF-8 counting as one), spaces at either end
-// cut.
-inline std::string device_text(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = lead < 0x80             ? 1
-                        : (lead & 0xE0) == 0xC0 ? 2
-                        : (lead & 0xF0) == 0xE0 ? 3
-                        : (lead & 0xF8) == 0xF0 ? 4
-                                                : 0;
-        bool whole = length > 0 && i + length <= utf8.size();
-        for (size_t k = 1; whole && k < length; k++)
-            whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        if (!whole) length = 1;
-        out += length == 1 && lead >= 0x20 && lead <= 0x7E ? static_cast<char>(lead) : '?';
-        i += length;
-    }
-    size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
-}
-
-// One sysfs attribute as the kernel wrote it, without the line's end: Linux
-// keeps what it read of a device there (names, serial, descriptor fields),
-// so nothing need be asked of the device. None where there is no such file.
-inline std::optional<std::string> sysfs_text(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "re");
-    if (!f) return std::nullopt;
-    char buf[256];
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    std::string text(buf, n);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
 }
 
 // What a refused request means beyond the camera saying no.

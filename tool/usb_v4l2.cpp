@@ -1,5 +1,7 @@
 #include "usb_v4l2.h"
 
+#include "device_text.h"
+#include "sysfs.h"
 #include "vuxactl.h"
 
 #include <dirent.h>
