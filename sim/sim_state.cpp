@@ -16,7 +16,8 @@ namespace sim {
 
 namespace {
 
-json control(int unit, int selector, int size, json cur, json min, json max, json def, json res) {
+json control(int unit, int selector, int size, const json& cur, const json& min, const json& max,
+             const json& def, const json& res) {
     json c = {{"unit", unit}, {"selector", selector}, {"size", size}, {"cur", cur}};
     if (!min.is_null()) c["min"] = min;
     if (!max.is_null()) c["max"] = max;
@@ -27,7 +28,7 @@ json control(int unit, int selector, int size, json cur, json min, json max, jso
 
 // Like a real UVC camera, the auto toggles, the AE mode and the power line
 // frequency answer no MIN or MAX.
-json toggle(int unit, int selector, json cur, json def, json res = nullptr) {
+json toggle(int unit, int selector, const json& cur, const json& def, const json& res = nullptr) {
     return control(unit, selector, 1, cur, nullptr, nullptr, def, res);
 }
 
@@ -175,10 +176,10 @@ std::string check(const json& s) {
     for (size_t i = 0; i < s["cameras"].size(); i++) {
         std::string where = "cameras[" + std::to_string(i) + "]";
         std::string fault = check_camera(s["cameras"][i]);
-        if (!fault.empty()) return where + (fault[0] == 'i' ? " " : ": ") + fault;
+        if (!fault.empty()) return where.append(fault[0] == 'i' ? " " : ": ").append(fault);
         std::string port = camera_port(s["cameras"][i], i);
         if (std::find(ports.begin(), ports.end(), port) != ports.end())
-            return where + " has the port \"" + port + "\" of another camera";
+            return where.append(" has the port \"").append(port).append("\" of another camera");
         ports.push_back(port);
     }
     return {};

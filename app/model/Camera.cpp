@@ -73,7 +73,7 @@ void Camera::read(bool look, std::function<void()> done) {
 void Camera::lookThenList(std::function<void()> done) {
     lookPending_ = true;
     link_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
-              [this, done = std::move(done)](const Runner::Output& result) {
+              [this, done = std::move(done)](const Runner::Output& result) mutable {
                   lookPending_ = false;
                   // A tool that lists no cameras (an older one) still lists
                   // the controls of the one it finds.
@@ -104,7 +104,7 @@ void Camera::lookThenList(std::function<void()> done) {
 
 void Camera::readListing(quint64 generation, bool looked, std::function<void()> done) {
     link_.list(this, [this, generation, looked,
-                      done = std::move(done)](const Runner::Output& result) {
+                      done = std::move(done)](const Runner::Output& result) mutable {
         if (generation != cameraGeneration_) {
             // The camera changed meanwhile: read the new one.
             lookAfter_ = true;

@@ -130,7 +130,7 @@ void Runner::onWatchdog() {
     }
 }
 
-void Runner::finish(Output output) {
+void Runner::finish(const Output& output) {
     watchdog_.stop();
     QProcess* process = current_;
     current_ = nullptr;

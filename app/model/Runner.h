@@ -54,7 +54,7 @@ class Runner : public QObject {
     };
 
     void startNext();
-    void finish(Output output);
+    void finish(const Output& output);
     void signalGroup(int signal);
     void onWatchdog();
 

@@ -34,7 +34,7 @@ std::optional<QList<CameraInfo>> decodeCameras(const QByteArray& text) {
     QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
     QList<CameraInfo> cameras;
-    for (const QJsonValue& entry : doc.array()) {
+    for (const QJsonValue entry : doc.array()) {
         QJsonObject o = entry.toObject();
         QString id = o.value(QLatin1String("id")).toString();
         if (id.isEmpty()) return std::nullopt;  // not a list of cameras

@@ -26,7 +26,8 @@ class Lease {
     QString stagedPath(const QString& installed) const;
 
   private:
-    Lease(int fd, QString temporary, QString id) : fd_(fd), temporary_(temporary), id_(id) {}
+    Lease(int fd, QString temporary, QString id)
+        : fd_(fd), temporary_(std::move(temporary)), id_(std::move(id)) {}
     int fd_;
     QString temporary_;
     QString id_;

@@ -243,7 +243,7 @@ std::optional<QString> Updater::refuseFeed(const QByteArray& body, const QByteAr
     return std::nullopt;
 }
 
-void Updater::check(bool manual, std::function<void()> done) {
+void Updater::check(bool manual, const std::function<void()>& done) {
     if (packaged_ && manual && host_.alert)
         return host_.alert(QStringLiteral("Check for Updates"), QString::fromUtf8(PACKAGED_TEXT),
                            [done] {
@@ -317,7 +317,8 @@ void Updater::pollCycle(quint64 generation) {
     });
 }
 
-void Updater::failInstall(const QString& message, std::function<void()> done, const QString& log) {
+void Updater::failInstall(const QString& message, const std::function<void()>& done,
+                          const QString& log) {
     // Every failure once, in one line of bounded length.
     QString line = log.isEmpty() ? QStringLiteral("install: ") + message : log;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -328,7 +329,7 @@ void Updater::failInstall(const QString& message, std::function<void()> done, co
         endInstall(done);
 }
 
-void Updater::endInstall(std::function<void()> done) {
+void Updater::endInstall(const std::function<void()>& done) {
     lease_.reset();
     installing_ = false;
     emit changed();
@@ -446,7 +447,7 @@ Staged stage(const QString& archive, const QString& work, const QString& staged,
 
 }  // namespace
 
-void Updater::install(std::function<void()> done) {
+void Updater::install(const std::function<void()>& done) {
     if (!available_ || !feed_ || installing_ || packaged_) {
         if (done) done();
         return;
@@ -530,7 +531,7 @@ void Updater::install(std::function<void()> done) {
 }
 
 void Updater::stageInstall(const Release& release, const QString& archive,
-                           std::function<void()> done) {
+                           const std::function<void()>& done) {
     // Hashing, unpacking and verifying take seconds for a large release:
     // off the GUI thread, so the window keeps painting "Updating…".
     std::optional<update::Anchor> anchor =
@@ -568,7 +569,7 @@ void Updater::stageInstall(const Release& release, const QString& archive,
                                          limits_));
 }
 
-void Updater::relaunch(std::function<void()> done) {
+void Updater::relaunch(const std::function<void()>& done) {
     // The path goes to the shell as $0, never inside the script text.
     QString executable = host_.bundle + QStringLiteral("/Contents/MacOS/VuxaControl");
     if (!QProcess::startDetached(

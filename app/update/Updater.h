@@ -61,10 +61,10 @@ class Updater : public QObject {
     qint64 build() const { return build_; }
     const QString& version() const { return version_; }
 
-    void check(bool manual, std::function<void()> done = {});
+    void check(bool manual, const std::function<void()>& done = {});
     void poll();
     void cancelPoll();
-    void install(std::function<void()> done = {});
+    void install(const std::function<void()>& done = {});
     // Whether the running install is still downloading, which can be cancelled.
     bool downloading() const { return bool(cancelDownload_); }
     // Stops the download under way; the install ends without an alert.
@@ -104,12 +104,14 @@ class Updater : public QObject {
     std::optional<QString> refuseFeed(const QByteArray& body, const QByteArray& signature,
                                       bool* stale);
     void pollCycle(quint64 generation);
-    void stageInstall(const Release& release, const QString& archive, std::function<void()> done);
-    void relaunch(std::function<void()> done);
+    void stageInstall(const Release& release, const QString& archive,
+                      const std::function<void()>& done);
+    void relaunch(const std::function<void()>& done);
     QString temporaryFolder() const;
     // Alerts `message` and logs `log` (or the message) once.
-    void failInstall(const QString& message, std::function<void()> done, const QString& log = {});
-    void endInstall(std::function<void()> done);
+    void failInstall(const QString& message, const std::function<void()>& done,
+                     const QString& log = {});
+    void endInstall(const std::function<void()>& done);
 
     Trust trust_;
     Host host_;

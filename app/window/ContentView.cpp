@@ -141,7 +141,7 @@ void ContentView::updateContent() {
 // content, it moves to the new content's first control. On the first
 // connection, unless the user has chosen already, it starts where the Tab
 // order does, at the top: the header's first control, then the form.
-void ContentView::focusContent(bool connected, QPointer<QWidget> old) {
+void ContentView::focusContent(bool connected, const QPointer<QWidget>& old) {
     bool first = connected && !everConnected_;
     everConnected_ = everConnected_ || connected;
     // Straight to the new content while the old still stands: hidden with

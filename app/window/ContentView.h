@@ -57,7 +57,7 @@ class ContentView : public QWidget {
     QWidget* buildConnected();
     void placePreview();
     int formWidth() const;
-    void focusContent(bool connected, QPointer<QWidget> old);
+    void focusContent(bool connected, const QPointer<QWidget>& old);
 
     Camera& camera_;
     Updater* updater_;

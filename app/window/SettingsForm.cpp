@@ -81,7 +81,7 @@ QWidget* SettingsForm::lens() {
         segmentsLayout->addWidget(b);
         // Toggled, not clicked: a screen reader's Toggle action reaches the
         // camera as a click does. The model's own updates come blocked.
-        connect(b, &QPushButton::toggled, this, [this, on, afOn](bool checked) {
+        connect(b, &QPushButton::toggled, this, [this, on = on, afOn](bool checked) {
             if (checked && afOn() != on) camera_.setAutofocus(on);
         });
     }
@@ -137,7 +137,7 @@ QWidget* SettingsForm::whiteBalance() {
          {std::pair{"Warm 3200 K", 3200}, std::pair{"Daylight 5600 K", 5600}}) {
         auto* b = new QPushButton(QString::fromUtf8(text));
         connect(b, &QPushButton::clicked, this,
-                [this, kelvin] { camera_.setWhiteBalance(kelvin); });
+                [this, kelvin = kelvin] { camera_.setWhiteBalance(kelvin); });
         presetsLayout->addWidget(b);
     }
     color->addRow(labeled(QStringLiteral("Presets"), presets));

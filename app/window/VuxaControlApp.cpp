@@ -46,7 +46,7 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     Updater::Host host;
     host.bundle = Updater::runningBundle();
     host.alert = [this](const QString& title, const QString& text,
-                        std::function<void()> dismissed) {
+                        const std::function<void()>& dismissed) {
         auto* box =
             new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_.get());
         box->setAttribute(Qt::WA_DeleteOnClose);

@@ -104,9 +104,9 @@ void Scene::render(const Look& look, uint64_t n, uint8_t* out) {
 
     static thread_local std::vector<int> columns(W);
     for (int x = 0; x < W; x++)
-        columns[x] = std::clamp(static_cast<int>(cx + (x - W / 2) / mag), 0, SW - 1);
+        columns[x] = std::clamp(static_cast<int>(cx + (x - W / 2.0) / mag), 0, SW - 1);
     for (int y = 0; y < H; y++) {
-        int v = std::clamp(static_cast<int>(cy + (y - H / 2) / mag), 0, SH - 1);
+        int v = std::clamp(static_cast<int>(cy + (y - H / 2.0) / mag), 0, SH - 1);
         const uint8_t* row = &backdrop_[static_cast<size_t>(v) * SW * 4];
         uint8_t* dst = out + static_cast<size_t>(y) * W * 4;
         for (int x = 0; x < W; x++) {

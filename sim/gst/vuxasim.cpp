@@ -6,8 +6,8 @@
 // what vuxactl reports as the camera's node: "vuxa-sim:PATH", and for a file
 // of several cameras "vuxa-sim:PATH#ID". Its element, vuxasimsrc, produces a
 // live 1280x720 BGRx picture at 30 fps that follows that camera's controls.
-#include <gst/base/gstpushsrc.h>
 #include <glib/gstdio.h>
+#include <gst/base/gstpushsrc.h>
 #include <gst/gst.h>
 #include <sys/stat.h>
 
