@@ -14,6 +14,13 @@
 
 namespace view_support {
 
+// The window's tests write a settings file of their own, under `config`.
+inline void useOwnSettings(const QTemporaryDir& config) {
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QCoreApplication::setOrganizationName("Pellworth");
+    QCoreApplication::setApplicationName("Vuxa Control Tests");
+}
+
 using model_support::Rig;
 
 // The whole app, not yet launched, on `rig`'s tools and presets folder (read
