@@ -9,7 +9,9 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
 
+#include "Camera.h"
 #include "Runner.h"
 #include "sim_camera.h"
 
@@ -101,6 +103,21 @@ inline QStringList setRequests(const Rig& rig) {
         out << names.value(where, where) + (text.endsWith("refused") ? " (refused)" : "");
     }
     return out;
+}
+
+// A file in `dir` (made if need be) holding `text`.
+inline void touch(const QString& dir, const QString& name, const QByteArray& text = {}) {
+    QDir().mkpath(dir);
+    QFile file(dir + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// One full read of `camera`, waited for.
+inline void refreshNow(Camera& camera) {
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
 }
 
 }  // namespace model_support

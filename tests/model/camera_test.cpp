@@ -5,6 +5,7 @@
 #include "ModelSupport.h"
 #include "Poller.h"
 
+using model_support::refreshNow;
 using model_support::Rig;
 using model_support::writeScript;
 
@@ -33,12 +34,6 @@ class CameraTest : public QObject {
     // Waits for the given number of listings and for the model to be idle.
     static void settle(Rig& rig, Camera& camera, int listings);
 };
-
-static void refreshNow(Camera& camera) {
-    bool done = false;
-    camera.refresh([&] { done = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-}
 
 void CameraTest::settle(Rig& rig, Camera& camera, int listings) {
     QTRY_COMPARE_WITH_TIMEOUT(rig.listings(), listings, 20000);
