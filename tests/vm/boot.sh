@@ -87,9 +87,20 @@ printf '%s\n' "$PWD" >"$root/cwd"
 # same time share WORK.
 name=$(basename "${@: -1}")
 printf '%s\n' "$work/.vm-exit-status.$$" "$work/vm-dmesg-$name.txt" >"$root/results"
-# What the command's own tools read from the environment goes along.
+# What the command's own tools read from the environment goes along. A
+# sanitizer's suppressions file outside WORK (in a source tree under /tmp,
+# say) would not be seen in the guest: it goes along as a copy inside WORK.
+mkdir -p "$work/.vm-suppressions"
 for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS GTEST_FILTER; do
-  [ -n "${!name:-}" ] && printf '%s=%s\n' "$name" "${!name}"
+  value=${!name:-}
+  [ -n "$value" ] || continue
+  if [[ $value =~ suppressions=([^:]+) ]] && [[ ${BASH_REMATCH[1]} != "$work"/* ]]; then
+    file=${BASH_REMATCH[1]}
+    copy=$work/.vm-suppressions/$$-${file##*/}
+    cp "$file" "$copy"
+    value=${value/suppressions=$file/suppressions=$copy}
+  fi
+  printf '%s=%s\n' "$name" "$value"
 done >"$root/env"
 cat >"$root/init" <<'EOF'
 #!/bin/busybox sh
@@ -129,7 +140,7 @@ chmod +x "$root/init"
 
 status_file=$work/.vm-exit-status.$$
 rm -f "$status_file"
-trap 'rm -rf "$initramfs" "$status_file"' EXIT
+trap 'rm -rf "$initramfs" "$status_file" "$work"/.vm-suppressions/$$-*' EXIT
 qemu-system-x86_64 -accel tcg -smp 1 -m 1536 -nographic -no-reboot \
   -kernel "$tree/boot/vmlinuz-$version" -initrd "$initramfs/initrd.gz" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
