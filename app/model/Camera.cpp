@@ -5,6 +5,7 @@
 #include "CameraChoice.h"
 #include "Presets.h"
 #include "SettingsKeys.h"
+#include "ToolFailures.h"
 #include "ToolOutput.h"
 #include "messages.h"
 
@@ -20,11 +21,10 @@ Camera::Camera(Tools tools, QObject* parent) : QObject(parent), link_(std::move(
     });
     connect(&link_, &CameraLink::restoring, this, &Camera::setControlValue);
     connect(&link_, &CameraLink::written, this, [this](const QString& key) {
-        if (commands::appliesPreset(key))
-            show(QStringLiteral("Applied ") + applying_, Tone::confirmation);
+        if (commands::appliesPreset(key)) show(tr("Applied %1").arg(applying_), Tone::confirmation);
     });
     connect(&link_, &CameraLink::writeFailed, this,
-            [this](const QString&, const QString& why) { show(why); });
+            [this](const QString&, const QString& why) { show(translatedFailure(why)); });
     connect(&link_, &CameraLink::drained, this, [this] { readAgain(); });
     connect(&link_.restore(), &KeptRestore::notice, this,
             [this](const QString& text, bool confirmation) {
@@ -114,7 +114,7 @@ void Camera::readListing(quint64 generation, bool looked, std::function<void()> 
         if (result.ok) {
             std::optional<Controls> listing = decodeListing(result.out.toUtf8());
             if (!listing) {
-                show(QStringLiteral("Couldn't read the camera's settings"));
+                show(tr("Couldn't read the camera's settings"));
             } else if (link_.isIdle()) {
                 // A listing read while writes went out is stale: dropped.
                 bool cameBack = std::exchange(arrived_, false) || status_.kind != Status::connected;
@@ -144,8 +144,7 @@ void Camera::failListing(const Runner::Output& result) {
              why.startsWith(QLatin1String(messages::NOTHING_READ)))
         setStatus({Status::notAnswering, why});
     else
-        setStatus(
-            Status::makeUnplugged(result.err.isEmpty() ? QStringLiteral("vuxactl failed") : why));
+        setStatus(Status::makeUnplugged(result.err.isEmpty() ? tr("vuxactl failed") : why));
 }
 
 std::optional<CameraInfo> Camera::currentCameraInfo() const {

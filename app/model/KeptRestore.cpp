@@ -1,5 +1,6 @@
 #include "KeptRestore.h"
 
+#include "ToolFailures.h"
 #include "messages.h"
 
 namespace {
@@ -67,10 +68,9 @@ void KeptRestore::checkStored() {
         return;
     }
     if (std::exchange(unstoredSaid_, true)) return;
-    emit notice(
-        QStringLiteral("Couldn't save your kept settings: the settings file can't be written. "
-                       "They're kept until you quit."),
-        false);
+    emit notice(tr("Couldn't save your kept settings: the settings file can't be written. "
+                   "They're kept until you quit."),
+                false);
 }
 
 void KeptRestore::setEnabled(bool on) {
@@ -219,18 +219,22 @@ void KeptRestore::finish() {
     }
     attempts_ = 0;
     if (!names.isEmpty()) {
-        QString first = refused_.value(names.first());
+        QString first = translatedFailure(refused_.value(names.first()));
+        QString list = names.join(QStringLiteral(", "));
         emit notice(
-            (restored_ > names.size() ? QStringLiteral("Restored your camera settings except ")
-                                      : QStringLiteral("Couldn't restore ")) +
-                names.join(QStringLiteral(", ")) + QStringLiteral(": ") + first,
+            restored_ > names.size()
+                ? tr("Restored your camera settings except %1: %2", nullptr, int(names.size()))
+                      .arg(list, first)
+                : tr("Couldn't restore %1: %2", nullptr, int(names.size())).arg(list, first),
             false);
     } else if (!missing.isEmpty()) {
         missing.sort();
-        emit notice(QStringLiteral("Couldn't restore ") + missing.join(QStringLiteral(", ")),
+        // The count of controls named decides the verb's number in some languages.
+        emit notice(tr("Couldn't restore %1", nullptr, int(missing.size()))
+                        .arg(missing.join(QStringLiteral(", "))),
                     false);
     } else if (restored_ > 0) {
-        emit notice(QStringLiteral("Restored your camera settings"), true);
+        emit notice(tr("Restored your camera settings"), true);
     }
     refused_.clear();
 }

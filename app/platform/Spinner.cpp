@@ -8,7 +8,7 @@ constexpr int SPOKES = 12;
 
 Spinner::Spinner(int size, QColor color, QWidget* parent) : QWidget(parent), color_(color) {
     setFixedSize(size, size);
-    setAccessibleName(QStringLiteral("Progress"));
+    setAccessibleName(tr("Progress"));
     timer_.setInterval(80);
     connect(&timer_, &QTimer::timeout, this, [this] {
         step_ = (step_ + 1) % SPOKES;

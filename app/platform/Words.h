@@ -15,6 +15,7 @@ struct Words {
     bool privacySettings;
 };
 
-const Words& words();
+// In the reader's language, as the catalogue installed now has it.
+Words words();
 
 }  // namespace platform

@@ -31,16 +31,19 @@
 
 Q_LOGGING_CATEGORY(lcUpdate, "vuxa.update")
 
-static const char CHECK_TITLE[] = "Couldn\u2019t check for updates";
-static const char CHECK_TEXT[] = "The update server didn\u2019t answer. Try again later.";
-static const char PACKAGED_TEXT[] =
-    "Updates for Vuxa Control come from your system\u2019s package manager.";
+static const char CHECK_TITLE[] = QT_TRANSLATE_NOOP("Updater", "Couldn\u2019t check for updates");
+static const char CHECK_TEXT[] =
+    QT_TRANSLATE_NOOP("Updater", "The update server didn\u2019t answer. Try again later.");
+static const char PACKAGED_TEXT[] = QT_TRANSLATE_NOOP(
+    "Updater", "Updates for Vuxa Control come from your system\u2019s package manager.");
 
-static const char FEED_UNSIGNED[] =
+static const char FEED_UNSIGNED[] = QT_TRANSLATE_NOOP(
+    "Updater",
     "The update server\u2019s answer isn\u2019t signed with Vuxa Control\u2019s release key, so it "
-    "was ignored.";
-static const char FEED_STALE[] =
-    "The update server\u2019s answer is out of date, so it was ignored. Try again later.";
+    "was ignored.");
+static const char FEED_STALE[] = QT_TRANSLATE_NOOP(
+    "Updater",
+    "The update server\u2019s answer is out of date, so it was ignored. Try again later.");
 // A feed document is a few hundred bytes, its signature one line of each
 // kind; anything near these is hostile.
 constexpr qint64 MAX_FEED_BYTES = 256 * 1024;
@@ -245,10 +248,9 @@ std::optional<QString> Updater::refuseFeed(const QByteArray& body, const QByteAr
 
 void Updater::check(bool manual, const std::function<void()>& done) {
     if (packaged_ && manual && host_.alert)
-        return host_.alert(QStringLiteral("Check for Updates"), QString::fromUtf8(PACKAGED_TEXT),
-                           [done] {
-                               if (done) done();
-                           });
+        return host_.alert(tr("Check for Updates"), tr(PACKAGED_TEXT), [done] {
+            if (done) done();
+        });
     if (!feed_ || packaged_) {
         if (done) done();
         return;
@@ -256,7 +258,7 @@ void Updater::check(bool manual, const std::function<void()>& done) {
     auto fail = [this, manual, done](const QString& why, const char* text) {
         qCWarning(lcUpdate, "check: %s", qPrintable(why));
         if (manual && host_.alert)
-            return host_.alert(QString::fromUtf8(CHECK_TITLE), QString::fromUtf8(text), [done] {
+            return host_.alert(tr(CHECK_TITLE), tr(text), [done] {
                 if (done) done();
             });
         if (done) done();
@@ -324,7 +326,7 @@ void Updater::failInstall(const QString& message, const std::function<void()>& d
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     qCWarning(lcUpdate, "%s", qPrintable(line.left(400)));
     if (host_.alert)
-        host_.alert(QStringLiteral("Update failed"), message, [this, done] { endInstall(done); });
+        host_.alert(tr("Update failed"), message, [this, done] { endInstall(done); });
     else
         endInstall(done);
 }
@@ -342,11 +344,15 @@ void Updater::cancelInstall() {
 
 namespace {
 
-const char DISK_FULL[] = "There isn\u2019t enough disk space for the update.";
-const char STALLED[] = "The download stalled: the update server stopped sending. Try again later.";
-const char TOO_LARGE[] = "The download is larger than any update can be.";
-const char TOO_SLOW[] =
-    "The download is too slow: the update server sends almost nothing. Try again later.";
+const char DISK_FULL[] =
+    QT_TRANSLATE_NOOP("Updater", "There isn\u2019t enough disk space for the update.");
+const char STALLED[] = QT_TRANSLATE_NOOP(
+    "Updater", "The download stalled: the update server stopped sending. Try again later.");
+const char TOO_LARGE[] =
+    QT_TRANSLATE_NOOP("Updater", "The download is larger than any update can be.");
+const char TOO_SLOW[] = QT_TRANSLATE_NOOP(
+    "Updater",
+    "The download is too slow: the update server sends almost nothing. Try again later.");
 const char CANCELLED[] = "cancelled";
 
 // The archive on disk, written through a descriptor so that every failure,
@@ -369,9 +375,9 @@ struct Download {
     void failWith(int error) {
         if (!fault.isEmpty()) return;
         fault = error == ENOSPC || error == EDQUOT
-                    ? QString::fromUtf8(DISK_FULL)
-                    : QStringLiteral("Couldn\u2019t save the update: ") +
-                          QString::fromLocal8Bit(strerror(error));
+                    ? QCoreApplication::translate("Updater", DISK_FULL)
+                    : QCoreApplication::translate("Updater", "Couldn\u2019t save the update: %1")
+                          .arg(QString::fromLocal8Bit(strerror(error)));
     }
     void write(const QByteArray& chunk) {
         const char* data = chunk.constData();
@@ -416,7 +422,7 @@ Staged stage(const QString& archive, const QString& work, const QString& staged,
     // The digest covers the bytes on disk, which is what gets unpacked.
     if (QString::fromLatin1(digest) != release.sha256)
         return fail(
-            "The download was damaged (checksum mismatch).",
+            QCoreApplication::translate("Updater", "The download was damaged (checksum mismatch)."),
             error.isEmpty() ? QStringLiteral("digest ") + QString::fromLatin1(digest) : error);
     // Only this user may change what is about to be verified and moved.
     if (::mkdir(QFile::encodeName(work).constData(), 0700) != 0) {
@@ -424,24 +430,32 @@ Staged stage(const QString& archive, const QString& work, const QString& staged,
         return fail(why, work);  // the platform's own description, as for any folder
     }
     if (!update::unpack(archive, work, &error, limits))
-        return fail("Couldn\u2019t unpack the update.", error);
+        return fail(QCoreApplication::translate("Updater", "Couldn\u2019t unpack the update."),
+                    error);
     out.bundle = update::findBundle(work);
-    if (out.bundle.isEmpty()) return fail("The update had no app in it.", work);
+    if (out.bundle.isEmpty())
+        return fail(QCoreApplication::translate("Updater", "The update had no app in it."), work);
     if (!anchor)
-        return fail("The update isn\u2019t signed by Pellworth.", "no release key built in");
+        return fail(
+            QCoreApplication::translate("Updater", "The update isn\u2019t signed by Pellworth."),
+            "no release key built in");
     if (!update::verifyBundle(out.bundle, *anchor, &error))
-        return fail("The update isn\u2019t signed by Pellworth.", error);
+        return fail(
+            QCoreApplication::translate("Updater", "The update isn\u2019t signed by Pellworth."),
+            error);
     std::optional<qint64> build = update::bundleBuild(out.bundle);
     if (!build || *build != release.build || release.build <= running)
-        return fail("The downloaded app has an unexpected build number.",
+        return fail(QCoreApplication::translate(
+                        "Updater", "The downloaded app has an unexpected build number."),
                     build ? QString::number(*build) : QStringLiteral("none"));
     if (!update::placeBeside(out.bundle, staged, &error))
         return fail(error, QStringLiteral("staging at ") + staged);
     // What is swapped in is what was checked, not what was unpacked.
     out.bundle = staged;
     if (!update::verifyBundle(staged, *anchor, &error) || update::bundleBuild(staged) != build)
-        return fail("The update isn\u2019t signed by Pellworth.",
-                    QStringLiteral("staged copy: ") + error);
+        return fail(
+            QCoreApplication::translate("Updater", "The update isn\u2019t signed by Pellworth."),
+            QStringLiteral("staged copy: ") + error);
     return out;
 }
 
@@ -477,7 +491,8 @@ void Updater::install(const std::function<void()>& done) {
     // Silence after the headers (or before them) ends the download.
     auto idle = new QTimer(reply);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, reply, [stop] { stop(QString::fromUtf8(STALLED)); });
+    connect(idle, &QTimer::timeout, reply,
+            [stop] { stop(QCoreApplication::translate("Updater", STALLED)); });
     idle->start(transferTimeout_);
     // So does a trickle that never falls silent: past twice the silence time
     // (a silent download has been stopped as stalled by then), the download
@@ -488,21 +503,22 @@ void Updater::install(const std::function<void()>& done) {
     connect(pace, &QTimer::timeout, reply, [this, started, download, stop] {
         qint64 ms = started->elapsed();
         if (ms > 2 * qint64(transferTimeout_) && download->received * 1000 < minimumRate_ * ms)
-            stop(QString::fromUtf8(TOO_SLOW));
+            stop(QCoreApplication::translate("Updater", TOO_SLOW));
     });
     pace->start(std::max(100, transferTimeout_ / 4));
     cancelDownload_ = [stop] { stop(QString::fromUtf8(CANCELLED)); };
     emit changed();
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, maxBytes] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
-            stop(QString::fromUtf8(TOO_LARGE));
+            stop(QCoreApplication::translate("Updater", TOO_LARGE));
     });
     auto sink = [this, reply, download, idle, stop, maxBytes] {
         if (!download->fault.isEmpty()) return;
         idle->start(transferTimeout_);
         QByteArray chunk = reply->readAll();
         download->received += chunk.size();
-        if (download->received > maxBytes) return stop(QString::fromUtf8(TOO_LARGE));
+        if (download->received > maxBytes)
+            return stop(QCoreApplication::translate("Updater", TOO_LARGE));
         download->write(chunk);
         if (!download->fault.isEmpty()) reply->abort();
     };
@@ -561,8 +577,7 @@ void Updater::stageInstall(const Release& release, const QString& archive,
     });
     if (host_.bundle.isEmpty()) {
         QFile::remove(archive);
-        return failInstall(QStringLiteral("Vuxa Control isn\u2019t running from an app bundle."),
-                           done);
+        return failInstall(tr("Vuxa Control isn\u2019t running from an app bundle."), done);
     }
     watcher->setFuture(QtConcurrent::run(stage, archive, lease_->temporaryPath(QString()),
                                          lease_->stagedPath(host_.bundle), release, build_, anchor,
@@ -575,7 +590,7 @@ void Updater::relaunch(const std::function<void()>& done) {
     if (!QProcess::startDetached(
             host_.relaunchShell,
             {QStringLiteral("-c"), QStringLiteral("sleep 1; exec \"$0\""), executable}))
-        return failInstall(QStringLiteral("Couldn\u2019t start ") + host_.relaunchShell, done);
+        return failInstall(tr("Couldn\u2019t start %1").arg(host_.relaunchShell), done);
     lease_.reset();
     if (host_.quit) host_.quit();
     installing_ = false;

@@ -21,6 +21,7 @@
 #include "SettingsForm.h"
 #include "SettingsKeys.h"
 #include "ShotNaming.h"
+#include "ToolFailures.h"
 #include "Updater.h"
 #include "WindowFit.h"
 #include "platform/Accessibility.h"
@@ -85,7 +86,7 @@ void ContentView::setShowPreview(bool on) {
 
 // The pane for a camera out of reach: what is wrong, and a way to ask again.
 QWidget* ContentView::outOfReach(const QString& title, const QString& text) {
-    auto* retry = new QPushButton(QStringLiteral("Try Again"));
+    auto* retry = new QPushButton(tr("Try Again"));
     connect(retry, &QPushButton::clicked, this, [this] { camera_.refresh(); });
     return new EmptyState(title, QStringLiteral("video.slash"), text, retry);
 }
@@ -108,19 +109,19 @@ void ContentView::updateContent() {
             break;
         }
         case Camera::Status::unplugged:
-            content_ =
-                outOfReach(QStringLiteral("Vuxa Not Found"), platform::words().connectCamera);
+            content_ = outOfReach(tr("Vuxa Not Found"), platform::words().connectCamera);
             break;
         case Camera::Status::notAnswering:
-            content_ = outOfReach(QStringLiteral("Vuxa Not Answering"),
-                                  QStringLiteral("The camera is attached but does not answer. "
-                                                 "It is asked again every few seconds; "
-                                                 "unplugging it and plugging it back in "
-                                                 "may help."));
+            content_ = outOfReach(tr("Vuxa Not Answering"),
+                                  tr("The camera is attached but does not answer. "
+                                     "It is asked again every few seconds; "
+                                     "unplugging it and plugging it back in "
+                                     "may help."));
             break;
         case Camera::Status::unusable:
             // The reason is the system's, and says what to do about it.
-            content_ = outOfReach(QStringLiteral("Vuxa Can't Be Used"), camera_.status().message);
+            content_ =
+                outOfReach(tr("Vuxa Can't Be Used"), translatedFailure(camera_.status().message));
             break;
         case Camera::Status::connected:
             content_ = buildConnected();

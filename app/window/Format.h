@@ -8,6 +8,8 @@ class QColor;
 class QPalette;
 
 namespace Format {
+// Decimals are written as the reader's locale writes them ("12,3 mm" in
+// German); whole numbers never group their digits.
 // Lens position in tenths of a millimetre: "12 mm", "12.3 mm".
 QString lens(qint64 v);
 // Exposure time in 100 microsecond units: "1/30 s", "0.5 s", "–".

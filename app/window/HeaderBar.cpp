@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Format.h"
+#include "ToolFailures.h"
 #include "Updater.h"
 #include "messages.h"
 #include "platform/Accessibility.h"
@@ -101,7 +102,7 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
     platform::markAsAlert(statusLabel_);
     // Said after the status itself; never a status gone by (the tooltip,
     // which a screen reader would take instead, changes without a word).
-    statusLabel_->setAccessibleDescription(QStringLiteral("Camera status"));
+    statusLabel_->setAccessibleDescription(tr("Camera status"));
     QFont small = statusLabel_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     statusLabel_->setFont(small);
@@ -114,13 +115,13 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
     row->addStretch(0);
 
     // Which camera, while more than one is attached; labelled for screen readers.
-    cameraLabel_ = new QLabel(QStringLiteral("Camera"));
+    cameraLabel_ = new QLabel(tr("Camera"));
     cameraLabel_->hide();
     row->addWidget(cameraLabel_);
     cameraPicker_ = new QComboBox;
     cameraLabel_->setBuddy(cameraPicker_);
-    cameraPicker_->setAccessibleName(QStringLiteral("Camera"));
-    cameraPicker_->setToolTip(QStringLiteral("The camera these settings are for"));
+    cameraPicker_->setAccessibleName(tr("Camera"));
+    cameraPicker_->setToolTip(tr("The camera these settings are for"));
     cameraPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cameraPicker_->hide();
     // Any change of the current item, a screen reader's included; the
@@ -144,9 +145,9 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
     });
     row->addWidget(updateButton_);
     // A download can be stopped: a slow one need not be waited out.
-    cancelUpdate_ = new QPushButton(QStringLiteral("Cancel"));
-    cancelUpdate_->setAccessibleName(QStringLiteral("Cancel Update"));
-    cancelUpdate_->setToolTip(QStringLiteral("Stop downloading the update"));
+    cancelUpdate_ = new QPushButton(tr("Cancel"));
+    cancelUpdate_->setAccessibleName(tr("Cancel Update"));
+    cancelUpdate_->setToolTip(tr("Stop downloading the update"));
     cancelUpdate_->hide();
     connect(cancelUpdate_, &QPushButton::clicked, this, [this] {
         if (updater_) updater_->cancelInstall();
@@ -155,23 +156,23 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
 
     previewToggle_ = new QToolButton;
     previewToggle_->setCheckable(true);
-    previewToggle_->setAccessibleName(QStringLiteral("Preview"));
+    previewToggle_->setAccessibleName(tr("Preview"));
     previewToggle_->setChecked(showPreview_);
     previewToggle_->setFocusPolicy(Qt::StrongFocus);
     connect(previewToggle_, &QToolButton::toggled, this, &HeaderBar::previewToggled);
     row->addWidget(previewToggle_);
 
-    autoButton_ = new QPushButton(QStringLiteral("Auto Everything"));
-    autoButton_->setToolTip(QStringLiteral("Autofocus, auto white balance and auto exposure"));
+    autoButton_ = new QPushButton(tr("Auto Everything"));
+    autoButton_->setToolTip(tr("Autofocus, auto white balance and auto exposure"));
     connect(autoButton_, &QPushButton::clicked, this, [this] { camera_.autoEverything(); });
     row->addWidget(autoButton_);
 
     refreshButton_ = new QToolButton;
-    refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton_->setAccessibleName(tr("Refresh"));
     refreshButton_->setFocusPolicy(Qt::StrongFocus);
     // The platform's own spelling of the shortcut: ⌘R on macOS, Ctrl+R elsewhere.
     refreshButton_->setToolTip(
-        QStringLiteral("Read the camera's settings again (%1)")
+        tr("Read the camera's settings again (%1)")
             .arg(QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)));
     connect(refreshButton_, &QToolButton::clicked, this, [this] { camera_.refresh(); });
     row->addWidget(refreshButton_);
@@ -191,18 +192,17 @@ HeaderBar::HeaderBar(Camera& camera, Updater* updater, bool showPreview, QWidget
 QString HeaderBar::statusText(const Camera::Status& status, bool simulated) {
     switch (status.kind) {
         case Camera::Status::connecting:
-            return QStringLiteral("Looking for the camera\u2026");
+            return tr("Looking for the camera\u2026");
         case Camera::Status::connected:
-            return simulated ? QStringLiteral("Simulated camera")
-                             : QStringLiteral("Connected over USB");
+            return simulated ? tr("Simulated camera") : tr("Connected over USB");
         case Camera::Status::unplugged:
             if (status.message.startsWith(QLatin1String(messages::NO_VUXA)))
-                return QStringLiteral("Not connected");
-            return status.message;
+                return tr("Not connected");
+            return translatedFailure(status.message);
         case Camera::Status::notAnswering:
-            return QStringLiteral("Not answering");
+            return tr("Not answering");
         case Camera::Status::unusable:
-            return QStringLiteral("Can't be used");
+            return tr("Can't be used");
     }
     return {};
 }
@@ -231,8 +231,8 @@ void HeaderBar::updateStatus() {
     statusLabel_->setFullText(statusText(status, simulated_));
     previewToggle_->setEnabled(connected);
     autoButton_->setEnabled(connected);
-    previewToggle_->setToolTip(showPreview_ ? QStringLiteral("Hide the video preview")
-                                            : QStringLiteral("Show the video preview"));
+    previewToggle_->setToolTip(showPreview_ ? tr("Hide the video preview")
+                                            : tr("Show the video preview"));
 }
 
 void HeaderBar::setShowPreview(bool on) {
@@ -275,18 +275,16 @@ void HeaderBar::updateUpdater() {
     updateButton_->setVisible(release.has_value());
     cancelUpdate_->setVisible(updater_->downloading());
     if (release) {
-        updateButton_->setText(updater_->installing()
-                                   ? QStringLiteral("Updating\u2026")
-                                   : QStringLiteral("Update to ") + release->version);
+        updateButton_->setText(updater_->installing() ? tr("Updating\u2026")
+                                                      : tr("Update to %1").arg(release->version));
         updateButton_->setEnabled(!updater_->installing());
         updateButton_->setToolTip(
-            release->notes.value_or(QStringLiteral("A new version of Vuxa Control is available")));
+            release->notes.value_or(tr("A new version of Vuxa Control is available")));
     }
     if (updater_->upToDate() && !latestShown_) {
         // Shown once per manual check that found nothing newer.
         latestShown_ = true;
-        QString text = QStringLiteral("Vuxa Control ") + updater_->version() +
-                       QStringLiteral(" is the latest version.");
+        QString text = tr("Vuxa Control %1 is the latest version.").arg(updater_->version());
         auto* box =
             new QMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok, window());
         box->setObjectName(QStringLiteral("latest"));

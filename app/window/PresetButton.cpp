@@ -60,13 +60,12 @@ PresetButton::PresetButton(Camera& camera, Preset preset, QWidget* parent)
 
 QList<QAction*> PresetButton::menuActions() {
     if (!actions().isEmpty()) return actions();
-    QString quoted = QStringLiteral("\u201C") + preset_.name + QStringLiteral("\u201D");
-    auto* save = new QAction(QStringLiteral("Save Current Shot as ") + quoted, this);
+    auto* save = new QAction(tr("Save Current Shot as \u201C%1\u201D").arg(preset_.name), this);
     connect(save, &QAction::triggered, this, [this] { camera_.overwritePreset(preset_); });
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* remove = new QAction(platform::symbol(QStringLiteral("trash"), QColor(0xd7, 0x26, 0x1e)),
-                               QStringLiteral("Delete ") + quoted, this);
+                               tr("Delete \u201C%1\u201D").arg(preset_.name), this);
     remove->setProperty("destructive", true);
     connect(remove, &QAction::triggered, this, &PresetButton::deleteAsked);
     addActions({save, separator, remove});

@@ -205,7 +205,7 @@ PreviewPane::PreviewPane(Camera& camera, Preview::Platform platform, QWidget* pa
     : QWidget(parent), camera_(camera), platform_(std::move(platform)) {
     setPalette(darkPalette(palette()));
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("Camera Video"));
+    setAccessibleName(tr("Camera Video"));
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
     connect(&camera_, &Camera::statusChanged, this, &PreviewPane::follow);
@@ -295,25 +295,24 @@ void PreviewPane::showState() {
             content = new VideoView(preview_->sink(), this);
             break;
         case Preview::State::noVideo:
-            content = new EmptyState(QStringLiteral("No Video"), QStringLiteral("video.slash"),
+            content = new EmptyState(tr("No Video"), QStringLiteral("video.slash"),
                                      platform::words().noVideo, nullptr, this);
             break;
         case Preview::State::inUse:
-            content = new EmptyState(QStringLiteral("Camera In Use"), QStringLiteral("video.slash"),
-                                     QStringLiteral("Another app is showing this camera\u2019s "
-                                                    "picture. The controls still work."),
+            content = new EmptyState(tr("Camera In Use"), QStringLiteral("video.slash"),
+                                     tr("Another app is showing this camera\u2019s "
+                                        "picture. The controls still work."),
                                      nullptr, this);
             break;
         case Preview::State::denied: {
             QPushButton* open = nullptr;
             if (platform::words().privacySettings) {
-                open = new QPushButton(QStringLiteral("Open Settings"));
+                open = new QPushButton(tr("Open Settings"));
                 connect(open, &QPushButton::clicked, this,
                         [] { platform::openCameraPrivacySettings(); });
             }
-            content =
-                new EmptyState(QStringLiteral("Camera Access Off"), QStringLiteral("lock.fill"),
-                               platform::words().accessDenied, open, this);
+            content = new EmptyState(tr("Camera Access Off"), QStringLiteral("lock.fill"),
+                                     platform::words().accessDenied, open, this);
             break;
         }
     }

@@ -6,7 +6,7 @@
 #include "platform/Icons.h"
 
 SaveTile::SaveTile(QWidget* parent) : QAbstractButton(parent) {
-    setText(QStringLiteral("Save\u2026"));
+    setText(tr("Save\u2026"));
     setAccessibleName(text());
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -15,8 +16,9 @@
 #include "FormParts.h"
 #include "ShotsGrid.h"
 
-static QString scaled(qint64 v, double by, const char* format) {
-    return QString::asprintf(format, static_cast<double>(v) / by);
+// One decimal in the reader's own way ("2.8", "2,8"), between `before` and `after`.
+static QString scaled(qint64 v, double by, const QString& before, const QString& after) {
+    return before + QLocale().toString(static_cast<double>(v) / by, 'f', 1) + after;
 }
 
 SettingsForm::SettingsForm(Camera& camera, PresetShelf& shelf, QWidget* parent)
@@ -41,7 +43,7 @@ SliderRow* SettingsForm::row(SliderRow::Config config) {
 }
 
 QWidget* SettingsForm::shots(PresetShelf& shelf) {
-    auto* shots = new Section(QStringLiteral("Shots"));
+    auto* shots = new Section(tr("Shots"));
     auto* grid = new ShotsGrid(camera_, shelf);
     connect(grid, &ShotsGrid::saveShotRequested, this, &SettingsForm::saveShotRequested);
     shots->addRow(grid);
@@ -50,22 +52,23 @@ QWidget* SettingsForm::shots(PresetShelf& shelf) {
 
 QWidget* SettingsForm::lens() {
     auto afOn = [this] { return camera_.boolean(QStringLiteral("focus-auto")).value_or(true); };
-    auto* lens = new Section(QStringLiteral("Lens"));
-    lens->addRow(row({.title = QStringLiteral("Zoom"),
+    auto* lens = new Section(tr("Lens"));
+    lens->addRow(row({.title = tr("Zoom"),
                       .name = QStringLiteral("lens"),
                       .live = false,
                       .format = Format::lens,
                       .commit = [this](qint64 n) { camera_.moveLens(n); },
                       .perUnit = 10,
-                      .spokenUnit = QStringLiteral("mm")}));
+                      .spokenUnit = tr("mm")}));
     auto* segments = new QWidget;
     auto* segmentsLayout = new QHBoxLayout(segments);
     segmentsLayout->setContentsMargins(0, 0, 0, 0);
     segmentsLayout->setSpacing(0);
     auto* focusGroup = new QButtonGroup(segments);
     QPushButton* autoSegment = nullptr;
-    for (auto [text, on] : {std::pair{"Auto", true}, std::pair{"Manual", false}}) {
-        auto* b = new QPushButton(QString::fromLatin1(text));
+    for (auto [text, on] :
+         {std::pair{QT_TR_NOOP("Auto"), true}, std::pair{QT_TR_NOOP("Manual"), false}}) {
+        auto* b = new QPushButton(tr(text));
         if (on) autoSegment = b;
         b->setCheckable(true);
         // One of two: radio buttons to a screen reader, arrows move between them.
@@ -85,18 +88,18 @@ QWidget* SettingsForm::lens() {
             if (checked && afOn() != on) camera_.setAutofocus(on);
         });
     }
-    lens->addRow(labeled(QStringLiteral("Focus"), segments));
-    auto* refocus = new QPushButton(QStringLiteral("Refocus"));
+    lens->addRow(labeled(tr("Focus"), segments));
+    auto* refocus = new QPushButton(tr("Refocus"));
     connect(refocus, &QPushButton::clicked, this, [this] { camera_.refocus(); });
-    QWidget* autofocusRow = labeled(QStringLiteral("Autofocus"), refocus);
+    QWidget* autofocusRow = labeled(tr("Autofocus"), refocus);
     lens->addRow(autofocusRow);
     auto* focusHolder = new QWidget;
     auto* focusLayout = new QVBoxLayout(focusHolder);
     focusLayout->setContentsMargins(0, 0, 0, 0);
-    focusLayout->addWidget(row({.title = QStringLiteral("Focus Position"),
+    focusLayout->addWidget(row({.title = tr("Focus Position"),
                                 .name = QStringLiteral("focus"),
                                 .handOff = autoSegment,
-                                .lockedNotice = QStringLiteral("Focus is automatic now")}));
+                                .lockedNotice = tr("Focus is automatic now")}));
     lens->addRow(focusHolder);
     auto syncLens = [afOn, focusGroup, autofocusRow, focusHolder] {
         bool on = afOn();
@@ -113,8 +116,8 @@ QWidget* SettingsForm::lens() {
 }
 
 QWidget* SettingsForm::whiteBalance() {
-    auto* color = new Section(QStringLiteral("White Balance"));
-    auto* awb = new QCheckBox(QStringLiteral("Auto White Balance"));
+    auto* color = new Section(tr("White Balance"));
+    auto* awb = new QCheckBox(tr("Auto White Balance"));
     connect(awb, &QCheckBox::toggled, this,
             [this](bool on) { camera_.set(QStringLiteral("wb-auto"), Value::boolean(on)); });
     auto* awbRow = new QWidget;
@@ -122,25 +125,25 @@ QWidget* SettingsForm::whiteBalance() {
     awbLayout->setContentsMargins(12, 6, 12, 6);
     awbLayout->addWidget(awb);
     color->addRow(awbRow);
-    color->addRow(row({.title = QStringLiteral("Temperature"),
+    color->addRow(row({.title = tr("Temperature"),
                        .name = QStringLiteral("wb"),
                        .step = 50,
-                       .hint = QStringLiteral("Turn off auto to adjust"),
+                       .hint = tr("Turn off auto to adjust"),
                        .format = [](qint64 v) { return QString::number(v) + QStringLiteral(" K"); },
-                       .spokenUnit = QStringLiteral("kelvin"),
+                       .spokenUnit = tr("kelvin"),
                        .handOff = awb,
-                       .lockedNotice = QStringLiteral("White balance is automatic now")}));
+                       .lockedNotice = tr("White balance is automatic now")}));
     auto* presets = new QWidget;
     auto* presetsLayout = new QHBoxLayout(presets);
     presetsLayout->setContentsMargins(0, 0, 0, 0);
-    for (auto [text, kelvin] :
-         {std::pair{"Warm 3200 K", 3200}, std::pair{"Daylight 5600 K", 5600}}) {
-        auto* b = new QPushButton(QString::fromUtf8(text));
+    for (auto [text, kelvin] : {std::pair{QT_TR_NOOP("Warm 3200 K"), 3200},
+                                std::pair{QT_TR_NOOP("Daylight 5600 K"), 5600}}) {
+        auto* b = new QPushButton(tr(text));
         connect(b, &QPushButton::clicked, this,
                 [this, kelvin = kelvin] { camera_.setWhiteBalance(kelvin); });
         presetsLayout->addWidget(b);
     }
-    color->addRow(labeled(QStringLiteral("Presets"), presets));
+    color->addRow(labeled(tr("Presets"), presets));
     auto syncColor = [this, awb] {
         QSignalBlocker quiet(awb);
         awb->setChecked(camera_.boolean(QStringLiteral("wb-auto")).value_or(true));
@@ -151,40 +154,38 @@ QWidget* SettingsForm::whiteBalance() {
 }
 
 QWidget* SettingsForm::exposure() {
-    auto* exposure = new Section(QStringLiteral("Exposure"));
-    QComboBox* mode = picker({{QStringLiteral("Auto"), QStringLiteral("auto")},
-                              {QStringLiteral("Aperture Priority"), QStringLiteral("aperture")},
-                              {QStringLiteral("Shutter Priority"), QStringLiteral("shutter")},
-                              {QStringLiteral("Manual"), QStringLiteral("manual")}});
-    mode->setAccessibleName(QStringLiteral("Mode"));
+    auto* exposure = new Section(tr("Exposure"));
+    QComboBox* mode = picker({{tr("Auto"), QStringLiteral("auto")},
+                              {tr("Aperture Priority"), QStringLiteral("aperture")},
+                              {tr("Shutter Priority"), QStringLiteral("shutter")},
+                              {tr("Manual"), QStringLiteral("manual")}});
+    mode->setAccessibleName(tr("Mode"));
     // Any change of the current item, a screen reader's included; the
     // model's own come blocked.
     connect(mode, &QComboBox::currentIndexChanged, this, [this, mode](int i) {
         if (i < 0) return;
         camera_.set(QStringLiteral("exposure-mode"), Value::mode(mode->itemData(i).toString()));
     });
-    exposure->addRow(labeled(QStringLiteral("Mode"), mode));
+    exposure->addRow(labeled(tr("Mode"), mode));
+    exposure->addRow(row({.title = tr("Shutter"),
+                          .name = QStringLiteral("exposure"),
+                          .hint = tr("Set mode to Manual"),
+                          .format = Format::shutter,
+                          .perUnit = 10000,  // seconds
+                          .stops = true,
+                          .handOff = mode,
+                          .lockedNotice = tr("The exposure mode sets the shutter now")}));
     exposure->addRow(
-        row({.title = QStringLiteral("Shutter"),
-             .name = QStringLiteral("exposure"),
-             .hint = QStringLiteral("Set mode to Manual"),
-             .format = Format::shutter,
-             .perUnit = 10000,  // seconds
-             .stops = true,
-             .handOff = mode,
-             .lockedNotice = QStringLiteral("The exposure mode sets the shutter now")}));
-    exposure->addRow(
-        row({.title = QStringLiteral("Aperture"),
+        row({.title = tr("Aperture"),
              .name = QStringLiteral("iris"),
-             .hint = QStringLiteral("Set mode to Manual or Aperture Priority"),
-             .format = [](qint64 v) { return scaled(v, 100, "f/%.1f"); },
+             .hint = tr("Set mode to Manual or Aperture Priority"),
+             .format = [](qint64 v) { return scaled(v, 100, QStringLiteral("f/"), {}); },
              .perUnit = 100,
-             .spokenUnit = QStringLiteral("f-number"),
+             .spokenUnit = tr("f-number"),
              .handOff = mode,
-             .lockedNotice = QStringLiteral("The exposure mode sets the aperture now")}));
-    exposure->addRow(row({.title = QStringLiteral("Gain"), .name = QStringLiteral("gain")}));
-    exposure->addRow(
-        row({.title = QStringLiteral("Brightness"), .name = QStringLiteral("brightness")}));
+             .lockedNotice = tr("The exposure mode sets the aperture now")}));
+    exposure->addRow(row({.title = tr("Gain"), .name = QStringLiteral("gain")}));
+    exposure->addRow(row({.title = tr("Brightness"), .name = QStringLiteral("brightness")}));
     auto syncMode = [this, mode] {
         QSignalBlocker quiet(mode);
         mode->setCurrentIndex(mode->findData(
@@ -196,56 +197,54 @@ QWidget* SettingsForm::exposure() {
 }
 
 QWidget* SettingsForm::image() {
-    QPushButton* resetImage = link(QStringLiteral("Reset Image"));
+    QPushButton* resetImage = link(tr("Reset Image"));
     connect(resetImage, &QPushButton::clicked, this, [this] {
         camera_.reset({QStringLiteral("brightness"), QStringLiteral("contrast"),
                        QStringLiteral("saturation"), QStringLiteral("sharpness"),
                        QStringLiteral("gain")});
     });
-    auto* image = new Section(QStringLiteral("Image"), resetImage);
-    image->addRow(row({.title = QStringLiteral("Contrast"), .name = QStringLiteral("contrast")}));
-    image->addRow(
-        row({.title = QStringLiteral("Saturation"), .name = QStringLiteral("saturation")}));
-    image->addRow(row({.title = QStringLiteral("Sharpness"), .name = QStringLiteral("sharpness")}));
+    auto* image = new Section(tr("Image"), resetImage);
+    image->addRow(row({.title = tr("Contrast"), .name = QStringLiteral("contrast")}));
+    image->addRow(row({.title = tr("Saturation"), .name = QStringLiteral("saturation")}));
+    image->addRow(row({.title = tr("Sharpness"), .name = QStringLiteral("sharpness")}));
     return image;
 }
 
 QWidget* SettingsForm::framing() {
-    QPushButton* center = link(QStringLiteral("Center"));
+    QPushButton* center = link(tr("Center"));
     connect(center, &QPushButton::clicked, this, [this] {
         camera_.set(QStringLiteral("zoom"), Value::number(100));
         camera_.reset({QStringLiteral("pantilt")});
     });
-    auto* framing = new Section(QStringLiteral("Digital Framing"), center);
-    framing->addRow(row({.title = QStringLiteral("Digital Zoom"),
-                         .name = QStringLiteral("zoom"),
-                         .format = [](qint64 v) { return scaled(v, 100, "%.1f\u00d7"); },
-                         .perUnit = 100,
-                         .spokenUnit = QStringLiteral("times")}));
-    auto degrees = [](qint64 v) { return scaled(v, 3600, "%.1f\u00b0"); };
-    framing->addRow(row({.title = QStringLiteral("Pan"),
+    auto* framing = new Section(tr("Digital Framing"), center);
+    framing->addRow(
+        row({.title = tr("Digital Zoom"),
+             .name = QStringLiteral("zoom"),
+             .format = [](qint64 v) { return scaled(v, 100, {}, QStringLiteral("\u00d7")); },
+             .perUnit = 100,
+             .spokenUnit = tr("times")}));
+    auto degrees = [](qint64 v) { return scaled(v, 3600, {}, QStringLiteral("\u00b0")); };
+    framing->addRow(row({.title = tr("Pan"),
                          .name = QStringLiteral("pantilt"),
                          .step = 360,
                          .format = degrees,
                          .perUnit = 3600,
-                         .spokenUnit = QStringLiteral("degrees")}));
-    framing->addRow(row({.title = QStringLiteral("Tilt"),
+                         .spokenUnit = tr("degrees")}));
+    framing->addRow(row({.title = tr("Tilt"),
                          .name = QStringLiteral("pantilt"),
                          .index = 1,
                          .step = 360,
                          .format = degrees,
                          .perUnit = 3600,
-                         .spokenUnit = QStringLiteral("degrees")}));
-    QComboBox* flicker = picker({{QStringLiteral("Off"), 0},
-                                 {QStringLiteral("50 Hz"), 1},
-                                 {QStringLiteral("60 Hz"), 2},
-                                 {QStringLiteral("Auto"), 3}});
-    flicker->setAccessibleName(QStringLiteral("Anti-flicker"));
+                         .spokenUnit = tr("degrees")}));
+    QComboBox* flicker =
+        picker({{tr("Off"), 0}, {tr("50 Hz"), 1}, {tr("60 Hz"), 2}, {tr("Auto"), 3}});
+    flicker->setAccessibleName(tr("Anti-flicker"));
     connect(flicker, &QComboBox::currentIndexChanged, this, [this, flicker](int i) {
         if (i < 0) return;
         camera_.set(QStringLiteral("powerline"), Value::number(flicker->itemData(i).toLongLong()));
     });
-    framing->addRow(labeled(QStringLiteral("Anti-flicker"), flicker));
+    framing->addRow(labeled(tr("Anti-flicker"), flicker));
     auto syncFlicker = [this, flicker] {
         QSignalBlocker quiet(flicker);
         // Below UVC 1.5 the video driver offers no Auto, and its choices
@@ -257,7 +256,7 @@ QWidget* SettingsForm::framing() {
         bool offered = !last || *last >= 3;
         int at = flicker->findData(3);
         if (!offered && at >= 0) flicker->removeItem(at);
-        if (offered && at < 0) flicker->addItem(QStringLiteral("Auto"), 3);
+        if (offered && at < 0) flicker->addItem(tr("Auto"), 3);
         flicker->setCurrentIndex(
             flicker->findData(camera_.number(QStringLiteral("powerline"), 0).value_or(0)));
     };

@@ -63,19 +63,18 @@ void ShotsGrid::sync() {
 
 void ShotsGrid::askDelete(PresetButton* tile) {
     Preset preset = tile->preset();
-    QString quoted = QStringLiteral("\u201C") + preset.name + QStringLiteral("\u201D");
+    QString question = tr("Delete \u201C%1\u201D?").arg(preset.name);
     auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete ") + quoted + '?',
-                        QStringLiteral("Delete ") + quoted + '?', QMessageBox::NoButton, window());
+        new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, window());
     box->setObjectName(QStringLiteral("confirmDelete"));
     box->setInformativeText(
-        QStringLiteral("Its file leaves the presets folder, for every program that uses it."));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+        tr("Its file leaves the presets folder, for every program that uses it."));
+    QPushButton* remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QPointer<PresetButton> asked = tile;
-    connect(box, &QMessageBox::finished, this, [this, box, remove, asked, preset, quoted] {
+    connect(box, &QMessageBox::finished, this, [this, box, remove, asked, preset] {
         if (box->clickedButton() != remove) {
             if (asked) asked->setFocus(Qt::OtherFocusReason);
             return;
@@ -93,7 +92,7 @@ void ShotsGrid::askDelete(PresetButton* tile) {
         }
         QString why = shelf_.remove(preset);
         if (!why.isEmpty()) {
-            camera_.show(QStringLiteral("Couldn't delete ") + quoted + QStringLiteral(": ") + why);
+            camera_.show(tr("Couldn't delete \u201C%1\u201D: %2").arg(preset.name, why));
             next = preset.fileName();
         }
         QWidget* focus = saveTile_;

@@ -82,11 +82,11 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     value_ = new QLabel;
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value_->setPalette(dim);
-    value_->setToolTip(QStringLiteral("Double-click to type a value"));
+    value_->setToolTip(tr("Double-click to type a value"));
     value_->installEventFilter(this);
     editor_ = new QLineEdit;
     editor_->setAccessibleName(config_.title);
-    editor_->setAccessibleDescription(QStringLiteral("Type a value and press Enter"));
+    editor_->setAccessibleDescription(tr("Type a value and press Enter"));
     editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editor_->hide();
     editor_->installEventFilter(this);
@@ -112,8 +112,7 @@ SliderRow::SliderRow(Camera& camera, Config config, QWidget* parent)
     row->addWidget(value_);
     row->addWidget(editor_);
 
-    auto* reset =
-        new QAction(QStringLiteral("Reset ") + config_.title + QStringLiteral(" to Default"), this);
+    auto* reset = new QAction(tr("Reset %1 to Default").arg(config_.title), this);
     connect(reset, &QAction::triggered, this, [this] { camera_.reset({config_.name}); });
     addAction(reset);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -266,7 +265,7 @@ void SliderRow::takeTyped() {
                   config_.perUnit > 0 ? config_.perUnit : 1.0, config_.spokenUnit);
     if (!typed) {
         camera_.show(
-            QStringLiteral("\u201c%1\u201d is not a value for %2: type a number, such as %3.")
+            tr("\u201c%1\u201d is not a value for %2: type a number, such as %3.")
                 .arg(editor_->text().trimmed(), config_.title, config_.format(slider_->value())));
         editor_->selectAll();
         return;

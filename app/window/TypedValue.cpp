@@ -1,5 +1,6 @@
 #include "TypedValue.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -34,14 +35,18 @@ bool sameUnit(const QString& typed, const Affixes& shown, const QString& spokenU
 
 std::optional<double> readTyped(const QString& typed, const QString& shown, double perUnit,
                                 const QString& spokenUnit) {
-    // Decimals with a point, as the rows show them: a comma could as well
+    // Decimals with a point, or with the reader's own decimal separator as
+    // the rows show them ("2,8" in German). Elsewhere a comma could as well
     // be a thousands separator ("5,000 K"), so it is not guessed at.
     static const QRegularExpression form(
         QStringLiteral("^(f\\s*/)?\\s*([-+\u2212]?(?:\\d+\\.?\\d*|\\.\\d+))(?:\\s*/"
                        "\\s*(\\d+\\.?\\d*|\\.\\d+))?"
                        "\\s*(\\S*)$"),
         QRegularExpression::CaseInsensitiveOption);
-    QRegularExpressionMatch m = form.match(typed.trimmed());
+    QString text = typed.trimmed();
+    if (QString point = QLocale().decimalPoint(); point != QLatin1String("."))
+        text.replace(point, QLatin1String("."));
+    QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) return std::nullopt;
     Affixes affixes = affixesOf(shown);
     if (!m.captured(1).isEmpty() &&

@@ -26,6 +26,7 @@
 #include "Camera.h"
 #include "ContentView.h"
 #include "KeyboardHabits.h"
+#include "Languages.h"
 #include "SettingsKeys.h"
 #include "Snapshot.h"
 #include "WindowFit.h"
@@ -37,7 +38,7 @@
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     : window_(std::make_unique<QMainWindow>()), program_(QCoreApplication::applicationFilePath()) {
-    window_->setWindowTitle(QStringLiteral("Vuxa Control"));
+    window_->setWindowTitle(tr("Vuxa Control"));
     window_->setObjectName(QStringLiteral("main"));
     window_->setWindowIcon(QIcon::fromTheme(QStringLiteral("vuxa-control"),
                                             QIcon(QStringLiteral(":/icons/vuxa-control.svg"))));
@@ -63,8 +64,8 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     window_->setCentralWidget(content_);
 
-    QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* quit = file->addAction(QStringLiteral("&Quit"));
+    QMenu* file = window_->menuBar()->addMenu(tr("&File"));
+    QAction* quit = file->addAction(tr("&Quit"));
     // Ctrl+Q whatever the platform theme maps the standard key to (some map
     // it to nothing).
     QList<QKeySequence> quitKeys{QKeySequence(Qt::CTRL | Qt::Key_Q)};
@@ -75,22 +76,22 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [this] { window_->close(); });
 
-    QMenu* view = window_->menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
+    QMenu* view = window_->menuBar()->addMenu(tr("&View"));
+    QAction* refresh = view->addAction(tr("&Refresh"));
     refresh->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)});
     refresh->setShortcutContext(Qt::ApplicationShortcut);
     connect(refresh, &QAction::triggered, this, [this] { camera_->refresh(); });
-    QAction* preview = view->addAction(QStringLiteral("Show &Preview"));
+    QAction* preview = view->addAction(tr("Show &Preview"));
     preview->setCheckable(true);
     connect(preview, &QAction::toggled, content_, &ContentView::setShowPreview);
     view->addSeparator();
-    QAction* keep = view->addAction(QStringLiteral("&Keep My Settings"));
+    QAction* keep = view->addAction(tr("&Keep My Settings"));
     keep->setCheckable(true);
     keep->setChecked(camera_->keepsSettings());
     connect(keep, &QAction::toggled, camera_.get(), &Camera::setKeepsSettings);
-    QAction* forget = view->addAction(QStringLiteral("&Forget My Settings\u2026"));
+    QAction* forget = view->addAction(tr("&Forget My Settings\u2026"));
     connect(forget, &QAction::triggered, this, &VuxaControlApp::confirmForget);
-    QAction* whenClosed = view->addAction(QStringLiteral("Keep Settings &When Closed"));
+    QAction* whenClosed = view->addAction(tr("Keep Settings &When Closed"));
     whenClosed->setObjectName(QStringLiteral("keepWhenClosed"));
     whenClosed->setCheckable(true);
     whenClosed->setChecked(Autostart::enabled());
@@ -113,40 +114,36 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     connect(events, &DeviceEvents::woke, settle, qOverload<>(&QTimer::start));
     connect(settle, &QTimer::timeout, this, [this] { camera_->refresh(); });
 
-    QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* about = help->addAction(QStringLiteral("&About Vuxa Control"));
+    QMenu* help = window_->menuBar()->addMenu(tr("&Help"));
+    QAction* about = help->addAction(tr("&About Vuxa Control"));
     about->setMenuRole(QAction::AboutRole);
     addKeyboardHabits(window_.get());
     // The content area, not the window with its menu bar, is 1180 x 820.
     window_->resize(1180, 820 + window_->menuBar()->sizeHint().height());
-    QAction* checkUpdates = help->addAction(QStringLiteral("Check for &Updates\u2026"));
+    QAction* checkUpdates = help->addAction(tr("Check for &Updates\u2026"));
     connect(checkUpdates, &QAction::triggered, this, [this] {
         if (updater_->feed() || updater_->packaged()) return updater_->check(true);
         // A build without a feed would do nothing at all: say why.
-        QMessageBox::information(
-            window_.get(), QStringLiteral("Check for Updates"),
-            QStringLiteral("This copy of Vuxa Control was built without an "
-                           "update feed, so it can\u2019t check for updates."));
+        QMessageBox::information(window_.get(), tr("Check for Updates"),
+                                 tr("This copy of Vuxa Control was built without an "
+                                    "update feed, so it can\u2019t check for updates."));
     });
     connect(about, &QAction::triggered, this, [this] {
         QString version = updater_->version() == QLatin1String("?")
                               ? QCoreApplication::applicationVersion()
                               : updater_->version();
-        QString keeper =
-            ownership_ && ownership_->peerRunning()
-                ? QStringLiteral(
-                      "The background keeper is running: it keeps your settings "
-                      "while this window is closed.")
-            : Autostart::enabled()
-                ? QStringLiteral("The background keeper starts when this window closes.")
-                : QStringLiteral(
-                      "The background keeper is off: your settings are kept only "
-                      "while this window is open.");
-        QMessageBox::about(window_.get(), QStringLiteral("About Vuxa Control"),
-                           QStringLiteral("<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles "
-                                          "and shot presets for the Vuxa camera, beside its "
-                                          "live video.<p>%3<p>\u00a9 2026 Pellworth. All "
-                                          "rights reserved.<br><a href=\"%4\">%4</a>")
+        QString keeper = ownership_ && ownership_->peerRunning()
+                             ? tr("The background keeper is running: it keeps your settings "
+                                  "while this window is closed.")
+                         : Autostart::enabled()
+                             ? tr("The background keeper starts when this window closes.")
+                             : tr("The background keeper is off: your settings are kept only "
+                                  "while this window is open.");
+        QMessageBox::about(window_.get(), tr("About Vuxa Control"),
+                           tr("<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles "
+                              "and shot presets for the Vuxa camera, beside its "
+                              "live video.<p>%3<p>\u00a9 2026 Pellworth. All "
+                              "rights reserved.<br><a href=\"%4\">%4</a>")
                                .arg(version.toHtmlEscaped())
                                .arg(updater_->build())
                                .arg(keeper, QStringLiteral(VUXA_WEBSITE).toHtmlEscaped()));
@@ -155,20 +152,20 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
 
 void VuxaControlApp::confirmForget() {
     // Forgetting cannot be undone: asked first, and confirmed after.
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Forget My Settings"),
-                                QStringLiteral("Forget your camera settings?"), QMessageBox::Cancel,
-                                window_.get());
+    auto* box =
+        new QMessageBox(QMessageBox::Question, tr("Forget My Settings"),
+                        tr("Forget your camera settings?"), QMessageBox::Cancel, window_.get());
     box->setInformativeText(
-        QStringLiteral("Vuxa Control will no longer put back the values you set on this camera "
-                       "when it returns."));
-    QPushButton* forget = box->addButton(QStringLiteral("Forget"), QMessageBox::DestructiveRole);
+        tr("Vuxa Control will no longer put back the values you set on this camera "
+           "when it returns."));
+    QPushButton* forget = box->addButton(tr("Forget"), QMessageBox::DestructiveRole);
     box->setDefaultButton(QMessageBox::Cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     connect(box, &QMessageBox::finished, this, [this, box, forget] {
         if (box->clickedButton() != forget) return;
         camera_->forgetSettings();
-        camera_->show(QStringLiteral("Forgot your camera settings"), Camera::Tone::confirmation);
+        camera_->show(tr("Forgot your camera settings"), Camera::Tone::confirmation);
     });
     box->open();
 }
@@ -177,9 +174,9 @@ void VuxaControlApp::keepWhenClosed(bool on) {
     QString why;
     if (!Autostart::setEnabled(on, program_, &why)) {
         qWarning("Keep Settings When Closed: %s", qUtf8Printable(why));
-        QMessageBox::warning(window_.get(), QStringLiteral("Keep Settings When Closed"),
-                             QStringLiteral("Vuxa Control couldn\u2019t change what starts at "
-                                            "login: %1")
+        QMessageBox::warning(window_.get(), tr("Keep Settings When Closed"),
+                             tr("Vuxa Control couldn\u2019t change what starts at "
+                                "login: %1")
                                  .arg(why));
         return;
     }
@@ -372,6 +369,7 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     QApplication::setApplicationName(QStringLiteral("Vuxa Control"));
     QApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    installTranslations(app);
     // The desktop matches the window to the installed launcher by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vuxa-control"));
     // The session ending (a logout, its scope stopped) quits as Quit does;

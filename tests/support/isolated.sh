@@ -8,6 +8,8 @@ output=$(mktemp "${TMPDIR:-/tmp}/vuxa-test-output.XXXXXX") || exit 1
 run() {
   home=$(mktemp -d "${TMPDIR:-/tmp}/vuxa-test.XXXXXX") || exit 1
   mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run" && chmod 700 "$home/run" || exit 1
+  # The source texts, English, whatever the language of whoever runs the suite.
+  LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
   HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
     XDG_RUNTIME_DIR=$home/run "$@" >"$output" 2>&1
   status=$?

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
+#include "Languages.h"
 #include "PresetButton.h"
 #include "Preview.h"
 #include "SaveTile.h"
@@ -17,6 +19,11 @@
 
 using model_support::Rig;
 using view_support::Window;
+
+// A text as the window shows it, in whichever language the test runs.
+static QString inLanguage(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
 
 class SizesTest : public QObject {
     Q_OBJECT
@@ -43,6 +50,16 @@ void SizesTest::initTestCase() {
     QCoreApplication::setOrganizationName("Pellworth");
     QCoreApplication::setApplicationName("Vuxa Control Tests");
     original_ = QApplication::font();
+    // A language to run in: a locale's name, or a catalogue's file.
+    QString language = qEnvironmentVariable("VUXA_TEST_LANGUAGE");
+    if (language.endsWith(".qm")) {
+        auto* catalogue = new QTranslator(qApp);
+        QVERIFY(catalogue->load(language));
+        QCoreApplication::installTranslator(catalogue);
+    } else if (!language.isEmpty()) {
+        QLocale::setDefault(QLocale(language));
+        QVERIFY(installTranslations(*qApp, QLocale(language)));
+    }
 }
 
 void SizesTest::init() {
@@ -57,8 +74,8 @@ QFont SizesTest::useTextSize(int points) {
     return font;
 }
 
-// What would be cut: a value wider than its column, a pop-up or a segment
-// narrower than its text, a form narrower than its rows.
+// What would be cut: a value wider than its column, a label, a pop-up or a
+// segment narrower than its text, a form narrower than its rows.
 static QStringList cut(const Window& w) {
     QStringList out;
     for (SliderRow* row : w.view->findChildren<SliderRow*>()) {
@@ -68,6 +85,13 @@ static QStringList cut(const Window& w) {
                 label->width() < label->fontMetrics().horizontalAdvance(label->text()))
                 out << row->config().title + " value " + label->text();
     }
+    // Any other single-line text, a row's title or a section's heading among
+    // them (one that wraps or elides itself is not cut).
+    for (QLabel* label : w.view->findChildren<QLabel*>())
+        if (label->isVisible() && !label->wordWrap() && label->textFormat() != Qt::RichText &&
+            !label->text().contains('\n') && !label->text().endsWith(QChar(0x2026)) &&
+            label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
+            out << "label " + label->text();
     for (QComboBox* combo : w.view->findChildren<QComboBox*>())
         if (combo->isVisible() && combo->width() < combo->sizeHint().width())
             out << combo->accessibleName() + " " + combo->currentText();
@@ -106,11 +130,11 @@ void SizesTest::nothingIsCutAtLargerText() {
     w.connect();
     w.main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-    QCOMPARE(w.row("Zoom")->valueText(), QString("26.3 mm"));
+    QCOMPARE(w.row(inLanguage("SettingsForm", "Zoom"))->valueText(), Format::lens(263));
     QStringList shown;
     QTRY_VERIFY2((shown = cut(w)).isEmpty(), qPrintable(shown.join(", ")));
     // The header's symbols grow with the text beside them.
-    auto* refresh = w.named<QToolButton>("Refresh");
+    auto* refresh = w.named<QToolButton>(inLanguage("HeaderBar", "Refresh"));
     QVERIFY2(refresh->iconSize().height() >= QFontMetrics(font).ascent(),
              qPrintable(QString::number(refresh->iconSize().height())));
     w.view->poller().cancel();
@@ -125,13 +149,14 @@ void SizesTest::textSizeChangedWhileOpen() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.main));
     auto* form = w.view->findChild<QScrollArea*>();
     int formBefore = form->width();
-    int iconBefore = w.named<QToolButton>("Refresh")->iconSize().height();
+    int iconBefore = w.named<QToolButton>(inLanguage("HeaderBar", "Refresh"))->iconSize().height();
     // As a desktop's Large Text switch does it: the application font changes.
     useTextSize(16);
     QStringList shown;
     QTRY_VERIFY2((shown = cut(w)).isEmpty(), qPrintable(shown.join(", ")));
     QTRY_VERIFY(form->width() > formBefore);
-    QVERIFY(w.named<QToolButton>("Refresh")->iconSize().height() > iconBefore);
+    QVERIFY(w.named<QToolButton>(inLanguage("HeaderBar", "Refresh"))->iconSize().height() >
+            iconBefore);
     w.view->poller().cancel();
     QTRY_VERIFY(w.camera.isIdle());
 }
@@ -169,7 +194,7 @@ void SizesTest::windowFitsItsScreen() {
                                                     .arg(frame.y())));
     QToolButton* refresh = nullptr;
     for (QToolButton* b : app->content().findChildren<QToolButton*>())
-        if (b->accessibleName() == "Refresh") refresh = b;
+        if (b->accessibleName() == inLanguage("HeaderBar", "Refresh")) refresh = b;
     QVERIFY(refresh);
     for (bool preview : {true, false, true}) {
         app->content().setShowPreview(preview);

@@ -1,0 +1,532 @@
+"""The German, French and Spanish texts of Vuxa Control, by context and
+English source text. scripts/translations writes them into the catalogues
+(resources/translations/vuxa-control_LANG.ts) that lupdate keeps in line
+with the sources; a list stands for the plural forms of a counted text.
+"""
+
+LANGUAGES = ("de", "fr", "es")
+
+T = {
+    "Camera": {
+        "Applied %1": ("%1 angewendet", "%1 appliqué", "%1 aplicado"),
+        "Couldn't read the camera's settings": (
+            "Die Einstellungen der Kamera konnten nicht gelesen werden",
+            "Impossible de lire les réglages de la caméra",
+            "No se pudieron leer los ajustes de la cámara"),
+        "vuxactl failed": ("vuxactl ist fehlgeschlagen", "vuxactl a échoué", "vuxactl ha fallado"),
+    },
+    "ContentView": {
+        "Try Again": ("Erneut versuchen", "Réessayer", "Reintentar"),
+        "Vuxa Not Found": ("Vuxa nicht gefunden", "Vuxa introuvable", "Vuxa no encontrada"),
+        "Vuxa Not Answering": ("Vuxa antwortet nicht", "La Vuxa ne répond pas", "La Vuxa no responde"),
+        "The camera is attached but does not answer. It is asked again every few seconds; "
+        "unplugging it and plugging it back in may help.": (
+            "Die Kamera ist angeschlossen, antwortet aber nicht. Sie wird alle paar Sekunden "
+            "erneut gefragt; sie aus- und wieder einzustecken kann helfen.",
+            "La caméra est branchée mais ne répond pas. Elle est interrogée à nouveau toutes "
+            "les quelques secondes ; la débrancher puis la rebrancher peut aider.",
+            "La cámara está conectada pero no responde. Se le vuelve a preguntar cada pocos "
+            "segundos; desconectarla y volver a conectarla puede ayudar."),
+        "Vuxa Can't Be Used": ("Vuxa nicht nutzbar", "Vuxa inutilisable", "La Vuxa no se puede usar"),
+    },
+    "HeaderBar": {
+        "Camera status": ("Kamerastatus", "État de la caméra", "Estado de la cámara"),
+        "Camera": ("Kamera", "Caméra", "Cámara"),
+        "The camera these settings are for": (
+            "Die Kamera, für die diese Einstellungen gelten",
+            "La caméra à laquelle s’appliquent ces réglages",
+            "La cámara a la que se aplican estos ajustes"),
+        "Cancel": ("Abbrechen", "Annuler", "Cancelar"),
+        "Cancel Update": ("Update abbrechen", "Annuler la mise à jour", "Cancelar la actualización"),
+        "Stop downloading the update": (
+            "Den Download des Updates stoppen",
+            "Arrêter le téléchargement de la mise à jour",
+            "Detener la descarga de la actualización"),
+        "Preview": ("Vorschau", "Aperçu", "Vista previa"),
+        "Auto Everything": ("Alles automatisch", "Tout en auto", "Todo automático"),
+        "Autofocus, auto white balance and auto exposure": (
+            "Autofokus, automatischer Weißabgleich und automatische Belichtung",
+            "Autofocus, balance des blancs automatique et exposition automatique",
+            "Enfoque automático, balance de blancos automático y exposición automática"),
+        "Refresh": ("Aktualisieren", "Actualiser", "Actualizar"),
+        "Read the camera's settings again (%1)": (
+            "Die Einstellungen der Kamera erneut lesen (%1)",
+            "Relire les réglages de la caméra (%1)",
+            "Volver a leer los ajustes de la cámara (%1)"),
+        "Looking for the camera…": ("Kamera wird gesucht …", "Recherche de la caméra…", "Buscando la cámara…"),
+        "Simulated camera": ("Simulierte Kamera", "Caméra simulée", "Cámara simulada"),
+        "Connected over USB": ("Über USB verbunden", "Connectée en USB", "Conectada por USB"),
+        "Not connected": ("Nicht verbunden", "Non connectée", "No conectada"),
+        "Not answering": ("Antwortet nicht", "Ne répond pas", "No responde"),
+        "Can't be used": ("Nicht nutzbar", "Inutilisable", "No se puede usar"),
+        "Hide the video preview": ("Die Videovorschau ausblenden", "Masquer l’aperçu vidéo", "Ocultar la vista previa del vídeo"),
+        "Show the video preview": ("Die Videovorschau einblenden", "Afficher l’aperçu vidéo", "Mostrar la vista previa del vídeo"),
+        "Updating…": ("Wird aktualisiert …", "Mise à jour…", "Actualizando…"),
+        "Update to %1": ("Auf %1 aktualisieren", "Mettre à jour vers %1", "Actualizar a %1"),
+        "A new version of Vuxa Control is available": (
+            "Eine neue Version von Vuxa Control ist verfügbar",
+            "Une nouvelle version de Vuxa Control est disponible",
+            "Hay una nueva versión de Vuxa Control disponible"),
+        "Vuxa Control %1 is the latest version.": (
+            "Vuxa Control %1 ist die neueste Version.",
+            "Vuxa Control %1 est la version la plus récente.",
+            "Vuxa Control %1 es la versión más reciente."),
+    },
+    "KeptRestore": {
+        "Couldn't save your kept settings: the settings file can't be written. They're kept "
+        "until you quit.": (
+            "Deine gemerkten Einstellungen konnten nicht gesichert werden: Die "
+            "Einstellungsdatei ist nicht beschreibbar. Sie bleiben bis zum Beenden erhalten.",
+            "Impossible d’enregistrer vos réglages mémorisés : le fichier de réglages n’est "
+            "pas modifiable. Ils sont conservés jusqu’à ce que vous quittiez.",
+            "No se pudieron guardar los ajustes recordados: el archivo de ajustes no se puede "
+            "escribir. Se conservan hasta que salgas."),
+        "Restored your camera settings except %1: %2": (
+            ["Deine Kameraeinstellungen wurden wiederhergestellt, außer %1: %2",
+             "Deine Kameraeinstellungen wurden wiederhergestellt, außer %1: %2"],
+            ["Vos réglages de caméra ont été rétablis, sauf %1 : %2",
+             "Vos réglages de caméra ont été rétablis, sauf %1 : %2"],
+            ["Se restauraron los ajustes de tu cámara, excepto %1: %2",
+             "Se restauraron los ajustes de tu cámara, excepto %1: %2"]),
+        "Couldn't restore %1: %2": (
+            ["%1 konnte nicht wiederhergestellt werden: %2",
+             "%1 konnten nicht wiederhergestellt werden: %2"],
+            ["%1 n’a pas pu être rétabli : %2", "%1 n’ont pas pu être rétablis : %2"],
+            ["No se pudo restaurar %1: %2", "No se pudieron restaurar %1: %2"]),
+        "Couldn't restore %1": (
+            ["%1 konnte nicht wiederhergestellt werden", "%1 konnten nicht wiederhergestellt werden"],
+            ["%1 n’a pas pu être rétabli", "%1 n’ont pas pu être rétablis"],
+            ["No se pudo restaurar %1", "No se pudieron restaurar %1"]),
+        "Restored your camera settings": (
+            "Deine Kameraeinstellungen wurden wiederhergestellt",
+            "Vos réglages de caméra ont été rétablis",
+            "Se restauraron los ajustes de tu cámara"),
+    },
+    "PresetButton": {
+        "Save Current Shot as “%1”": (
+            "Aktuelle Aufnahme als „%1“ sichern",
+            "Enregistrer le plan actuel sous « %1 »",
+            "Guardar la toma actual como «%1»"),
+        "Delete “%1”": ("„%1“ löschen", "Supprimer « %1 »", "Eliminar «%1»"),
+    },
+    "PreviewPane": {
+        "Camera Video": ("Kameravideo", "Vidéo de la caméra", "Vídeo de la cámara"),
+        "No Video": ("Kein Video", "Pas de vidéo", "Sin vídeo"),
+        "Camera In Use": ("Kamera wird verwendet", "Caméra occupée", "Cámara en uso"),
+        "Another app is showing this camera’s picture. The controls still work.": (
+            "Eine andere App zeigt das Bild dieser Kamera. Die Regler funktionieren weiterhin.",
+            "Une autre application affiche l’image de cette caméra. Les réglages fonctionnent "
+            "toujours.",
+            "Otra aplicación está mostrando la imagen de esta cámara. Los controles siguen "
+            "funcionando."),
+        "Open Settings": ("Einstellungen öffnen", "Ouvrir les réglages", "Abrir los ajustes"),
+        "Camera Access Off": ("Kamerazugriff aus", "Accès à la caméra désactivé", "Acceso a la cámara desactivado"),
+    },
+    "SaveTile": {
+        "Save…": ("Sichern …", "Enregistrer…", "Guardar…"),
+    },
+    "SettingsForm": {
+        "Shots": ("Aufnahmen", "Plans", "Tomas"),
+        "Lens": ("Objektiv", "Objectif", "Objetivo"),
+        "Zoom": ("Zoom", "Zoom", "Zoom"),
+        "Focus": ("Fokus", "Mise au point", "Enfoque"),
+        "Refocus": ("Neu fokussieren", "Refaire la mise au point", "Volver a enfocar"),
+        "Autofocus": ("Autofokus", "Autofocus", "Enfoque automático"),
+        "Focus Position": ("Fokusposition", "Position de mise au point", "Posición de enfoque"),
+        "Focus is automatic now": (
+            "Der Fokus ist jetzt automatisch",
+            "La mise au point est maintenant automatique",
+            "El enfoque es ahora automático"),
+        "White Balance": ("Weißabgleich", "Balance des blancs", "Balance de blancos"),
+        "Auto White Balance": ("Automatischer Weißabgleich", "Balance des blancs automatique", "Balance de blancos automático"),
+        "Temperature": ("Farbtemperatur", "Température", "Temperatura"),
+        "Turn off auto to adjust": (
+            "Zum Einstellen Automatik ausschalten",
+            "Désactivez l’automatique pour régler",
+            "Desactiva el modo automático para ajustar"),
+        "White balance is automatic now": (
+            "Der Weißabgleich ist jetzt automatisch",
+            "La balance des blancs est maintenant automatique",
+            "El balance de blancos es ahora automático"),
+        "Presets": ("Voreinstellungen", "Préréglages", "Preajustes"),
+        "Exposure": ("Belichtung", "Exposition", "Exposición"),
+        "Auto": ("Automatisch", "Auto", "Automático"),
+        "Aperture Priority": ("Zeitautomatik", "Priorité ouverture", "Prioridad de apertura"),
+        "Shutter Priority": ("Blendenautomatik", "Priorité vitesse", "Prioridad de obturación"),
+        "Manual": ("Manuell", "Manuel", "Manual"),
+        "Mode": ("Modus", "Mode", "Modo"),
+        "Shutter": ("Belichtungszeit", "Vitesse d’obturation", "Velocidad de obturación"),
+        "Set mode to Manual": (
+            "Modus auf Manuell stellen", "Passez le mode en Manuel", "Pon el modo en Manual"),
+        "The exposure mode sets the shutter now": (
+            "Der Belichtungsmodus bestimmt jetzt die Belichtungszeit",
+            "Le mode d’exposition règle maintenant la vitesse",
+            "El modo de exposición fija ahora la velocidad de obturación"),
+        "Aperture": ("Blende", "Ouverture", "Apertura"),
+        "Set mode to Manual or Aperture Priority": (
+            "Modus auf Manuell oder Zeitautomatik stellen",
+            "Passez le mode en Manuel ou Priorité ouverture",
+            "Pon el modo en Manual o Prioridad de apertura"),
+        "The exposure mode sets the aperture now": (
+            "Der Belichtungsmodus bestimmt jetzt die Blende",
+            "Le mode d’exposition règle maintenant l’ouverture",
+            "El modo de exposición fija ahora la apertura"),
+        "Gain": ("Verstärkung", "Gain", "Ganancia"),
+        "Brightness": ("Helligkeit", "Luminosité", "Brillo"),
+        "Reset Image": ("Bild zurücksetzen", "Réinitialiser l’image", "Restablecer la imagen"),
+        "Image": ("Bild", "Image", "Imagen"),
+        "Contrast": ("Kontrast", "Contraste", "Contraste"),
+        "Saturation": ("Sättigung", "Saturation", "Saturación"),
+        "Sharpness": ("Schärfe", "Netteté", "Nitidez"),
+        "Center": ("Zentrieren", "Centrer", "Centrar"),
+        "Digital Framing": ("Digitaler Bildausschnitt", "Cadrage numérique", "Encuadre digital"),
+        "Digital Zoom": ("Digitalzoom", "Zoom numérique", "Zoom digital"),
+        "Pan": ("Schwenken", "Panoramique", "Panorámica"),
+        "Tilt": ("Neigen", "Inclinaison", "Inclinación"),
+        "Off": ("Aus", "Désactivé", "Desactivado"),
+        "50 Hz": ("50 Hz", "50 Hz", "50 Hz"),
+        "60 Hz": ("60 Hz", "60 Hz", "60 Hz"),
+        "Anti-flicker": ("Flimmerschutz", "Anti-scintillement", "Antiparpadeo"),
+        "Warm 3200 K": ("Warm 3200 K", "Chaud 3200 K", "Cálido 3200 K"),
+        "Daylight 5600 K": ("Tageslicht 5600 K", "Lumière du jour 5600 K", "Luz de día 5600 K"),
+        "kelvin": ("Kelvin", "kelvins", "kelvin"),
+        "f-number": ("Blendenzahl", "nombre f", "número f"),
+        "times": ("fach", "fois", "aumentos"),
+        "degrees": ("Grad", "degrés", "grados"),
+        "mm": ("Millimeter", "millimètres", "milímetros"),
+    },
+    "platform::Spinner": {
+        "Progress": ("Fortschritt", "Progression", "Progreso"),
+    },
+    "ShotNaming": {
+        "Save Current Shot": ("Aktuelle Aufnahme sichern", "Enregistrer le plan actuel", "Guardar la toma actual"),
+        "Saves the lens and focus positions. The preset also appears in the shortcut keypad’s "
+        "Shot Preset key.": (
+            "Sichert die Objektiv- und Fokusposition. Die Voreinstellung erscheint auch auf "
+            "der Taste „Shot Preset“ des Tastenfelds.",
+            "Enregistre les positions de l’objectif et de la mise au point. Le préréglage "
+            "apparaît aussi sur la touche Shot Preset du pavé de raccourcis.",
+            "Guarda las posiciones del objetivo y del enfoque. El preajuste también aparece en "
+            "la tecla Shot Preset del teclado de atajos."),
+        "Saves the lens and focus positions.": (
+            "Sichert die Objektiv- und Fokusposition.",
+            "Enregistre les positions de l’objectif et de la mise au point.",
+            "Guarda las posiciones del objetivo y del enfoque."),
+        "Name": ("Name", "Nom", "Nombre"),
+        "Preset Name": ("Name der Voreinstellung", "Nom du préréglage", "Nombre del preajuste"),
+        "Save": ("Sichern", "Enregistrer", "Guardar"),
+        "Cancel": ("Abbrechen", "Annuler", "Cancelar"),
+    },
+    "ShotsGrid": {
+        "Delete “%1”?": ("„%1“ löschen?", "Supprimer « %1 » ?", "¿Eliminar «%1»?"),
+        "Its file leaves the presets folder, for every program that uses it.": (
+            "Ihre Datei verschwindet aus dem Ordner der Voreinstellungen, für jedes Programm, "
+            "das ihn nutzt.",
+            "Son fichier quitte le dossier des préréglages, pour tous les programmes qui "
+            "l’utilisent.",
+            "Su archivo desaparece de la carpeta de preajustes, para todos los programas que "
+            "la usan."),
+        "Delete": ("Löschen", "Supprimer", "Eliminar"),
+        "Couldn't delete “%1”: %2": (
+            "„%1“ konnte nicht gelöscht werden: %2",
+            "Impossible de supprimer « %1 » : %2",
+            "No se pudo eliminar «%1»: %2"),
+    },
+    "SliderRow": {
+        "Double-click to type a value": (
+            "Doppelklicken, um einen Wert einzugeben",
+            "Double-cliquez pour saisir une valeur",
+            "Haz doble clic para escribir un valor"),
+        "Type a value and press Enter": (
+            "Einen Wert eingeben und die Eingabetaste drücken",
+            "Saisissez une valeur et appuyez sur Entrée",
+            "Escribe un valor y pulsa Intro"),
+        "Reset %1 to Default": (
+            "%1 auf Standard zurücksetzen",
+            "Rétablir la valeur par défaut de %1",
+            "Restablecer %1 al valor predeterminado"),
+        "“%1” is not a value for %2: type a number, such as %3.": (
+            "„%1“ ist kein Wert für %2: Gib eine Zahl ein, etwa %3.",
+            "« %1 » n’est pas une valeur pour %2 : saisissez un nombre, par exemple %3.",
+            "«%1» no es un valor para %2: escribe un número, como %3."),
+    },
+    "ToolFailures": {
+        "no Vuxa found on USB (is it in wired webcam mode?)": (
+            "keine Vuxa an USB gefunden (ist sie im kabelgebundenen Webcam-Modus?)",
+            "aucune Vuxa trouvée en USB (est-elle en mode webcam filaire ?)",
+            "no se encontró ninguna Vuxa por USB (¿está en modo webcam por cable?)"),
+        "camera did not answer in time": (
+            "die Kamera hat nicht rechtzeitig geantwortet",
+            "la caméra n’a pas répondu à temps",
+            "la cámara no respondió a tiempo"),
+        "camera did not answer in time (writing %1)": (
+            "die Kamera hat nicht rechtzeitig geantwortet (beim Schreiben von %1)",
+            "la caméra n’a pas répondu à temps (écriture de %1)",
+            "la cámara no respondió a tiempo (al escribir %1)"),
+        "camera did not answer in time (reading %1)": (
+            "die Kamera hat nicht rechtzeitig geantwortet (beim Lesen von %1)",
+            "la caméra n’a pas répondu à temps (lecture de %1)",
+            "la cámara no respondió a tiempo (al leer %1)"),
+        "could not read any control": (
+            "kein Regler konnte gelesen werden",
+            "aucun réglage n’a pu être lu",
+            "no se pudo leer ningún control"),
+        "camera rejected %1 (%2)": (
+            "die Kamera hat %1 abgelehnt (%2)",
+            "la caméra a rejeté %1 (%2)",
+            "la cámara rechazó %1 (%2)"),
+        "the video driver does not accept %1 = %2": (
+            "der Videotreiber akzeptiert %1 = %2 nicht",
+            "le pilote vidéo n’accepte pas %1 = %2",
+            "el controlador de vídeo no acepta %1 = %2"),
+        "the camera reports an empty range for %1": (
+            "die Kamera meldet für %1 einen leeren Bereich",
+            "la caméra indique une plage vide pour %1",
+            "la cámara indica un rango vacío para %1"),
+        "%1 is locked while %2 is on; set %2 to %3 first": (
+            "%1 ist gesperrt, solange %2 an ist; stelle %2 zuerst auf %3",
+            "%1 est verrouillé tant que %2 est activé ; réglez d’abord %2 sur %3",
+            "%1 está bloqueado mientras %2 está activado; pon primero %2 en %3"),
+        "%1 is out of range for %2 (%3 to %4)": (
+            "%1 liegt außerhalb des Bereichs von %2 (%3 bis %4)",
+            "%1 est hors de la plage de %2 (%3 à %4)",
+            "%1 está fuera del rango de %2 (%3 a %4)"),
+        "the camera was not ready for %1; try again": (
+            "die Kamera war für %1 nicht bereit; versuche es erneut",
+            "la caméra n’était pas prête pour %1 ; réessayez",
+            "la cámara no estaba lista para %1; vuelve a intentarlo"),
+        "the camera cannot take %1 in its present state": (
+            "die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen",
+            "la caméra ne peut pas accepter %1 dans son état actuel",
+            "la cámara no puede aceptar %1 en su estado actual"),
+        "the camera refused %1 = %2 as out of its range": (
+            "die Kamera hat %1 = %2 als außerhalb ihres Bereichs abgelehnt",
+            "la caméra a refusé %1 = %2 comme hors de sa plage",
+            "la cámara rechazó %1 = %2 por estar fuera de su rango"),
+        "the camera refused %1 = %2 as not a valid value": (
+            "die Kamera hat %1 = %2 als ungültigen Wert abgelehnt",
+            "la caméra a refusé %1 = %2 comme valeur non valide",
+            "la cámara rechazó %1 = %2 por no ser un valor válido"),
+        "this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras "
+        "only); use 1 (50 Hz) or 2 (60 Hz)": (
+            "diese Kamera bietet für %1 keine Automatik (der Videotreiber bietet sie nur "
+            "UVC-1.5-Kameras); nimm 1 (50 Hz) oder 2 (60 Hz)",
+            "cette caméra n’offre pas de mode Auto pour %1 (le pilote vidéo ne l’offre qu’aux "
+            "caméras UVC 1.5) ; utilisez 1 (50 Hz) ou 2 (60 Hz)",
+            "esta cámara no ofrece Automático para %1 (el controlador de vídeo solo lo ofrece "
+            "a cámaras UVC 1.5); usa 1 (50 Hz) o 2 (60 Hz)"),
+        "%1 is not a choice of this camera for %2 (%3 to %4)": (
+            "%1 ist bei dieser Kamera keine Wahl für %2 (%3 bis %4)",
+            "%1 n’est pas un choix de cette caméra pour %2 (%3 à %4)",
+            "%1 no es una opción de esta cámara para %2 (%3 a %4)"),
+    },
+    "Updater": {
+        "Couldn’t check for updates": (
+            "Nach Updates konnte nicht gesucht werden",
+            "Impossible de rechercher des mises à jour",
+            "No se pudo buscar actualizaciones"),
+        "The update server didn’t answer. Try again later.": (
+            "Der Update-Server hat nicht geantwortet. Versuche es später erneut.",
+            "Le serveur de mises à jour n’a pas répondu. Réessayez plus tard.",
+            "El servidor de actualizaciones no respondió. Inténtalo más tarde."),
+        "Updates for Vuxa Control come from your system’s package manager.": (
+            "Updates für Vuxa Control kommen über die Paketverwaltung deines Systems.",
+            "Les mises à jour de Vuxa Control viennent du gestionnaire de paquets de votre "
+            "système.",
+            "Las actualizaciones de Vuxa Control llegan a través del gestor de paquetes de tu "
+            "sistema."),
+        "The update server’s answer isn’t signed with Vuxa Control’s release key, so it was "
+        "ignored.": (
+            "Die Antwort des Update-Servers ist nicht mit dem Release-Schlüssel von Vuxa "
+            "Control signiert und wurde daher ignoriert.",
+            "La réponse du serveur de mises à jour n’est pas signée avec la clé de publication "
+            "de Vuxa Control ; elle a donc été ignorée.",
+            "La respuesta del servidor de actualizaciones no está firmada con la clave de "
+            "publicación de Vuxa Control, así que se ha ignorado."),
+        "The update server’s answer is out of date, so it was ignored. Try again later.": (
+            "Die Antwort des Update-Servers ist veraltet und wurde daher ignoriert. Versuche "
+            "es später erneut.",
+            "La réponse du serveur de mises à jour est périmée ; elle a donc été ignorée. "
+            "Réessayez plus tard.",
+            "La respuesta del servidor de actualizaciones está desfasada, así que se ha "
+            "ignorado. Inténtalo más tarde."),
+        "Check for Updates": ("Nach Updates suchen", "Rechercher des mises à jour", "Buscar actualizaciones"),
+        "Update failed": ("Update fehlgeschlagen", "Échec de la mise à jour", "La actualización falló"),
+        "There isn’t enough disk space for the update.": (
+            "Für das Update ist nicht genug Speicherplatz frei.",
+            "Il n’y a pas assez d’espace disque pour la mise à jour.",
+            "No hay suficiente espacio en disco para la actualización."),
+        "The download stalled: the update server stopped sending. Try again later.": (
+            "Der Download stockt: Der Update-Server sendet nichts mehr. Versuche es später "
+            "erneut.",
+            "Le téléchargement est bloqué : le serveur de mises à jour n’envoie plus rien. "
+            "Réessayez plus tard.",
+            "La descarga se ha detenido: el servidor de actualizaciones dejó de enviar. "
+            "Inténtalo más tarde."),
+        "The download is larger than any update can be.": (
+            "Der Download ist größer, als ein Update sein kann.",
+            "Le téléchargement est plus gros qu’une mise à jour ne peut l’être.",
+            "La descarga es más grande de lo que puede ser una actualización."),
+        "The download is too slow: the update server sends almost nothing. Try again later.": (
+            "Der Download ist zu langsam: Der Update-Server sendet fast nichts. Versuche es "
+            "später erneut.",
+            "Le téléchargement est trop lent : le serveur de mises à jour n’envoie presque "
+            "rien. Réessayez plus tard.",
+            "La descarga es demasiado lenta: el servidor de actualizaciones apenas envía "
+            "nada. Inténtalo más tarde."),
+        "Couldn’t save the update: %1": (
+            "Das Update konnte nicht gesichert werden: %1",
+            "Impossible d’enregistrer la mise à jour : %1",
+            "No se pudo guardar la actualización: %1"),
+        "The download was damaged (checksum mismatch).": (
+            "Der Download war beschädigt (Prüfsumme stimmt nicht).",
+            "Le téléchargement était endommagé (somme de contrôle incorrecte).",
+            "La descarga estaba dañada (la suma de comprobación no coincide)."),
+        "Couldn’t unpack the update.": (
+            "Das Update konnte nicht entpackt werden.",
+            "Impossible de décompresser la mise à jour.",
+            "No se pudo descomprimir la actualización."),
+        "The update had no app in it.": (
+            "Das Update enthielt keine App.",
+            "La mise à jour ne contenait aucune application.",
+            "La actualización no contenía ninguna aplicación."),
+        "The update isn’t signed by Pellworth.": (
+            "Das Update ist nicht von Pellworth signiert.",
+            "La mise à jour n’est pas signée par Pellworth.",
+            "La actualización no está firmada por Pellworth."),
+        "The downloaded app has an unexpected build number.": (
+            "Die heruntergeladene App hat eine unerwartete Build-Nummer.",
+            "L’application téléchargée a un numéro de build inattendu.",
+            "La aplicación descargada tiene un número de compilación inesperado."),
+        "Vuxa Control isn’t running from an app bundle.": (
+            "Vuxa Control läuft nicht aus einem App-Paket.",
+            "Vuxa Control ne s’exécute pas depuis un paquet d’application.",
+            "Vuxa Control no se está ejecutando desde un paquete de aplicación."),
+        "Couldn’t start %1": ("%1 konnte nicht gestartet werden", "Impossible de lancer %1", "No se pudo iniciar %1"),
+    },
+    "VuxaControlApp": {
+        "Vuxa Control": ("Vuxa Control", "Vuxa Control", "Vuxa Control"),
+        "&File": ("&Datei", "&Fichier", "&Archivo"),
+        "&Quit": ("&Beenden", "&Quitter", "&Salir"),
+        "&View": ("&Ansicht", "&Affichage", "&Ver"),
+        "&Refresh": ("&Aktualisieren", "&Actualiser", "Actuali&zar"),
+        "Show &Preview": ("&Vorschau zeigen", "Afficher l’a&perçu", "Mostrar &vista previa"),
+        "&Keep My Settings": ("Einstellungen &merken", "&Mémoriser mes réglages", "&Recordar mis ajustes"),
+        "&Forget My Settings…": ("Einstellungen &vergessen …", "&Oublier mes réglages…", "&Olvidar mis ajustes…"),
+        "Keep Settings &When Closed": (
+            "Einstellungen auch &geschlossen merken",
+            "Mémoriser les réglages &fenêtre fermée",
+            "Recordar los ajustes &con la ventana cerrada"),
+        "&Help": ("&Hilfe", "&Aide", "Ay&uda"),
+        "&About Vuxa Control": ("&Über Vuxa Control", "À &propos de Vuxa Control", "&Acerca de Vuxa Control"),
+        "Check for &Updates…": ("Nach &Updates suchen …", "Rechercher des &mises à jour…", "Buscar act&ualizaciones…"),
+        "Check for Updates": ("Nach Updates suchen", "Rechercher des mises à jour", "Buscar actualizaciones"),
+        "This copy of Vuxa Control was built without an update feed, so it can’t check for "
+        "updates.": (
+            "Diese Kopie von Vuxa Control wurde ohne Update-Feed gebaut und kann daher nicht "
+            "nach Updates suchen.",
+            "Cette copie de Vuxa Control a été compilée sans flux de mises à jour ; elle ne peut "
+            "donc pas en rechercher.",
+            "Esta copia de Vuxa Control se compiló sin fuente de actualizaciones, así que no "
+            "puede buscarlas."),
+        "The background keeper is running: it keeps your settings while this window is "
+        "closed.": (
+            "Der Hintergrunddienst läuft: Er bewahrt deine Einstellungen, solange dieses "
+            "Fenster geschlossen ist.",
+            "Le gardien en arrière-plan est actif : il conserve vos réglages tant que cette "
+            "fenêtre est fermée.",
+            "El guardián en segundo plano está activo: conserva tus ajustes mientras esta "
+            "ventana está cerrada."),
+        "The background keeper starts when this window closes.": (
+            "Der Hintergrunddienst startet, wenn dieses Fenster geschlossen wird.",
+            "Le gardien en arrière-plan démarre à la fermeture de cette fenêtre.",
+            "El guardián en segundo plano se inicia al cerrar esta ventana."),
+        "The background keeper is off: your settings are kept only while this window is "
+        "open.": (
+            "Der Hintergrunddienst ist aus: Deine Einstellungen werden nur bewahrt, solange "
+            "dieses Fenster offen ist.",
+            "Le gardien en arrière-plan est désactivé : vos réglages ne sont conservés que "
+            "tant que cette fenêtre est ouverte.",
+            "El guardián en segundo plano está desactivado: tus ajustes solo se conservan "
+            "mientras esta ventana está abierta."),
+        "About Vuxa Control": ("Über Vuxa Control", "À propos de Vuxa Control", "Acerca de Vuxa Control"),
+        "<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles and shot presets for the Vuxa "
+        "camera, beside its live video.<p>%3<p>© 2026 Pellworth. All rights reserved.<br>"
+        "<a href=\"%4\">%4</a>": (
+            "<b>Vuxa Control %1</b> (Build %2)<p>Regler, Schalter und Voreinstellungen für "
+            "die Vuxa-Kamera, neben ihrem Livebild.<p>%3<p>© 2026 Pellworth. Alle Rechte "
+            "vorbehalten.<br><a href=\"%4\">%4</a>",
+            "<b>Vuxa Control %1</b> (build %2)<p>Curseurs, interrupteurs et préréglages de "
+            "plans pour la caméra Vuxa, à côté de sa vidéo en direct.<p>%3<p>© 2026 "
+            "Pellworth. Tous droits réservés.<br><a href=\"%4\">%4</a>",
+            "<b>Vuxa Control %1</b> (compilación %2)<p>Controles deslizantes, interruptores "
+            "y preajustes de toma para la cámara Vuxa, junto a su vídeo en directo.<p>%3<p>"
+            "© 2026 Pellworth. Todos los derechos reservados.<br><a href=\"%4\">%4</a>"),
+        "Forget My Settings": ("Einstellungen vergessen", "Oublier mes réglages", "Olvidar mis ajustes"),
+        "Forget your camera settings?": (
+            "Deine Kameraeinstellungen vergessen?",
+            "Oublier vos réglages de caméra ?",
+            "¿Olvidar los ajustes de tu cámara?"),
+        "Vuxa Control will no longer put back the values you set on this camera when it "
+        "returns.": (
+            "Vuxa Control stellt die Werte, die du an dieser Kamera eingestellt hast, nicht "
+            "mehr wieder her, wenn sie zurückkehrt.",
+            "Vuxa Control ne rétablira plus les valeurs que vous avez réglées sur cette caméra "
+            "quand elle reviendra.",
+            "Vuxa Control ya no volverá a poner los valores que ajustaste en esta cámara "
+            "cuando vuelva."),
+        "Forget": ("Vergessen", "Oublier", "Olvidar"),
+        "Forgot your camera settings": (
+            "Deine Kameraeinstellungen wurden vergessen",
+            "Vos réglages de caméra ont été oubliés",
+            "Se olvidaron los ajustes de tu cámara"),
+        "Keep Settings When Closed": (
+            "Einstellungen auch geschlossen merken",
+            "Mémoriser les réglages fenêtre fermée",
+            "Recordar los ajustes con la ventana cerrada"),
+        "Vuxa Control couldn’t change what starts at login: %1": (
+            "Vuxa Control konnte nicht ändern, was bei der Anmeldung startet: %1",
+            "Vuxa Control n’a pas pu modifier ce qui démarre à l’ouverture de session : %1",
+            "Vuxa Control no pudo cambiar lo que se inicia al iniciar sesión: %1"),
+    },
+    "platform::Words": {
+        "Connect the Vuxa to this Mac with USB and switch it to wired webcam mode. This window "
+        "reconnects on its own.": (
+            "Schließe die Vuxa per USB an diesen Mac an und stelle sie auf den "
+            "kabelgebundenen Webcam-Modus. Dieses Fenster verbindet sich von selbst neu.",
+            "Branchez la Vuxa à ce Mac en USB et passez-la en mode webcam filaire. Cette "
+            "fenêtre se reconnecte d’elle-même.",
+            "Conecta la Vuxa a este Mac por USB y ponla en modo webcam por cable. Esta ventana "
+            "se vuelve a conectar sola."),
+        "The Vuxa’s video feed isn’t showing up as a camera on this Mac.": (
+            "Das Videosignal der Vuxa erscheint auf diesem Mac nicht als Kamera.",
+            "Le flux vidéo de la Vuxa n’apparaît pas comme une caméra sur ce Mac.",
+            "La señal de vídeo de la Vuxa no aparece como cámara en este Mac."),
+        "Allow Vuxa Control in System Settings › Privacy & Security › Camera.": (
+            "Erlaube Vuxa Control unter Systemeinstellungen › Datenschutz & Sicherheit › "
+            "Kamera.",
+            "Autorisez Vuxa Control dans Réglages Système › Confidentialité et sécurité › "
+            "Caméra.",
+            "Permite Vuxa Control en Ajustes del Sistema › Privacidad y seguridad › Cámara."),
+        "Connect the Vuxa to this computer with USB and switch it to wired webcam mode. This "
+        "window reconnects on its own.": (
+            "Schließe die Vuxa per USB an diesen Computer an und stelle sie auf den "
+            "kabelgebundenen Webcam-Modus. Dieses Fenster verbindet sich von selbst neu.",
+            "Branchez la Vuxa à cet ordinateur en USB et passez-la en mode webcam filaire. "
+            "Cette fenêtre se reconnecte d’elle-même.",
+            "Conecta la Vuxa a este ordenador por USB y ponla en modo webcam por cable. Esta "
+            "ventana se vuelve a conectar sola."),
+        "The Vuxa’s video feed isn’t showing up as a camera on this computer.": (
+            "Das Videosignal der Vuxa erscheint auf diesem Computer nicht als Kamera.",
+            "Le flux vidéo de la Vuxa n’apparaît pas comme une caméra sur cet ordinateur.",
+            "La señal de vídeo de la Vuxa no aparece como cámara en este ordenador."),
+        "Vuxa Control may not open the camera’s video device. Add your user to the video "
+        "group, then log in again.": (
+            "Vuxa Control darf das Videogerät der Kamera nicht öffnen. Füge deinen Benutzer "
+            "der Gruppe „video“ hinzu und melde dich dann neu an.",
+            "Vuxa Control n’a pas le droit d’ouvrir le périphérique vidéo de la caméra. "
+            "Ajoutez votre utilisateur au groupe video, puis reconnectez-vous.",
+            "Vuxa Control no puede abrir el dispositivo de vídeo de la cámara. Añade tu "
+            "usuario al grupo video y vuelve a iniciar sesión."),
+    },
+}
