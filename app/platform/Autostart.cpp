@@ -1,5 +1,6 @@
 #include "Autostart.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -68,14 +69,17 @@ bool setEnabled(bool on, const QString& program, QString* why) {
     }
     for (QChar c : program)
         if (c.category() == QChar::Other_Control) {
-            if (why) *why = QStringLiteral("the app's path holds a control character");
+            if (why)
+                *why = QCoreApplication::translate("Autostart",
+                                                   "the app's path holds a control character");
             return false;
         }
     // Written as "%%", the path would be looked for as such when the session
     // reads the entry, and the keeper would never start.
     if (program.contains(QLatin1Char('%'))) {
         if (why)
-            *why = QStringLiteral(
+            *why = QCoreApplication::translate(
+                "Autostart",
                 "the app's path holds \u201c%\u201d, which login cannot start "
                 "a program from; move the app to a folder without it");
         return false;

@@ -195,6 +195,21 @@ T = {
         "degrees": ("Grad", "degrés", "grados"),
         "mm": ("Millimeter", "millimètres", "milímetros"),
     },
+    "Autostart": {
+        "the app's path holds a control character": (
+            "der Pfad der App enthält ein Steuerzeichen",
+            "le chemin de l’application contient un caractère de contrôle",
+            "la ruta de la aplicación contiene un carácter de control"),
+        "the app's path holds “%”, which login cannot start a program from; move the app to a "
+        "folder without it": (
+            "der Pfad der App enthält „%“, und von dort kann die Anmeldung kein Programm "
+            "starten; verschiebe die App in einen Ordner ohne dieses Zeichen",
+            "le chemin de l’application contient « % », d’où l’ouverture de session ne peut "
+            "lancer aucun programme ; déplacez l’application dans un dossier qui n’en contient "
+            "pas",
+            "la ruta de la aplicación contiene «%», desde donde el inicio de sesión no puede "
+            "abrir ningún programa; mueve la aplicación a una carpeta sin ese carácter"),
+    },
     "platform::Spinner": {
         "Progress": ("Fortschritt", "Progression", "Progreso"),
     },

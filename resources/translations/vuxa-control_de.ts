@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>the app&apos;s path holds a control character</source>
+        <translation>der Pfad der App enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the app&apos;s path holds “%”, which login cannot start a program from; move the app to a folder without it</source>
+        <translation>der Pfad der App enthält „%“, und von dort kann die Anmeldung kein Programm starten; verschiebe die App in einen Ordner ohne dieses Zeichen</translation>
+    </message>
+</context>
+<context>
     <name>Camera</name>
     <message>
         <source>Applied %1</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>the app&apos;s path holds a control character</source>
+        <translation>la ruta de la aplicación contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>the app&apos;s path holds “%”, which login cannot start a program from; move the app to a folder without it</source>
+        <translation>la ruta de la aplicación contiene «%», desde donde el inicio de sesión no puede abrir ningún programa; mueve la aplicación a una carpeta sin ese carácter</translation>
+    </message>
+</context>
+<context>
     <name>Camera</name>
     <message>
         <source>Applied %1</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>the app&apos;s path holds a control character</source>
+        <translation>le chemin de l’application contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>the app&apos;s path holds “%”, which login cannot start a program from; move the app to a folder without it</source>
+        <translation>le chemin de l’application contient « % », d’où l’ouverture de session ne peut lancer aucun programme ; déplacez l’application dans un dossier qui n’en contient pas</translation>
+    </message>
+</context>
+<context>
     <name>Camera</name>
     <message>
         <source>Applied %1</source>
