@@ -19,6 +19,7 @@
 
 #include "Camera.h"
 #include "ContentView.h"
+#include "Languages.h"
 #include "VuxaControlApp.h"
 
 static double nowNs() {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
                        ? qEnvironmentVariable("VUXA_BENCH_START").toDouble()
                        : nowNs();
     QApplication app(argc, argv);
+    installTranslations(app);  // as the app does: the session's language
     int seconds = argc > 1 ? atoi(argv[1]) : 60;
     bool preview = argc <= 2 || strcmp(argv[2], "no-preview") != 0;
     VuxaControlApp shell;
