@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -317,7 +318,7 @@ void VideoCapture::stop() {
     pipeline_ = nullptr;
     // The driver may remove the node a moment after the picture stopped.
     releaseGoneNode(node_);
-    QTimer::singleShot(1000, [node = node_] { releaseGoneNode(node); });
+    QTimer::singleShot(1000, qApp, [node = node_] { releaseGoneNode(node); });
 }
 
 }  // namespace platform
