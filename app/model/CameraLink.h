@@ -16,7 +16,6 @@ class CameraLink : public QObject {
     explicit CameraLink(Tools tools, QObject* parent = nullptr);
 
     Runner& runner() { return runner_; }
-    const Runner& runner() const { return runner_; }
     KeptRestore& restore() { return restore_; }
     const KeptRestore& restore() const { return restore_; }
 
@@ -24,7 +23,6 @@ class CameraLink : public QObject {
     // still reach the camera they were meant for. Nothing of the last
     // camera's restore carries over.
     void setCamera(const QString& id);
-    const QString& camera() const { return camera_; }
 
     // No write waiting or going out.
     bool isIdle() const { return queue_.isIdle(); }

@@ -7,14 +7,18 @@
 
 namespace Format {
 
+QString decimal(double v) {
+    return QLocale().toString(v, 'f', 1);
+}
+
 QString lens(qint64 v) {
-    if (v % 10 != 0) return QLocale().toString(v / 10.0, 'f', 1) + QStringLiteral(" mm");
+    if (v % 10 != 0) return decimal(v / 10.0) + QStringLiteral(" mm");
     return QString::number(v / 10) + QStringLiteral(" mm");
 }
 
 QString shutter(qint64 v) {
     double x = v / 10000.0;
-    if (x >= 0.5) return QLocale().toString(x, 'f', 1) + QStringLiteral(" s");
+    if (x >= 0.5) return decimal(x) + QStringLiteral(" s");
     if (x <= 0) return QStringLiteral("\u2013");
     return QStringLiteral("1/") + QString::number(static_cast<qint64>(std::round(1 / x))) +
            QStringLiteral(" s");

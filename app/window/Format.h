@@ -10,6 +10,8 @@ class QPalette;
 namespace Format {
 // Decimals are written as the reader's locale writes them ("12,3 mm" in
 // German); whole numbers never group their digits.
+// One decimal: "2.8", "2,8".
+QString decimal(double v);
 // Lens position in tenths of a millimetre: "12 mm", "12.3 mm".
 QString lens(qint64 v);
 // Exposure time in 100 microsecond units: "1/30 s", "0.5 s", "–".

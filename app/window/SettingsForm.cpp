@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -16,9 +15,9 @@
 #include "FormParts.h"
 #include "ShotsGrid.h"
 
-// One decimal in the reader's own way ("2.8", "2,8"), between `before` and `after`.
+// One decimal in the reader's own way, between `before` and `after`.
 static QString scaled(qint64 v, double by, const QString& before, const QString& after) {
-    return before + QLocale().toString(static_cast<double>(v) / by, 'f', 1) + after;
+    return before + Format::decimal(static_cast<double>(v) / by) + after;
 }
 
 SettingsForm::SettingsForm(Camera& camera, PresetShelf& shelf, QWidget* parent)

@@ -46,9 +46,7 @@ class SizesTest : public QObject {
 };
 
 void SizesTest::initTestCase() {
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    QCoreApplication::setOrganizationName("Pellworth");
-    QCoreApplication::setApplicationName("Vuxa Control Tests");
+    view_support::useOwnSettings(config_);
     original_ = QApplication::font();
     // A language to run in: a locale's name, or a catalogue's file.
     QString language = qEnvironmentVariable("VUXA_TEST_LANGUAGE");
