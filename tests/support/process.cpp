@@ -1,10 +1,17 @@
 #include "process.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +23,20 @@ extern char** environ;
 
 namespace testing_support {
 
-Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::map<std::string, std::string>& env) {
+namespace {
+
+// No single run in these tests takes more than a minute, even under the
+// sanitizer; one that does is stuck, and must fail its test rather than
+// hold the whole suite until the CI's limit.
+constexpr int RUN_DEADLINE_MS = 180000;
+
+struct Spawned {
+    pid_t pid = -1;
+    int out = -1, err = -1;
+};
+
+Spawned spawn(const std::string& program, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; e++) {
         std::string entry(*e);
@@ -42,15 +61,20 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     argv.push_back(nullptr);
 
     int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    pid_t pid;
-    int rc = posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), envp.data());
+    // A group of its own, so that a stuck run ends with everything it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    Spawned child;
+    int rc = posix_spawn(&child.pid, prog.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -59,13 +83,30 @@ Result run(const std::string& program, const std::vector<std::string>& args,
         close(err[0]);
         throw std::runtime_error("cannot start " + program + ": " + strerror(rc));
     }
+    child.out = out[0];
+    child.err = err[0];
+    return child;
+}
 
-    Result result;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+// Reads both pipes until every writer has closed them or the deadline
+// passes. Returns whether they were closed.
+bool collect(Spawned& child, Result& result, int deadline_ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
+    pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open_fds = 2;
+    int open_fds = (child.out >= 0) + (child.err >= 0);
     while (open_fds > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        until - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            child.out = fds[0].fd;
+            child.err = fds[1].fd;
+            return false;
+        }
+        int ready = poll(fds, 2, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
         for (int i = 0; i < 2; i++) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buf[4096];
@@ -79,8 +120,113 @@ Result run(const std::string& program, const std::vector<std::string>& args,
             }
         }
     }
+    for (pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    child.out = child.err = -1;
+    return true;
+}
+
+std::string first_line(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Every process that still holds one of the run's pipes open: those keep
+// the run from ending, whether or not they are its descendants.
+std::vector<pid_t> holders(const Spawned& child) {
+    std::vector<std::string> pipes;
+    for (int fd : {child.out, child.err}) {
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0)
+            pipes.push_back("pipe:[" + std::to_string(st.st_ino) + "]");
+    }
+    std::vector<pid_t> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        pid_t pid = std::stoi(name);
+        if (pid == getpid()) continue;
+        for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", ignored)) {
+            std::string target = std::filesystem::read_symlink(fd.path(), ignored).string();
+            if (std::find(pipes.begin(), pipes.end(), target) != pipes.end()) {
+                found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::string parent_of(const std::string& proc) {
+    // The field after the state, which follows the name in parentheses.
+    std::string stat = first_line(proc + "/stat");
+    size_t after = stat.rfind(") ");
+    if (after == std::string::npos) return "?";
+    std::istringstream fields(stat.substr(after + 2));
+    std::string state, parent;
+    fields >> state >> parent;
+    return parent;
+}
+
+// What each holder is doing: its command line, where the kernel has it
+// waiting, and its threads' stacks when gdb is there to read them.
+std::string describe(pid_t pid) {
+    std::string proc = "/proc/" + std::to_string(pid);
+    std::string command = read_file(proc + "/cmdline");
+    std::replace(command.begin(), command.end(), '\0', ' ');
+    std::string text = "  pid " + std::to_string(pid) + " (parent " + parent_of(proc) +
+                       ", waiting in " + first_line(proc + "/wchan") + "): " + command + "\n";
+    if (access("/usr/bin/gdb", X_OK) != 0) return text;
+    Spawned gdb =
+        spawn("/usr/bin/gdb",
+              {"-p", std::to_string(pid), "-batch", "-nx", "-ex", "thread apply all bt 12"}, {});
+    Result stacks;
+    if (!collect(gdb, stacks, 60000)) kill(-gdb.pid, SIGKILL);
+    waitpid(gdb.pid, nullptr, 0);
+    std::istringstream lines(stacks.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Thread ", 0) == 0 || line.rfind('#', 0) == 0) text += "    " + line + "\n";
+    return text;
+}
+
+}  // namespace
+
+Result run(const std::string& program, const std::vector<std::string>& args,
+           const std::map<std::string, std::string>& env) {
+    auto started = std::chrono::steady_clock::now();
+    Spawned child = spawn(program, args, env);
+    Result result;
+    bool ended = collect(child, result, RUN_DEADLINE_MS);
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    while (ended && waitpid(child.pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - started > std::chrono::milliseconds(RUN_DEADLINE_MS))
+            ended = false;
+        else
+            usleep(10000);
+    }
+    if (!ended) {
+        std::string said =
+            program + " did not end within " + std::to_string(RUN_DEADLINE_MS / 1000) + " s";
+        std::string report = "test: " + said + "; what kept it open:\n";
+        bool reaped = waitpid(child.pid, &wstatus, WNOHANG) == child.pid;
+        std::vector<pid_t> stuck = holders(child);
+        if (!reaped && std::find(stuck.begin(), stuck.end(), child.pid) == stuck.end())
+            stuck.insert(stuck.begin(), child.pid);
+        for (pid_t pid : stuck) report += describe(pid);
+        fputs(report.c_str(), stderr);
+        kill(-child.pid, SIGKILL);
+        for (pid_t pid : stuck) kill(pid, SIGKILL);
+        if (!collect(child, result, 10000)) {
+            if (child.out >= 0) close(child.out);
+            if (child.err >= 0) close(child.err);
+        }
+        if (!reaped) waitpid(child.pid, &wstatus, 0);
+        result.err += "\ntest: " + said + "\n";
+        return result;  // a run that had to be ended has no status of its own
+    }
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return result;
 }

@@ -360,6 +360,13 @@ void PreviewTest::pictureSharedThroughPipeWire() {
     preview.stop();
 }
 
+// The pane starts its search once its window is exposed, which a busy machine
+// may deliver late: a cancel before that would be undone by the start.
+static void cancelOnceSearching(PreviewPane& pane) {
+    QTRY_VERIFY(pane.preview()->lookups() > 0);
+    pane.preview()->cancelSearch();
+}
+
 void PreviewTest::panePlaceholders() {
     Camera camera({VUXACTL_PATH, {}, QDir::tempPath()});
     bool done = false;
@@ -370,7 +377,7 @@ void PreviewTest::panePlaceholders() {
     none.videoInputs = [] { return QList<platform::VideoDevice>(); };
     PreviewPane empty(camera, none);
     empty.show();
-    empty.preview()->cancelSearch();
+    cancelOnceSearching(empty);
     QTRY_COMPARE(empty.preview()->state(), Preview::State::noVideo);
     QStringList texts;
     for (QLabel* l : empty.shown()->findChildren<QLabel*>()) texts << l->text();
@@ -405,7 +412,7 @@ void PreviewTest::placeholderWrapsWithinThePane() {
     none.videoInputs = [] { return QList<platform::VideoDevice>(); };
     PreviewPane pane(camera, none);
     pane.show();
-    pane.preview()->cancelSearch();
+    cancelOnceSearching(pane);
     QTRY_COMPARE(pane.preview()->state(), Preview::State::noVideo);
     // Inside the pane, and as tall as its wrapped lines.
     auto fits = [&pane](QLabel* label) {
