@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,13 +127,6 @@ bool collect(Spawned& child, Result& result, int deadline_ms) {
     return true;
 }
 
-std::string first_line(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // Every process that still holds one of the run's pipes open: those keep
 // the run from ending, whether or not they are its descendants.
 std::vector<pid_t> holders(const Spawned& child) {
@@ -162,7 +156,7 @@ std::vector<pid_t> holders(const Spawned& child) {
 
 std::string parent_of(const std::string& proc) {
     // The field after the state, which follows the name in parentheses.
-    std::string stat = first_line(proc + "/stat");
+    std::string stat = read_file(proc + "/stat");
     size_t after = stat.rfind(") ");
     if (after == std::string::npos) return "?";
     std::istringstream fields(stat.substr(after + 2));
@@ -178,7 +172,7 @@ std::string describe(pid_t pid) {
     std::string command = read_file(proc + "/cmdline");
     std::replace(command.begin(), command.end(), '\0', ' ');
     std::string text = "  pid " + std::to_string(pid) + " (parent " + parent_of(proc) +
-                       ", waiting in " + first_line(proc + "/wchan") + "): " + command + "\n";
+                       ", waiting in " + read_file(proc + "/wchan") + "): " + command + "\n";
     if (access("/usr/bin/gdb", X_OK) != 0) return text;
     Spawned gdb =
         spawn("/usr/bin/gdb",
@@ -198,15 +192,24 @@ Result run(const std::string& program, const std::vector<std::string>& args,
            const std::map<std::string, std::string>& env) {
     auto started = std::chrono::steady_clock::now();
     Spawned child = spawn(program, args, env);
+    // Readable once the child has ended, so its end is awaited with the
+    // same deadline as its output.
+    int ending = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
     Result result;
     bool ended = collect(child, result, RUN_DEADLINE_MS);
-    int wstatus = 0;
-    while (ended && waitpid(child.pid, &wstatus, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - started > std::chrono::milliseconds(RUN_DEADLINE_MS))
-            ended = false;
-        else
-            usleep(10000);
+    while (ended && ending >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::milliseconds(RUN_DEADLINE_MS) -
+            (std::chrono::steady_clock::now() - started));
+        pollfd end{ending, POLLIN, 0};
+        int ready = left.count() > 0 ? poll(&end, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        ended = ready > 0;
+        break;
     }
+    if (ending >= 0) close(ending);
+    int wstatus = 0;
+    if (ended) waitpid(child.pid, &wstatus, 0);
     if (!ended) {
         std::string said =
             program + " did not end within " + std::to_string(RUN_DEADLINE_MS / 1000) + " s";
