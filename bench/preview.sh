@@ -40,7 +40,7 @@ mkdir -m 700 "$work/run"
 export HOME=$work XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config \
   XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 export VUXA_SIMULATOR=$work/camera.json GST_PLUGIN_PATH=$PWD/$dir/gst-plugins
-export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer BENCH=$PWD/$dir/bench/preview_bench
+export QT_QPA_PLATFORM=offscreen BENCH=$PWD/$dir/bench/preview_bench
 "$dir/tool/vuxactl" >/dev/null
 echo "== from the device itself"
 "$BENCH" "${1:-10}" 2>/dev/null

@@ -158,7 +158,7 @@ SimulatedPort::SimulatedPort(std::string path, const char* trace)
     : path_(std::move(path)), trace_(trace ? trace : "") {}
 
 bool SimulatedPort::reload_if_changed() {
-    struct stat now {};
+    struct stat now = {};
     if (::stat(path_.c_str(), &now) != 0) return !state_.is_null();
     if (!state_.is_null() && now.st_ino == seen_.st_ino && now.st_size == seen_.st_size &&
         now.st_mtim.tv_sec == seen_.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen_.st_mtim.tv_nsec)

@@ -61,7 +61,7 @@ class SimulatedPort final : public UsbPort {
     std::string path_;
     std::string trace_;
     sim::json state_;
-    struct stat seen_ {};
+    struct stat seen_ = {};
     std::vector<std::pair<size_t, size_t>> listed_;  // camera and interface of each listed one
     std::string id_;                                 // the opened camera's name in traces
     std::string port_;                               // and where it is plugged in

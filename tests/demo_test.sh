@@ -21,6 +21,7 @@ if ! env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XD
 fi
 rm -f "$home/../vuxa-demo-$$.out"
 [ -s "$shot" ] || { echo "demo_test: no snapshot" >&2; exit 1; }
+python3 tests/support/picture_check.py "$shot" || { rm -f "$shot"; exit 1; }
 rm -f "$shot"
 after=$(cd "$home" && find .config .local -printf '%p %s %T@\n' | sort)
 if [ "$before" != "$after" ]; then

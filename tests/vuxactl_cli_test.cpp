@@ -41,6 +41,9 @@ void focus_manual(SimCamera& cam) {
 void exposure_mode(SimCamera& cam, int mode) {
     cam.set_cur(1, 0x02, mode);
 }
+void pantilt_far(SimCamera& cam) {
+    cam.set_cur(1, 0x0D, {-65536, 65536});
+}
 
 const CliCase CASES[] = {
     {"help", nullptr, {"help"}, HELP, "", 0},
@@ -240,14 +243,7 @@ const CliCase CASES[] = {
      "on\n",
      "",
      0},
-    {"get_pair",
-     [](SimCamera& c) {
-         c.set_cur(1, 0x0D, {-65536, 65536});
-     },
-     {"get", "pantilt"},
-     "-65536 65536\n",
-     "",
-     0},
+    {"get_pair", pantilt_far, {"get", "pantilt"}, "-65536 65536\n", "", 0},
     {"get_refused",
      [](SimCamera& c) { c.refuse(1, 6, "GET_CUR"); },
      {"get", "focus"},

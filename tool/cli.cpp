@@ -88,7 +88,7 @@ static bool gather(const ctl* row, int json, row_texts& t, std::string& complain
     snprintf(t.def, TEXT_SIZE, "%s", none);
     int64_t vals[2] = {0, 0};
     if (read_vals(row, GET_CUR, vals) != 0) {
-        complaints += std::string("vuxactl: could not read ") + row->name + "\n";
+        complaints += "vuxactl: " + could_not_read(row) + "\n";
         return false;
     }
     fmt(row, vals, t.cur, json);
@@ -159,7 +159,7 @@ static int list_json() {
 static int get(const ctl* row) {
     int64_t vals[2] = {0, 0};
     if (read_vals(row, GET_CUR, vals) != 0) {
-        fprintf(stderr, "vuxactl: could not read %s\n", row->name);
+        fprintf(stderr, "vuxactl: %s\n", could_not_read(row).c_str());
         return EXIT_FAILURE_RUNTIME;
     }
     char text[TEXT_SIZE];
@@ -197,7 +197,7 @@ static int set_or_adjust(const ctl* row, bool adjust, int argc, char** argv) {
             return EXIT_FAILURE_USAGE;
         }
         if (read_vals(row, GET_CUR, vals) != 0) {
-            fprintf(stderr, "vuxactl: could not read %s\n", row->name);
+            fprintf(stderr, "vuxactl: %s\n", could_not_read(row).c_str());
             return EXIT_FAILURE_RUNTIME;
         }
     }

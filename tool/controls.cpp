@@ -116,11 +116,23 @@ void clamp_vals(const ctl* row, int64_t vals[2], const int64_t min[2], const int
     }
 }
 
+// Why the last read that failed did.
+static Refusal last_unread = Refusal::camera;
+
 int read_vals(const ctl* row, uint8_t code, int64_t vals[2]) {
     uint8_t data[8] = {0};
-    if (request(row, 0xA1, code, data) != 0) return -1;
+    if (uint32_t status = request(row, 0xA1, code, data)) {
+        last_unread = intf->refusal(status);
+        return -1;
+    }
     decode_vals(row, data, vals);
     return 0;
+}
+
+std::string could_not_read(const ctl* row) {
+    if (last_unread == Refusal::absent)
+        return std::string(messages::DRIVER_LACKS) + row->name + messages::DRIVER_LACKS_WHY;
+    return std::string("could not read ") + row->name;
 }
 
 bool fits_wire(const ctl* row, const int64_t vals[2], int64_t* lo, int64_t* hi) {
@@ -145,11 +157,15 @@ int write_vals(const ctl* row, int64_t vals[2]) {
             // The power line's values are choices: clamped, Auto would
             // quietly become 60 Hz.
             if (strcmp(row->name, "powerline") == 0 && (vals[0] < min[0] || vals[0] > max[0])) {
+                // Linux offers Auto to UVC 1.5 cameras only, and 6.12 only
+                // to one that took it when it was plugged in.
+                unsigned version = intf->uvc_version();
+                const char* why = version && version < 0x0150
+                                      ? "the video driver offers it to UVC 1.5 cameras only"
+                                      : "the camera did not take it when it was plugged in";
                 if (vals[0] == 3)
-                    fprintf(stderr,
-                            "vuxactl: %s%s (the video driver offers it to UVC 1.5 cameras only); "
-                            "use 1 (50 Hz) or 2 (60 Hz)\n",
-                            messages::NO_AUTO, row->name);
+                    fprintf(stderr, "vuxactl: %s%s (%s); use 1 (50 Hz) or 2 (60 Hz)\n",
+                            messages::NO_AUTO, row->name, why);
                 else
                     fprintf(stderr, "vuxactl: %" PRId64 "%s%s (%" PRId64 " to %" PRId64 ")\n",
                             vals[0], messages::NOT_A_CHOICE, row->name, min[0], max[0]);
@@ -185,6 +201,11 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     if (why == Refusal::busy) {
         fprintf(stderr, "vuxactl: another program has priority on the camera; %s was not written\n",
                 row->name);
+        return 1;
+    }
+    if (why == Refusal::absent) {
+        fprintf(stderr, "vuxactl: %s%s%s\n", messages::DRIVER_LACKS, row->name,
+                messages::DRIVER_LACKS_WHY);
         return 1;
     }
     if (why == Refusal::not_carried || why == Refusal::driver) {

@@ -42,6 +42,7 @@ class FirstFoundPort final : public UsbPort {
         return chosen_->control_request(bmRequestType, bRequest, wValue, wIndex, wLength, data);
     }
     Refusal refusal(uint32_t status) const override { return chosen_->refusal(status); }
+    unsigned uvc_version() const override { return chosen_ ? chosen_->uvc_version() : 0; }
 
   private:
     V4l2Port v4l2_;

@@ -62,6 +62,7 @@ enum class Refusal {
     busy,          // another program holds the camera (V4L2 priority)
     not_carried,   // the backend itself cannot carry this request or value
     driver,        // the driver refused it before asking the camera
+    absent,        // the driver has no such control for this camera
 };
 
 class UsbPort {
@@ -92,4 +93,8 @@ class UsbPort {
 
     // What a non-zero status of `control_request` means.
     virtual Refusal refusal(uint32_t) const { return Refusal::camera; }
+
+    // The open camera's UVC version in BCD (0x0150 for 1.5), where the
+    // backend's driver decides by it; 0 when unknown.
+    virtual unsigned uvc_version() const { return 0; }
 };

@@ -236,7 +236,7 @@ static int open_capture_node(const std::string& node, const std::string& dev_att
         return -1;
     }
     unsigned major_number = 0, minor_number = 0;
-    struct stat st {};
+    struct stat st = {};
     bool same = sscanf(dev_attr.c_str(), "%u:%u", &major_number, &minor_number) == 2 &&
                 fstat(fd, &st) == 0 &&
                 (!S_ISCHR(st.st_mode) ||  // an emulated node has no device number to compare
@@ -308,6 +308,7 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
         if (fd >= 0) {
             out.push_back(found);
             fds_.push_back(fd);
+            descriptors_.push_back(iface + "../descriptors");
             continue;
         }
         // Said once per camera, and only if none of its nodes can be used.
@@ -327,8 +328,28 @@ bool V4l2Port::enumerate(std::vector<UsbInterface>& out, std::string&) {
         if (it.error.empty()) it.error = it.node + " is not a video capture node";
         out.push_back(it);
         fds_.push_back(-1);
+        descriptors_.emplace_back();
     }
     return true;
+}
+
+// The UVC version of the camera's video control interface header, as the
+// descriptors Linux read at the plug give it (sysfs), in BCD; 0 if unknown.
+static unsigned uvc_version_in(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "re");
+    if (!f) return 0;
+    unsigned char buf[4096];
+    size_t n = fread(buf, 1, sizeof buf, f);
+    fclose(f);
+    bool control = false;  // within the video control interface
+    for (size_t at = 0; at + 2 <= n && buf[at] >= 2 && at + buf[at] <= n; at += buf[at]) {
+        const unsigned char* d = buf + at;
+        if (d[1] == 0x04 && d[0] >= 7)  // an interface
+            control = d[5] == USB_CLASS_VIDEO && d[6] == USB_SUBCLASS_VIDEO_CONTROL;
+        else if (control && d[1] == 0x24 && d[0] >= 5 && d[2] == 0x01)  // its header
+            return d[3] | d[4] << 8;
+    }
+    return 0;
 }
 
 bool V4l2Port::open(size_t index, std::string&) {
@@ -337,18 +358,36 @@ bool V4l2Port::open(size_t index, std::string&) {
     fd_ = std::exchange(fds_[index], -1);
     for (int& fd : fds_)
         if (fd >= 0) ::close(std::exchange(fd, -1));
+    uvc_version_ = uvc_version_in(descriptors_[index]);
     return true;
 }
 
 // uvcvideo passes on the camera's reason for a stall (its request error
-// code) as an errno: not ready EBUSY, wrong state EILSEQ, out of range
-// ERANGE, an invalid value EINVAL; an invalid unit, control or request is
-// EIO (a fault of the camera's firmware, to the driver), no reason EPIPE.
-// A camera pulled out mid-request fails it with ESHUTDOWN.
+// code) as an errno: not ready EBUSY, wrong state EILSEQ (Linux 6.1) or
+// EACCES (6.12), out of range ERANGE, an invalid value EINVAL; an invalid
+// unit, control or request is EIO (a fault of the camera's firmware, to the
+// driver), no reason EPIPE. A camera pulled out mid-request fails it with
+// ESHUTDOWN. EACCES is also the driver's own answer, on every kernel, for a
+// control its automatic mode holds (flagged inactive; nothing is sent), and
+// EINVAL for a control it does not have: the control's own flags tell them
+// apart. The camera's wrong state is reported as 6.1 gave it.
+uint32_t V4l2Port::refused(int error, uint32_t cid) const {
+    if (error != EACCES && error != EINVAL) return failure(error);
+    v4l2_query_ext_ctrl q{};
+    q.id = cid;
+    if (xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0)
+        return errno == EINVAL ? ABSENT : failure(error);
+    if (error == EACCES && !(q.flags & (V4L2_CTRL_FLAG_INACTIVE | V4L2_CTRL_FLAG_READ_ONLY |
+                                        V4L2_CTRL_FLAG_WRITE_ONLY)))
+        return failure(EILSEQ);
+    return failure(error);
+}
+
 Refusal V4l2Port::refusal(uint32_t status) const {
     if (status == NOT_CARRIED) return Refusal::not_carried;
     if (status == DRIVER_REFUSED) return Refusal::driver;
     if (status == PRIORITY) return Refusal::busy;
+    if (status == ABSENT) return Refusal::absent;
     switch (-static_cast<int32_t>(status)) {
         case ENODEV:
         case ESHUTDOWN:
@@ -397,7 +436,7 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         request.controls = controls;
         for (int i = 0; i < count; i++) controls[i].id = m->cid[i];
         if (get) {
-            if (xioctl(fd_, VIDIOC_G_EXT_CTRLS, &request) != 0) return failure(errno);
+            if (xioctl(fd_, VIDIOC_G_EXT_CTRLS, &request) != 0) return refused(errno, m->cid[0]);
             int64_t vals[2] = {to_uvc(*m, controls[0].value), controls[1].value};
             return put(*row, vals, data, wLength);
         }
@@ -420,15 +459,15 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         if (error == EBUSY && xioctl(fd_, VIDIOC_G_PRIORITY, &held) == 0 &&
             held > V4L2_PRIORITY_DEFAULT)
             return PRIORITY;
-        return failure(error);
+        return refused(error, m->cid[0]);
     }
     if (get && bRequest != UVC_GET_LEN) {
         if ((bRequest == UVC_GET_MIN || bRequest == UVC_GET_MAX) && !m->ranged) {
             v4l2_query_ext_ctrl q{};
             q.id = m->cid[0];
-            if (!m->choices || xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0 ||
-                q.maximum >= m->choices - 1)
-                return failure(EINVAL);
+            if (m->choices && xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0)
+                return refused(errno, m->cid[0]);
+            if (!m->choices || q.maximum >= m->choices - 1) return failure(EINVAL);
             int64_t vals[2] = {bRequest == UVC_GET_MIN ? q.minimum : q.maximum, 0};
             return put(*row, vals, data, wLength);
         }
@@ -437,7 +476,7 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         for (int i = 0; i < count; i++) {
             v4l2_query_ext_ctrl q{};
             q.id = m->cid[i];
-            if (xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0) return failure(errno);
+            if (xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) != 0) return refused(errno, q.id);
             switch (bRequest) {
                 case UVC_GET_MIN:
                     vals[i] = q.minimum;

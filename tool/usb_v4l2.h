@@ -8,7 +8,9 @@
 // 0xffffffe0), NOT_CARRIED for a request or value V4L2 has no form for,
 // DRIVER_REFUSED for a value the driver itself turns down (a menu item it
 // does not offer, or one past the menu's end) before asking the camera,
-// PRIORITY while another program holds a higher priority on the node.
+// PRIORITY while another program holds a higher priority on the node,
+// ABSENT for a control the driver has not made for this camera (Linux 6.12
+// drops one the camera did not answer for when it was plugged in).
 //
 // The node that discovery checked is the one the requests go to: it is
 // opened once, and matched against the device number sysfs gave.
@@ -23,6 +25,7 @@ class V4l2Port final : public UsbPort {
     static constexpr uint32_t NOT_CARRIED = 0xfffffe00;
     static constexpr uint32_t DRIVER_REFUSED = 0xfffffe01;
     static constexpr uint32_t PRIORITY = 0xfffffe02;
+    static constexpr uint32_t ABSENT = 0xfffffe03;
 
     V4l2Port() = default;
     ~V4l2Port() override;
@@ -35,8 +38,15 @@ class V4l2Port final : public UsbPort {
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
     Refusal refusal(uint32_t status) const override;
+    unsigned uvc_version() const override { return uvc_version_; }
 
   private:
-    std::vector<int> fds_;  // the open node of each listed interface
+    // The status of a control ioctl that failed with `error`, as the
+    // driver meant it.
+    uint32_t refused(int error, uint32_t cid) const;
+
+    std::vector<int> fds_;                  // the open node of each listed interface
+    std::vector<std::string> descriptors_;  // and its USB device's descriptors in sysfs
     int fd_ = -1;
+    unsigned uvc_version_ = 0;
 };

@@ -58,6 +58,8 @@ const ctl* find(const char* name);
 const ctl* lookup(const char* name);
 
 int read_vals(const ctl* row, uint8_t request, int64_t vals[2]);
+// What to say of a control whose last read failed, after "vuxactl: ".
+std::string could_not_read(const ctl* row);
 int write_vals(const ctl* row, int64_t vals[2]);
 void fmt(const ctl* row, const int64_t vals[2], char text[TEXT_SIZE], int json);
 const char* locked_by(const ctl* row);

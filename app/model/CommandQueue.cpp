@@ -13,14 +13,12 @@ void CommandQueue::send(const Command& command, const QString& camera) {
 }
 
 void CommandQueue::sendNext(const QString& key) {
-    auto next = pending_.find(key);
-    if (next == pending_.end()) {
+    if (!pending_.contains(key)) {
         draining_.remove(key);
         if (draining_.isEmpty()) emit drained();
         return;
     }
-    Queued queued = next.value();
-    pending_.erase(next);
+    Queued queued = pending_.take(key);
     runner_.run(queued.command.tool, queued.command.arguments, queued.camera, this,
                 [this, key](const Runner::Output& result) {
                     emit finished(key, result);

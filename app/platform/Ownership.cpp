@@ -92,7 +92,7 @@ Ownership::Claim Ownership::claim(QString* why, const QByteArray& token) {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return fail(folder_ + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
     // Another user's folder, or one others may write in, is no place for a lock.
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
         (st.st_mode & 077) != 0)
         return fail(folder_ + QStringLiteral(" is not a private folder of this user"));
@@ -141,7 +141,7 @@ Ownership::Claim Ownership::claim(QString* why, const QByteArray& token) {
 // Returns why it could not listen, in one line, or nothing.
 QString Ownership::listen() {
     QString own = socketOf(role_);
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(QFile::encodeName(own).constData(), &st) == 0 && !S_ISSOCK(st.st_mode))
         return own + QStringLiteral(" is in the way: it is not a socket; remove it");
     QLocalServer::removeServer(own);

@@ -60,12 +60,12 @@ QuitSignals::QuitSignals(std::function<void()> quit, QObject* parent, int limitS
         }
         quit_();
     });
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = wake;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int signal : SIGNALS) sigaction(signal, &action, nullptr);
-    struct sigaction alarmed {};
+    struct sigaction alarmed = {};
     alarmed.sa_handler = endOverdue;
     sigemptyset(&alarmed.sa_mask);
     sigaction(SIGALRM, &alarmed, nullptr);
@@ -73,7 +73,7 @@ QuitSignals::QuitSignals(std::function<void()> quit, QObject* parent, int limitS
 
 QuitSignals::~QuitSignals() {
     if (!notifier_) return;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     for (int signal : SIGNALS) sigaction(signal, &action, nullptr);
     // A quit under way keeps its limit, and the alarm's handler, up to the

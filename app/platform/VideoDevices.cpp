@@ -44,23 +44,45 @@ QString nodeOf(GstDevice* device) {
     return node;
 }
 
-// Calls `each` for every video source until it returns true; the device
-// it stopped at is returned with a reference, else null.
-// One monitor for the process, never freed: a monitor listens to its
-// providers' buses, and one freed while a provider's thread posts a device
-// change would be used after it is gone. It lists the devices of providers
-// that others hide too: PipeWire's hides V4L2's while it runs, and a camera
-// PipeWire does not carry is still reached directly.
-template <typename Each>
-GstDevice* walkDevices(Each each) {
+// One monitor for the process, started once and never freed: a monitor
+// listens to its providers' buses, and one freed while a provider's thread
+// posts a device change would be used after it is gone. Started, the
+// providers keep their lists as devices come and go; PipeWire's provider
+// (1.4) frees what it probes while not started, its devices still in use.
+// It lists the devices of providers that others hide too: PipeWire's hides
+// V4L2's while it runs, and a camera PipeWire does not carry is still
+// reached directly.
+GstDeviceMonitor* deviceMonitor() {
     static GstDeviceMonitor* const monitor = [] {
         initOnce();
         GstDeviceMonitor* m = gst_device_monitor_new();
         gst_device_monitor_add_filter(m, "Video/Source", nullptr);
         gst_device_monitor_set_show_all_devices(m, TRUE);
+        // Nobody reads its changes off the bus: they would pile up there.
+        GstBus* bus = gst_device_monitor_get_bus(m);
+        gst_bus_set_sync_handler(
+            bus, [](GstBus*, GstMessage*, gpointer) { return GST_BUS_DROP; }, nullptr, nullptr);
+        gst_object_unref(bus);
+        // Where no provider starts, each look probes them instead.
+        gst_device_monitor_start(m);
         return m;
     }();
-    GList* devices = gst_device_monitor_get_devices(monitor);  // probes without starting
+    return monitor;
+}
+
+// PipeWire's provider (1.4) keeps listing a node after it went: where a
+// picture from PipeWire failed, the providers list afresh.
+void relistDevices() {
+    GstDeviceMonitor* monitor = deviceMonitor();
+    gst_device_monitor_stop(monitor);
+    gst_device_monitor_start(monitor);
+}
+
+// Calls `each` for every video source until it returns true; the device
+// it stopped at is returned with a reference, else null.
+template <typename Each>
+GstDevice* walkDevices(Each each) {
+    GList* devices = gst_device_monitor_get_devices(deviceMonitor());
     GstDevice* found = nullptr;
     for (GList* d = devices; d && !found; d = d->next)
         if (each(GST_DEVICE(d->data))) found = GST_DEVICE(gst_object_ref(d->data));
@@ -169,6 +191,7 @@ VideoCapture::VideoCapture(QVideoSink* sink, QObject* parent) : QObject(parent),
     connect(&stalled_, &QTimer::timeout, this, [this] {
         if (!pipeline_) return;
         busy_ = false;
+        if (shared_) relistDevices();
         emit failed();
     });
 }
@@ -264,11 +287,16 @@ bool VideoCapture::start(const QString& node) {
     });
     bool busy = false;
     GstElement* pipeline = nullptr;
+    bool fromPipeWire = false;
     for (GstDevice* device : {shared, direct}) {
         if (!device) continue;
-        if (!pipeline) pipeline = play(gst_device_create_element(device, nullptr), this, busy);
+        if (!pipeline) {
+            pipeline = play(gst_device_create_element(device, nullptr), this, busy);
+            fromPipeWire = pipeline && device == shared;
+        }
         gst_object_unref(device);
     }
+    if (shared && !fromPipeWire) relistDevices();
     // Listed by nothing (no udev to set it up): the node itself.
     if (!shared && !direct && videoNode(node)) {
         GstElement* source = gst_element_factory_make("v4l2src", nullptr);
@@ -277,6 +305,7 @@ bool VideoCapture::start(const QString& node) {
     }
     busy_ = busy && !pipeline;
     if (!pipeline) return false;
+    shared_ = fromPipeWire;
     delivered_ = false;
     stalled_.start();
     pipeline_ = new Pipeline{pipeline};
@@ -294,6 +323,7 @@ bool VideoCapture::start(const QString& node) {
                     [self, busy] {
                         if (!self->pipeline_) return;
                         self->busy_ = busy;
+                        if (self->shared_) relistDevices();
                         emit self->failed();
                     },
                     Qt::QueuedConnection);

@@ -65,6 +65,7 @@ class VideoCapture : public QObject {
     QString node_;  // of the running (or last) capture
     bool busy_ = false;
     bool delivered_ = false;
+    bool shared_ = false;  // the running capture takes its picture through PipeWire
     QTimer stalled_;
 };
 

@@ -246,16 +246,25 @@ QWidget* SettingsForm::framing() {
     framing->addRow(labeled(tr("Anti-flicker"), flicker));
     auto syncFlicker = [this, flicker] {
         QSignalBlocker quiet(flicker);
-        // Below UVC 1.5 the video driver offers no Auto, and its choices
-        // come with a range that stops short of it.
+        // Exactly the choices the video driver offers, as the range it
+        // reports: no Auto below UVC 1.5, and on Linux 6.12 none of those
+        // the camera refused when it was plugged in (Off, or Auto).
         auto powerline = camera_.controls().constFind(QStringLiteral("powerline"));
-        std::optional<qint64> last;
-        if (powerline != camera_.controls().cend() && powerline->max)
-            last = powerline->max->asNumber();
-        bool offered = !last || *last >= 3;
-        int at = flicker->findData(3);
-        if (!offered && at >= 0) flicker->removeItem(at);
-        if (offered && at < 0) flicker->addItem(tr("Auto"), 3);
+        qint64 first = 0, last = 3;
+        if (powerline != camera_.controls().cend()) {
+            if (powerline->min) first = powerline->min->asNumber().value_or(first);
+            if (powerline->max) last = powerline->max->asNumber().value_or(last);
+        }
+        const std::pair<QString, qint64> choices[] = {
+            {tr("Off"), 0}, {tr("50 Hz"), 1}, {tr("60 Hz"), 2}, {tr("Auto"), 3}};
+        int at = 0;
+        for (const auto& [text, value] : choices) {
+            bool offered = value >= first && value <= last;
+            bool shown = at < flicker->count() && flicker->itemData(at).toLongLong() == value;
+            if (offered && !shown) flicker->insertItem(at, text, value);
+            if (!offered && shown) flicker->removeItem(at);
+            if (offered) at++;
+        }
         flicker->setCurrentIndex(
             flicker->findData(camera_.number(QStringLiteral("powerline"), 0).value_or(0)));
     };

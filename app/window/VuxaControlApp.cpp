@@ -358,10 +358,6 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
         QByteArray path = qgetenv("GST_PLUGIN_PATH");
         qputenv("GST_PLUGIN_PATH", path.isEmpty() ? plugins : plugins + ':' + path);
     }
-#if defined(Q_OS_LINUX)
-    // Video devices come through GStreamer here, the simulated camera's too.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-#endif
     // Before Qt's platform takes it from the environment.
     const QByteArray launchToken = Ownership::launchToken();
     QApplication app(argc, argv);

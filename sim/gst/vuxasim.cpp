@@ -182,7 +182,7 @@ static gboolean vuxa_sim_src_stop(GstBaseSrc* base) {
 // Reads the controls again only when the file has changed.
 static void follow_state(VuxaSimSrc* self) {
     if (!self->state) return;
-    struct stat now {};
+    struct stat now = {};
     if (stat(self->state, &now) != 0) return;
     if (now.st_ino == self->seen.st_ino && now.st_mtim.tv_sec == self->seen.st_mtim.tv_sec &&
         now.st_mtim.tv_nsec == self->seen.st_mtim.tv_nsec && now.st_size == self->seen.st_size)
@@ -382,8 +382,9 @@ static gpointer watch(gpointer data) {
 
 static gboolean vuxa_sim_provider_start(GstDeviceProvider* provider) {
     VuxaSimProvider* self = VUXA_SIM_PROVIDER(provider);
-    // Devices are added from the watcher only: one added during start would
-    // reach a monitor twice, in its first listing and as a message.
+    // The cameras there now are listed by the time start returns, as V4L2's
+    // provider does: a monitor looked at right after its start finds them.
+    follow(self, state_path());
     self->running->store(true);
     self->watcher = g_thread_new("vuxa.sim.watch", watch, self);
     return TRUE;

@@ -31,6 +31,21 @@ def fail(message):
     failures.append(message)
 
 
+def role_of(acc):
+    """The role by its number, named as at-spi2-core named it before 2.56
+    (which says "button" for "push button", for one)."""
+    number = acc.getRole()
+    return ROLE_NAMES.get(number) or acc.getRoleName()
+
+
+ROLE_NAMES = {
+    getattr(Atspi.Role, name.upper().replace(" ", "_")): name
+    for name in OPERABLE | {"alert", "slider", "frame", "label", "panel", "menu", "menu bar",
+                            "filler", "scroll pane", "status bar", "image", "page tab list"}
+    if hasattr(Atspi.Role, name.upper().replace(" ", "_"))
+}
+
+
 def descendants(acc):
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)
@@ -98,7 +113,7 @@ events = []
 
 def note(event):
     try:
-        events.append((event.type, event.detail1, event.source.getRoleName(), event.source.name))
+        events.append((event.type, event.detail1, role_of(event.source), event.source.name))
     except Exception:  # a source gone before it was asked
         pass
 
@@ -124,7 +139,7 @@ def edit_state(change):
 
 def named(app, role, name):
     for acc in descendants(app):
-        if acc.getRoleName() == role and acc.name == name and showing(acc):
+        if role_of(acc) == role and acc.name == name and showing(acc):
             return acc
     return None
 
@@ -134,7 +149,7 @@ def do_action(acc, name):
     for i in range(action.nActions):
         if action.getName(i) == name:
             return action.doAction(i)
-    fail(f"{acc.getRoleName()} {acc.name!r} has no {name!r} action")
+    fail(f"{role_of(acc)} {acc.name!r} has no {name!r} action")
 
 
 def focused(app):
@@ -155,7 +170,7 @@ def window():
 
 def slider(app, name):
     for acc in descendants(app):
-        if acc.getRoleName() == "slider" and acc.name == name:
+        if role_of(acc) == "slider" and acc.name == name:
             return acc
     return None
 
@@ -190,7 +205,7 @@ def read_tree(root):
     """Role, spoken name, description and whether it shows, of everything,
     in one walk; an object that goes meanwhile (the window still building
     its rows) fails the walk, which wait_for then repeats."""
-    return [(a.getRoleName(), heard_name(a), a.description, showing(a)) for a in descendants(root)]
+    return [(role_of(a), heard_name(a), a.description, showing(a)) for a in descendants(root)]
 
 
 tree = wait_for("a tree that holds still while it is read", lambda: read_tree(app))
@@ -213,7 +228,7 @@ for name, role in [("Mode", "combo box"), ("Anti-flicker", "combo box"),
 # text where it writes the number otherwise): no number is said twice, and a
 # disabled row says why.
 sliders = wait_for("the sliders", lambda: [a for a in descendants(app)
-                                           if a.getRoleName() == "slider" and showing(a)])
+                                           if role_of(a) == "slider" and showing(a)])
 for acc in sliders:
     number = acc.queryValue().currentValue
     said = f"{number:g}"
@@ -374,7 +389,7 @@ subprocess.run(["xdotool", "search", "--name", "^Vuxa Control$", "windowfocus"],
 
 def camera_picker():
     for acc in descendants(app):
-        if acc.getRoleName() == "combo box" and heard_name(acc) == "Camera" and showing(acc):
+        if role_of(acc) == "combo box" and heard_name(acc) == "Camera" and showing(acc):
             return acc
     return None
 
@@ -444,7 +459,7 @@ try:
         fail(f"the focus went to {focus}")
 except SystemExit as e:
     where = focused(app)
-    fail(f"{e}: heard {events[since:]}, focus on {where and where.getRoleName()} "
+    fail(f"{e}: heard {events[since:]}, focus on {where and role_of(where)} "
          f"{where and where.name!r}")
 
 for message in failures:

@@ -94,7 +94,7 @@ std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& 
 // The socket of `role` in the owners' folder (when it was made), if any.
 qint64 OwnershipTest::socketOf(const QString& role) const {
     for (const QFileInfo& folder : QDir(home_->filePath("run")).entryInfoList({"vuxa-control-*"})) {
-        struct stat st {};
+        struct stat st = {};
         if (stat(QFile::encodeName(folder.filePath() + "/" + role).constData(), &st) == 0 &&
             S_ISSOCK(st.st_mode))
             return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;

@@ -518,7 +518,7 @@ int main(int argc, char** argv) {
     // Ending this ends the command too: nothing is left running outside
     // the testbed.
     static pid_t running = child;
-    struct sigaction pass {};
+    struct sigaction pass = {};
     pass.sa_handler = [](int signal) { kill(running, signal); };
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &pass, nullptr);
     // The testbed answers ioctls on its own thread while this one waits.

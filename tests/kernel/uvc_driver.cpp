@@ -74,28 +74,31 @@ const Control* find(uint32_t id) {
     return nullptr;
 }
 
-int64_t fromBytes(const uint8_t* data, const Control& c) {
-    int size = c.size;
-    bool sign = c.is_signed;
-    if (c.half >= 0) {
-        data += 4 * c.half;
-        size = 4;
-        sign = true;
-    }
+// Where a control's value lies in the eight bytes that hold any control:
+// its offset and size, none past their end.
+struct Span {
+    int offset, size;
+};
+Span spanOf(const Control& c) {
+    Span span = c.half >= 0 ? Span{4 * c.half, 4} : Span{0, c.size};
+    span.offset = std::clamp(span.offset, 0, 8);
+    span.size = std::clamp(span.size, 0, 8 - span.offset);
+    return span;
+}
+
+int64_t fromBytes(const uint8_t (&data)[8], const Control& c) {
+    const auto [offset, size] = spanOf(c);
+    bool sign = c.is_signed || c.half >= 0;
     uint64_t u = 0;
-    for (int i = 0; i < size; i++) u |= uint64_t{data[i]} << (8 * i);
-    if (sign && size < 8 && (u >> (8 * size - 1)) & 1) u |= ~uint64_t{0} << (8 * size);
+    for (int i = 0; i < size; i++) u |= uint64_t{data[offset + i]} << (8 * i);
+    if (sign && size > 0 && size < 8 && (u >> (8 * size - 1)) & 1) u |= ~uint64_t{0} << (8 * size);
     return static_cast<int64_t>(u);
 }
 
-void toBytes(uint8_t* data, const Control& c, int64_t value) {
-    int size = c.size;
-    if (c.half >= 0) {
-        data += 4 * c.half;
-        size = 4;
-    }
+void toBytes(uint8_t (&data)[8], const Control& c, int64_t value) {
+    const auto [offset, size] = spanOf(c);
     for (int i = 0; i < size; i++)
-        data[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+        data[offset + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
 }
 
 // Where the driver keeps the camera's answer to `request` for `c`.

@@ -51,6 +51,8 @@ sleep 0.2
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 [ -s "$shot" ] || fail "the installed app drew no window: $(tail -n 5 "$work/app.log")"
+python3 "$(dirname "$0")/../support/picture_check.py" "$shot" ||
+  fail "the installed app shows no picture: $(tail -n 5 "$work/app.log")"
 grep -q 'installed by the package manager' "$work/app.log" ||
   fail "the installed app would update itself: $(tail -n 5 "$work/app.log")"
 

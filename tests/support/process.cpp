@@ -132,7 +132,7 @@ bool collect(Spawned& child, Result& result, int deadline_ms) {
 std::vector<pid_t> holders(const Spawned& child) {
     std::vector<std::string> pipes;
     for (int fd : {child.out, child.err}) {
-        struct stat st {};
+        struct stat st = {};
         if (fd >= 0 && fstat(fd, &st) == 0)
             pipes.push_back("pipe:[" + std::to_string(st.st_ino) + "]");
     }

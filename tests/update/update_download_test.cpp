@@ -458,7 +458,7 @@ void UpdateDownloadTest::archiveModesAreNormalised() {
     QVERIFY2(alerts_.isEmpty(), alerts_.isEmpty() ? "" : qPrintable(alerts_[0].text));
     QCOMPARE(update::bundleBuild(installed_), std::optional<qint64>(2));
     auto mode = [](const QString& path) {
-        struct stat st {};
+        struct stat st = {};
         ::stat(QFile::encodeName(path).constData(), &st);
         return st.st_mode & 07777;
     };

@@ -83,7 +83,9 @@ void PreviewTest::nodeTellsTwoCamerasOfOneNameApart() {
         s = sim::json{{"cameras", sim::json::array({dark, bright})}};
     });
     QString base = QStringLiteral("vuxa-sim:") + QString::fromStdString(camera_->state_path());
-    QList<platform::VideoDevice> devices = platform::videoDevices();
+    // The device list follows the cameras as they come, as udev's does.
+    QList<platform::VideoDevice> devices;
+    QTRY_VERIFY_WITH_TIMEOUT((devices = platform::videoDevices()).size() == 2, 10000);
     QVERIFY(Preview::findNode(devices, base + "#1-1").has_value());
     QVERIFY(Preview::findNode(devices, base + "#1-2").has_value());
     QVERIFY(!Preview::findNode(devices, base).has_value());
@@ -356,7 +358,7 @@ void PreviewTest::pictureSharedThroughPipeWire() {
     while (!fromTheDevice(direct) && waited.elapsed() < 30000);
     QVERIFY2(fromTheDevice(direct), qPrintable(direct.name()));
     QCOMPARE(preview.state(), Preview::State::running);
-    QVERIFY(!sharedListed(camera->node));
+    QTRY_VERIFY_WITH_TIMEOUT(!sharedListed(camera->node), 10000);
     preview.stop();
 }
 

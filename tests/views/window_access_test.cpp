@@ -144,7 +144,8 @@ void AccessTest::focusMovesOnWhenItsControlGoesOrLocks() {
     w.connect();
     w.main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-    QApplication::setActiveWindow(&w.main);
+    w.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.main));
     // A slider that locks under the keyboard: Shutter, when the exposure
     // mode leaves Manual behind the window's back.
     w.named<QComboBox>("Mode")->setCurrentIndex(3);  // Manual

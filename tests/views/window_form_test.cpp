@@ -274,11 +274,11 @@ void FormTest::aPreciseValueCanBeTyped() {
     {
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
+        other.activateWindow();
         QTRY_VERIFY(!w.main.isActiveWindow());
         QVERIFY(gain->editor()->isVisible());
     }
-    QApplication::setActiveWindow(&w.main);
+    w.main.activateWindow();
     QTRY_VERIFY(w.main.isActiveWindow() && gain->editor()->hasFocus());
     QTest::keyClick(gain->editor(), Qt::Key_Return);
     w.settle(w.rig.listings() + 1);

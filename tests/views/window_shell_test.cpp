@@ -307,8 +307,10 @@ void ShellTest::windowPlaceIsRememberedWhereItFits() {
         QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
         // The first size fits the screen's usable area.
         QVERIFY(usable.contains(app.window().geometry()));
-        app.window().setGeometry(usable.x() + 10, usable.y() + 20, usable.width() - 40,
-                                 usable.height() - 60);
+        // Its content below where a title bar would be, as on any desktop
+        // (Qt 6.8 moves a restored window whose content is higher down).
+        app.window().setGeometry(usable.x() + 10, usable.y() + 40, usable.width() - 40,
+                                 usable.height() - 80);
         chosen = app.window().geometry();
         app.content().poller().cancel();
         app.window().close();

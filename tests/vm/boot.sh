@@ -3,67 +3,112 @@
 # root filesystem mounted read-only over 9p and WORK (the build tree, say)
 # writable at the same path, so the guest runs the build tree's binaries as
 # they are. The guest's /tmp is its own: only what lies in WORK is seen
-# there, wherever the tree is. The kernel
-# package is fetched with apt into CACHE once and unpacked there; the
-# initramfs (static busybox, the modules the guest needs and theirs) is
-# built each time, which takes a fraction of a second. Ends with the
-# command's exit status; the guest's console goes to standard output and
-# its kernel log to WORK/vm-dmesg-NAME.txt (NAME: the command's file name,
-# or the last one's where several run at once).
-#   boot.sh CACHE WORK COMMAND [ARG...]
+# there, wherever the tree is. The kernel is the one Debian's
+# linux-image-amd64 names in RELEASE (bookworm, Debian 12's 6.1, unless
+# --kernel says otherwise), fetched once into CACHE with an apt
+# configuration of its own there, on this machine's own Debian mirrors; the
+# system's apt state is left as it is. The initramfs (static busybox, the
+# modules the guest needs and theirs) is built each time, which takes a
+# fraction of a second. Ends with the command's exit status; the guest's
+# console goes to standard output and its kernel log to
+# WORK/vm-dmesg-NAME.txt (NAME: the command's file name, or the last one's
+# where several run at once).
+#   boot.sh [--kernel RELEASE] CACHE WORK COMMAND [ARG...]
 set -euo pipefail
-[ $# -ge 3 ] || { echo "usage: boot.sh CACHE WORK COMMAND [ARG...]" >&2; exit 2; }
+release=bookworm
+if [ "${1:-}" = --kernel ]; then
+  release=${2:?boot: --kernel needs a Debian release}
+  shift 2
+fi
+[ $# -ge 3 ] || { echo "usage: boot.sh [--kernel RELEASE] CACHE WORK COMMAND [ARG...]" >&2; exit 2; }
 cache=$(realpath -m "$1")
 work=$(realpath "$2")
 shift 2
+here=$(dirname "$(realpath "$0")")
 
-for tool in qemu-system-x86_64 busybox apt-get dpkg-deb objcopy cpio; do
+for tool in qemu-system-x86_64 busybox apt-get dpkg-deb objcopy cpio xz zstd; do
   command -v "$tool" >/dev/null || { echo "boot: $tool is missing (scripts/bootstrap installs it)" >&2; exit 1; }
 done
 
-# The kernel that linux-image-amd64 stands for today, as apt says.
 mkdir -p "$cache"
-kernel_package() {
-  apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[^ ]*\)$/\1/p' | head -n1
-}
-image=$(kernel_package)
-if [ -z "$image" ] && [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq >&2
-  image=$(kernel_package)
-fi
-[ -n "$image" ] || { echo "boot: apt knows no linux-image-amd64 (run apt-get update)" >&2; exit 1; }
-version=${image#linux-image-}
-tree=$cache/$image
 # Machines booted at the same time fetch it once: the others wait on the lock.
 exec {lock}>"$cache/.fetch.lock"
 flock "$lock"
+# apt of its own for RELEASE: its sources, lists and downloads under CACHE.
+aptdir=$cache/apt-$release
+mkdir -p "$aptdir"/lists/partial "$aptdir"/archives/partial "$aptdir"/parts
+touch "$aptdir/status"
+apt=(-o Dir::State::Lists="$aptdir/lists" -o Dir::State::status="$aptdir/status"
+  -o Dir::Cache="$aptdir" -o Dir::Cache::archives="$aptdir/archives"
+  -o Dir::Etc::SourceList="$aptdir/sources.list" -o Dir::Etc::SourceParts="$aptdir/parts"
+  -o Debug::NoLocking=1)
+[ "$(id -u)" -eq 0 ] && apt+=(-o APT::Sandbox::User=root)
+kernel_package() {
+  apt-cache "${apt[@]}" depends linux-image-amd64 2>/dev/null |
+    sed -n 's/^ *Depends: \(linux-image-[^ ]*\)$/\1/p' | head -n1
+}
+image=
+if [ -f "$aptdir/sources.list" ] && [ -z "$(find "$aptdir/sources.list" -mtime +6)" ]; then
+  image=$(kernel_package)
+fi
+if [ -z "$image" ]; then
+  "$here/../../scripts/debian-sources" "$release" >"$aptdir/sources.list"
+  apt-get "${apt[@]}" -qq update >&2 || { echo "boot: apt could not read $release's package lists" >&2; exit 1; }
+  image=$(kernel_package)
+fi
+[ -n "$image" ] || { echo "boot: $release has no linux-image-amd64" >&2; exit 1; }
+version=${image#linux-image-}
+tree=$cache/$image
 if [ ! -f "$tree/boot/vmlinuz-$version" ]; then
-  (cd "$cache" && apt-get download -q "$image" >&2)
+  (cd "$aptdir/archives" && apt-get "${apt[@]}" download -q "$image" >&2)
   rm -rf "$tree.tmp"
-  dpkg-deb -x "$cache/${image}"_*.deb "$tree.tmp"
-  rm -f "$cache/${image}"_*.deb
+  dpkg-deb -x "$aptdir/archives/${image}"_*.deb "$tree.tmp"
+  rm -f "$aptdir/archives/${image}"_*.deb
   mv "$tree.tmp" "$tree"
 fi
 flock -u "$lock"
 exec {lock}>&-
+# Debian 12 keeps modules under /lib, plain; Debian 13 under /usr/lib,
+# compressed, with some (virtio_pci) built into the kernel.
 modules=$tree/lib/modules/$version
+[ -d "$modules" ] || modules=$tree/usr/lib/modules/$version
 
+# A module as a plain object (busybox's insmod reads no compressed ones).
+plain() {
+  case $1 in
+    *.xz) xz -dc "$1" ;;
+    *.zst) zstd -qdc "$1" ;;
+    *) cat "$1" ;;
+  esac
+}
 # A module's dependencies, as its .modinfo section names them.
 depends() {
-  objcopy -O binary -j .modinfo "$1" /dev/stdout 2>/dev/null | tr '\0' '\n' |
+  local object
+  object=$(mktemp)
+  plain "$1" >"$object"
+  objcopy -O binary -j .modinfo "$object" /dev/stdout 2>/dev/null | tr '\0' '\n' |
     sed -n 's/^depends=//p' | tr ',' ' '
+  rm -f "$object"
 }
-declare -A path_of=()
-while read -r ko; do
-  name=${ko##*/}
+module_name() {
+  local name=${1##*/}
+  name=${name%.xz}
+  name=${name%.zst}
   name=${name%.ko}
-  path_of[${name//-/_}]=$ko
-done < <(find "$modules/kernel" -name '*.ko')
+  echo "${name//-/_}"
+}
+declare -A path_of=() builtin=()
+while read -r ko; do
+  path_of[$(module_name "$ko")]=$ko
+done < <(find "$modules/kernel" -name '*.ko' -o -name '*.ko.xz' -o -name '*.ko.zst')
+if [ -f "$modules/modules.builtin" ]; then
+  while read -r ko; do builtin[$(module_name "$ko")]=1; done <"$modules/modules.builtin"
+fi
 declare -A loaded=()
 order=()
 add() {
   local key=${1//-/_}
-  [ -n "${loaded[$key]:-}" ] && return
+  [ -n "${loaded[$key]:-}" ] || [ -n "${builtin[$key]:-}" ] && return
   local ko=${path_of[$key]:-}
   [ -n "$ko" ] || { echo "boot: no module $1 in $image" >&2; exit 1; }
   loaded[$key]=1
@@ -77,8 +122,8 @@ trap 'rm -rf "$initramfs"' EXIT
 root=$initramfs/root
 mkdir -p "$root"/{bin,dev,proc,sys,newroot,modules}
 cp "$(command -v busybox)" "$root/bin/busybox"
-for ko in "${order[@]}"; do cp "$ko" "$root/modules/"; done
-printf '%s\n' "${order[@]##*/}" >"$root/modules/order"
+for ko in "${order[@]}"; do plain "$ko" >"$root/modules/$(module_name "$ko").ko"; done
+for ko in "${order[@]}"; do echo "$(module_name "$ko").ko"; done >"$root/modules/order"
 # The command, one argument per line, with the place it runs in.
 printf '%s\n' "$@" >"$root/command"
 printf '%s\n' "$work" >"$root/work"

@@ -248,6 +248,60 @@ TEST(RealDriver, PowerLineAutoOnlyWhereTheDriverOffersIt) {
     }
 }
 
+// Linux 6.12 tries the power line's choices when the camera is plugged in:
+// one that turns a write down loses that choice (Off, and Auto on a UVC 1.5
+// camera), one that fails the first read loses the control, until it is
+// plugged in again. 6.1 asks nothing and keeps the whole menu (a listing
+// gives a menu's range only where it stops short); it reads the current
+// value before a write, so a camera that fails that read takes none.
+TEST(RealDriver, PowerLineAsTheDriverMadeIt) {
+    const bool probes = kernel_version() >= 612;
+    {
+        sim::json state = sim::default_state();
+        state["refuse"].push_back(refusal(5, 0x05, "SET_CUR"));
+        WiredCamera cam(state);
+        Result list = cam.vuxactl({"--json"});
+        sim::json powerline = sim::json::parse(list.out)["powerline"];
+        EXPECT_EQ(powerline["min"], probes ? sim::json(1) : sim::json()) << list.out;
+        EXPECT_EQ(powerline["max"], probes ? sim::json(2) : sim::json()) << list.out;
+        Result autoLine = cam.vuxactl({"set", "powerline", "3"});
+        Result off = cam.vuxactl({"set", "powerline", "0"});
+        if (probes) {
+            EXPECT_EQ(autoLine.err,
+                      "vuxactl: this camera offers no Auto for powerline (the camera did not take "
+                      "it when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)\n");
+            EXPECT_EQ(off.err,
+                      "vuxactl: 0 is not a choice of this camera for powerline (1 to 2)\n");
+        } else {
+            EXPECT_EQ(autoLine.err, "vuxactl: camera rejected powerline (0xffffffe0)\n");
+            EXPECT_EQ(off.err, "vuxactl: camera rejected powerline (0xffffffe0)\n");
+        }
+    }
+    sim::json state = sim::default_state();
+    state["refuse"].push_back(refusal(5, 0x05, "GET_CUR"));
+    WiredCamera cam(state);
+    Result get = cam.vuxactl({"get", "powerline"});
+    Result set = cam.vuxactl({"set", "powerline", "1"});
+    if (probes) {
+        const std::string absent =
+            "vuxactl: the video driver has no powerline control for this camera (one the camera "
+            "did not answer for when plugged in is left out until it is plugged in again)\n";
+        EXPECT_EQ(get.err, absent);
+        EXPECT_EQ(set.err, absent);
+        // The listing says so of that row and lists the others.
+        Result list = cam.vuxactl({});
+        EXPECT_EQ(list.err, absent);
+        EXPECT_NE(list.out.find("zoom "), std::string::npos);
+    } else {
+        EXPECT_EQ(get.err, "vuxactl: could not read powerline\n");
+        EXPECT_EQ(set.err, "vuxactl: camera rejected powerline (0xffffffe0)\n");
+        sim::json now = cam.sim().state();
+        EXPECT_EQ(control(now, 5, 0x05)["cur"], 2) << "written after all";
+    }
+    EXPECT_EQ(get.status, 1);
+    EXPECT_EQ(set.status, 1);
+}
+
 // Two cameras, by their serial numbers or, where they share one, by port.
 TEST(RealDriver, TwoCamerasEachByItsOwnId) {
     for (auto [first, second] : {std::pair{"VX0001", "VX0002"}, std::pair{"VX0009", "VX0009"}}) {
@@ -357,17 +411,30 @@ TEST(RealDriver, ValuesTheCameraMovesByItselfAreReadAfresh) {
     EXPECT_EQ(cam.vuxactl({"get", "contrast"}).out, "50\n") << "the driver's cache";
 }
 
-// An answer shorter than the control: the driver logs it and reads the
-// bytes it got, the rest as zeros.
+// An answer shorter than the control: the driver logs it (6.12 once a
+// boot) and reads the bytes it got. In place of the bytes the camera did not
+// send, 6.12 reads zeros; 6.1 keeps those of the last whole answer, zeros
+// only before the first.
 TEST(RealDriver, AShortAnswerIsReadByTheDriver) {
     sim::json state = sim::default_state();
     control(state, 1, 0x06)["cur"] = 0x0305;
-    state["refuse"].push_back(refusal(1, 0x06, "GET_CUR", {{"as", "short"}}));
+    sim::json shortAnswer = refusal(1, 0x06, "GET_CUR", {{"as", "short"}});
+    state["refuse"].push_back(shortAnswer);
     WiredCamera cam(state);
     Result r = cam.vuxactl({"get", "focus"});
     EXPECT_EQ(r.out, "5\n") << r.err;
-    EXPECT_NE(kernel_log().find("UVC control 6 on unit 1"), std::string::npos)
+    EXPECT_NE(kernel_log().find("control 6 on unit 1"), std::string::npos)
         << "the driver said nothing of the short answer";
+
+    // A whole answer, then the camera at 261 (0x0105) sends its first byte only.
+    cam.sim().edit([](sim::json& s) { s["refuse"] = sim::json::array(); });
+    ASSERT_EQ(cam.vuxactl({"get", "focus"}).out, "773\n");
+    cam.sim().edit([&](sim::json& s) {
+        control(s, 1, 0x06)["cur"] = 0x0105;
+        s["refuse"].push_back(shortAnswer);
+    });
+    r = cam.vuxactl({"get", "focus"});
+    EXPECT_EQ(r.out, kernel_version() >= 612 ? "5\n" : "773\n") << kernel_version() << r.err;
 }
 
 // Frames flow through the preview's own source while vuxactl writes.

@@ -384,10 +384,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Camera> cameras;
-    struct stat seen {};
+    struct stat seen = {};
     for (;;) {
         // Plug and unplug as the file says.
-        struct stat now {};
+        struct stat now = {};
         if (::stat(path.c_str(), &now) == 0 &&
             (now.st_ino != seen.st_ino || now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec ||
              now.st_mtim.tv_sec != seen.st_mtim.tv_sec || now.st_size != seen.st_size)) {

@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/klog.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -84,6 +86,13 @@ testing_support::Result WiredCamera::vuxactl(const std::vector<std::string>& arg
 
 std::string WiredCamera::node(const std::string& port) const {
     return bound_node(port);
+}
+
+int kernel_version() {
+    utsname name{};
+    int major = 0, minor = 0;
+    if (uname(&name) != 0 || sscanf(name.release, "%d.%d", &major, &minor) != 2) return 0;
+    return major * 100 + minor;
 }
 
 std::string kernel_log() {

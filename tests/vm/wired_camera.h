@@ -42,3 +42,5 @@ class WiredCamera {
 
 // What the kernel logged since the machine started.
 std::string kernel_log();
+// The running kernel's version as major * 100 + minor: 601 for 6.1, 612 for 6.12.
+int kernel_version();

@@ -29,5 +29,12 @@ inline constexpr char CAMERA_REFUSED[] = "the camera refused ";
 // Auto below UVC 1.5, or a value past its choices.
 inline constexpr char NO_AUTO[] = "this camera offers no Auto for ";
 inline constexpr char NOT_A_CHOICE[] = " is not a choice of this camera for ";
+// A control the video driver did not make for this camera: it leaves out
+// one the camera did not answer for when it was plugged in. Between them,
+// the control's name.
+inline constexpr char DRIVER_LACKS[] = "the video driver has no ";
+inline constexpr char DRIVER_LACKS_WHY[] =
+    " control for this camera (one the camera did not answer for when plugged in is left out "
+    "until it is plugged in again)";
 
 }  // namespace messages
