@@ -373,14 +373,26 @@ const Fault FAULTS[] = {
 };
 
 // The emulated driver passes a stall on by the camera's reason, as the
-// real one does (tests/vm runs the same table against it).
+// real one does (tests/vm runs the same table against it), in the words of
+// Linux 6.1 and of 6.12; a lock is still explained as one where 6.12's
+// word for the camera's wrong state is the driver's own for a lock.
 TEST(V4l2, RefusalsSayWhatTheCameraSaid) {
-    for (const auto& [code, message] : testing_support::REFUSAL_REASONS) {
+    for (const char* kernel : {"6.1", "6.12"}) {
+        for (const auto& [code, message] : testing_support::REFUSAL_REASONS) {
+            SimCamera cam;
+            cam.edit(
+                [&](sim::json& s) { s["refuse"].push_back(testing_support::refused_zoom(code)); });
+            Command set{testing_support::vuxactl_path(), "set", "zoom", "250"};
+            Result r = beside(cam, {"--usbfs-busy", "--kernel", kernel}, set);
+            EXPECT_EQ(r.err, message) << kernel << ", code " << code.dump();
+            EXPECT_EQ(r.status, 1);
+        }
         SimCamera cam;
-        cam.edit([&](sim::json& s) { s["refuse"].push_back(testing_support::refused_zoom(code)); });
-        Result r = vuxactl(cam, Way::v4l2, {"set", "zoom", "250"});
-        EXPECT_EQ(r.err, message) << "code " << code.dump();
-        EXPECT_EQ(r.status, 1);
+        Result locked = beside(cam, {"--usbfs-busy", "--kernel", kernel},
+                               {testing_support::vuxactl_path(), "set", "focus", "300"});
+        EXPECT_EQ(locked.err,
+                  "vuxactl: focus is locked while focus-auto is on; set focus-auto to off first\n")
+            << kernel;
     }
 }
 

@@ -414,6 +414,12 @@ bool preloaded() {
 
 }  // namespace
 
+// "6.1" or "6.12" as major * 100 + minor; anything else is 6.1.
+static int parseKernel(const char* text) {
+    int major = 0, minor = 0;
+    return sscanf(text, "%d.%d", &major, &minor) == 2 ? major * 100 + minor : 601;
+}
+
 int main(int argc, char** argv) {
     // The testbed works only inside the preload library: start again under it.
     if (!preloaded()) {
@@ -427,6 +433,7 @@ int main(int argc, char** argv) {
     std::string state, trace, fifo;
     bool busy = false, taken = false;
     long nodeMode = -1;
+    int kernel = 601;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; i++) {
         if (!strcmp(argv[i], "--usbfs-busy"))
@@ -439,13 +446,16 @@ int main(int argc, char** argv) {
             fifo = argv[++i];
         else if (!strcmp(argv[i], "--node-mode") && i + 1 < argc)
             nodeMode = strtol(argv[++i], nullptr, 8);
+        else if (!strcmp(argv[i], "--kernel") && i + 1 < argc)
+            kernel = parseKernel(argv[++i]);
         else
             state = argv[i];
     }
     if (state.empty() || i + 1 >= argc) {
         fprintf(stderr,
                 "usage: kernel_camera STATE [--usbfs-busy] [--trace FILE] "
-                "[--node-mode OCTAL] [--node-taken] [--control FIFO] -- COMMAND...\n");
+                "[--node-mode OCTAL] [--node-taken] [--control FIFO] [--kernel 6.1|6.12] "
+                "-- COMMAND...\n");
         return 125;
     }
 
@@ -479,6 +489,7 @@ int main(int argc, char** argv) {
         camera.interface = interfaces[k];
         camera.usbfsBusy = busy;
         if (described) camera.driver->setNodeFault(described->value("node_fault", ""));
+        camera.driver->setKernel(kernel);
     }
 
     UMockdevTestbed* testbed = umockdev_testbed_new();

@@ -156,7 +156,7 @@ int UvcDriver::uvc(uint8_t request, const Control& c, uint8_t* data) {
                 case 1:
                     return EBUSY;
                 case 2:
-                    return EILSEQ;
+                    return kernel_ >= 612 ? EACCES : EILSEQ;
                 case 3:
                     return EREMOTE;
                 case 4:

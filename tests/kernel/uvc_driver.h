@@ -38,6 +38,11 @@ class UvcDriver {
     // "other-driver" (another driver answers), or "" for none.
     void setNodeFault(std::string fault) { nodeFault_ = std::move(fault); }
 
+    // The kernel whose words for the camera's reasons it speaks, as
+    // major * 100 + minor: 601 (Linux 6.1, the default) or 612 (6.12, which
+    // gives the camera's wrong state as EACCES, 6.1's EILSEQ).
+    void setKernel(int version) { kernel_ = version; }
+
     // Drops what the driver kept of the camera's answers, as when it binds
     // a camera anew. Called from the thread that plugs and unplugs while a
     // request may still be under way on the ioctl thread: the cache is
@@ -79,6 +84,7 @@ class UvcDriver {
     std::string busInfo_;
     std::string nodeFault_;
     uint16_t uvcVersion_;
+    int kernel_ = 601;
     std::atomic<bool> forgotten_{false};
     // What the driver keeps of the camera's answers: by unit, selector and
     // request, the bytes.

@@ -50,7 +50,7 @@ class FormTest : public QObject {
     void aPreciseValueCanBeTyped();
     void lockedUnderTheFocusHandsItToWhatLockedIt();
     void pickersWithoutValues();
-    void antiFlickerOffersAutoOnlyWhereTheCameraDoes();
+    void antiFlickerOffersExactlyTheDriversChoices();
     void focusPickerSwapsRows();
     void resetImageAndCenter();
     void pickersAndToggleWrite();
@@ -348,18 +348,20 @@ EOF)");
     QCOMPARE(flicker->currentIndex(), -1);  // 7 is none of the choices
 }
 
-void FormTest::antiFlickerOffersAutoOnlyWhereTheCameraDoes() {
+void FormTest::antiFlickerOffersExactlyTheDriversChoices() {
     QTemporaryDir dir;
     // The listing as the tool gives it through the video driver: below UVC
-    // 1.5 the power line's choices come with the range 0 to 2.
+    // 1.5 the power line's choices come with the range 0 to 2; on Linux 6.12
+    // a camera that turned Off and Auto down when plugged in has 1 to 2; a
+    // camera answered directly gives no range.
     QString listing = dir.filePath("listing.json");
-    auto say = [&](const char* max) {
+    auto say = [&](const char* min, const char* max) {
         QFile f(listing);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(R"({"powerline": {"value": 1, "min": )") +
-                (strcmp(max, "null") ? "0" : "null") + ", \"max\": " + max + "}}\n");
+        f.write(QByteArray(R"({"powerline": {"value": 1, "min": )") + min + ", \"max\": " + max +
+                "}}\n");
     };
-    say("2");
+    say("0", "2");
     QString tool = model_support::writeScript(dir, "vuxactl", "cat '" + listing + "'");
     Camera camera({tool, {}, dir.path()});
     ContentView view(camera);
@@ -378,11 +380,23 @@ void FormTest::antiFlickerOffersAutoOnlyWhereTheCameraDoes() {
     };
     QCOMPARE(choices(), (QStringList{"Off", "50 Hz", "60 Hz"}));
     QCOMPARE(flicker->currentText(), QString("50 Hz"));
-    // Another camera, one that offers it (no range: the camera answers none).
-    say("null");
-    camera.refresh([] {});
-    QTRY_COMPARE(choices(), (QStringList{"Off", "50 Hz", "60 Hz", "Auto"}));
-    QCOMPARE(flicker->currentText(), QString("50 Hz"));
+    // The same camera on another kernel, then other cameras: each time
+    // exactly the choices in range, in their order.
+    const struct {
+        const char *min, *max;
+        QStringList offered;
+    } steps[] = {
+        {"1", "2", {"50 Hz", "60 Hz"}},
+        {"null", "null", {"Off", "50 Hz", "60 Hz", "Auto"}},
+        {"1", "2", {"50 Hz", "60 Hz"}},
+        {"0", "3", {"Off", "50 Hz", "60 Hz", "Auto"}},
+    };
+    for (const auto& step : steps) {
+        say(step.min, step.max);
+        camera.refresh([] {});
+        QTRY_COMPARE(choices(), step.offered);
+        QCOMPARE(flicker->currentText(), QString("50 Hz"));
+    }
 }
 
 void FormTest::focusPickerSwapsRows() {
