@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,6 +243,14 @@ void ContentView::fitSizes() {
         minWidth = std::max(minWidth, connectedRow_->parentWidget()->minimumSizeHint().width());
     }
     setMinimumSize(minWidth, std::clamp(room.height(), 240, 480));
+}
+
+int ContentView::widthWanted() const {
+    if (!showPreview_) return 0;
+    // The fitted frame's usual width, or the form whole beside the preview's
+    // usual minimum where larger text needs more.
+    int gap = std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    return std::max(1180, formWidth() + 520 + 2 * gap);
 }
 
 void ContentView::fitWindow() {

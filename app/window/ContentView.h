@@ -34,6 +34,9 @@ class ContentView : public QWidget {
 
     // Widens the first visible window so the preview and the form both fit.
     void fitWindow();
+    // The width `fitWindow` will want of the content once a camera shows,
+    // for a window that cannot be moved once placed (on Wayland).
+    int widthWanted() const;
     // Sets the minimum size for what is shown, within the window's screen
     // (less the window's menu bar and frame), and the form's width for the
     // text size. Runs by itself on every change; a window placing itself

@@ -232,6 +232,9 @@ VuxaControlApp::~VuxaControlApp() {
     window_.reset();
 }
 
+// What a desktop's panel may take of a screen that does not say.
+constexpr int PANEL_ROOM = 48;
+
 // Whether a frame lies on the screens there are now.
 static bool onScreens(const QRect& frame) {
     for (QScreen* screen : QGuiApplication::screens())
@@ -257,14 +260,25 @@ void VuxaControlApp::placeWindow() {
     // Not known before the first show (on Wayland, where the window draws
     // its own title bar; under some window managers): room for a title bar
     // and borders all the same, so that neither ends up off the screen.
+    QRect available = screen->availableGeometry();
     if (frame.isNull()) {
         int title = std::max(window_->style()->pixelMetric(QStyle::PM_TitleBarHeight),
                              2 * window_->fontMetrics().height());
         frame = QMargins(4, title + 4, 4, 4);
+        // Nor does a Wayland compositor say what its panels take (Weston's
+        // and GNOME's 32 px, Plasma's 44; sway's bar): where the screen's
+        // usable area is the whole screen, room for a panel all the same, so
+        // that neither the bottom nor the title bar ends up under one.
+        if (available == screen->geometry()) available.adjust(0, PANEL_ROOM, 0, 0);
     }
     content_->fitSizes();
-    QRect usable = screen->availableGeometry().marginsRemoved(frame);
-    QSize size = before.size().boundedTo(usable.size());
+    QRect usable = available.marginsRemoved(frame);
+    QSize size = before.size();
+    // Placed by the compositor (Wayland), the window cannot move back onto
+    // the screen when the preview widens it later: as wide from the start.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        size.setWidth(std::max(size.width(), content_->widthWanted()));
+    size = size.boundedTo(usable.size());
     window_->setGeometry(QRect(usable.x() + (usable.width() - size.width()) / 2,
                                usable.y() + (usable.height() - size.height()) / 2, size.width(),
                                size.height()));

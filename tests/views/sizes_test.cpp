@@ -2,11 +2,14 @@
 // large text, and the whole window (at first and at its minimum) on a small
 // or scaled screen. Run on several emulated screens, one per process.
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
@@ -19,6 +22,41 @@
 
 using model_support::Rig;
 using view_support::Window;
+
+// Where the compositor put the window, in the output's pixels: the box on a
+// screenshot of the output that is not the desktop's one colour, below the
+// panel across its top (weston_session.sh paints both and lets screenshots
+// be taken). None where there is no such desktop; empty where the
+// screenshot could not be taken.
+static std::optional<QRect> placedOnTheOutput() {
+    QByteArray background = qgetenv("VUXA_TEST_DESKTOP_BACKGROUND");
+    if (background.isEmpty()) return std::nullopt;
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(20000) || shooter.exitCode() != 0) return QRect();
+    QStringList shots = QDir(dir.path()).entryList({QStringLiteral("*.png")});
+    QImage image = QImage(dir.filePath(shots.value(0))).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return QRect();
+    const QRgb desktop = qRgb(0, 0, 0) | background.toUInt(nullptr, 16);
+    const QRgb panel = image.pixel(0, 0);
+    int top = 0;
+    while (top < image.height() && image.pixel(0, top) == panel) top++;
+    int left = image.width(), right = -1, upper = image.height(), lower = -1;
+    for (int y = top; y < image.height(); y++) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x++) {
+            if (line[x] == desktop) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            upper = std::min(upper, y);
+            lower = std::max(lower, y);
+        }
+    }
+    if (right < 0) return QRect();
+    return QRect(QPoint(left, upper), QPoint(right, lower));
+}
 
 // A text as the window shows it, in whichever language the test runs.
 static QString inLanguage(const char* context, const char* text) {
@@ -181,9 +219,29 @@ void SizesTest::windowFitsItsScreen() {
                         .arg(main.screen()->devicePixelRatio())
                         .arg(points);
     QRect frame = main.frameGeometry();
-    // A Wayland window does not know where it is (the compositor places it):
-    // there it fits by its size.
-    if (QGuiApplication::platformName().startsWith("wayland")) frame.moveTopLeft(usable.topLeft());
+    // A Wayland window does not know where it is: the compositor places it,
+    // perhaps below a panel the screen's usable area does not leave out.
+    // There it is found on the output, the whole of it below the panel.
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        QSize whole = (QSizeF(frame.size()) * main.screen()->devicePixelRatio()).toSize();
+        // Once the compositor has drawn it at its size.
+        std::optional<QRect> seen;
+        QElapsedTimer waited;
+        waited.start();
+        do seen = placedOnTheOutput();
+        while (seen && std::abs(seen->width() - whole.width()) > 2 && waited.elapsed() < 10000);
+        QVERIFY2(seen && std::abs(seen->width() - whole.width()) <= 2 &&
+                     std::abs(seen->height() - whole.height()) <= 2,
+                 qPrintable(QString("%1: %2x%3 of the window's %4x%5 shows, at %6,%7 on the output")
+                                .arg(where)
+                                .arg(seen->width())
+                                .arg(seen->height())
+                                .arg(whole.width())
+                                .arg(whole.height())
+                                .arg(seen->x())
+                                .arg(seen->y())));
+        frame.moveTopLeft(usable.topLeft());
+    }
     QVERIFY2(usable.contains(frame), qPrintable(QString("%1: the window takes %2x%3 at %4,%5")
                                                     .arg(where)
                                                     .arg(frame.width())
