@@ -64,6 +64,17 @@ const std::vector<Form>& forms() {
              QT_TRANSLATE_NOOP("ToolFailures",
                                "this camera offers no Auto for %1 (the video driver offers it to "
                                "UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)")),
+        form(quoted(messages::NO_AUTO) + name +
+                 QStringLiteral(" \\(the camera did not take it when it was plugged in\\); use "
+                                "1 \\(50 Hz\\) or 2 \\(60 Hz\\)"),
+             QT_TRANSLATE_NOOP("ToolFailures",
+                               "this camera offers no Auto for %1 (the camera did not take it "
+                               "when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)")),
+        form(quoted(messages::DRIVER_LACKS) + name + quoted(messages::DRIVER_LACKS_WHY),
+             QT_TRANSLATE_NOOP("ToolFailures",
+                               "the video driver has no %1 control for this camera (one the "
+                               "camera did not answer for when plugged in is left out until it "
+                               "is plugged in again)")),
         form(number + quoted(messages::NOT_A_CHOICE) + name + QStringLiteral(" \\(") + number +
                  QStringLiteral(" to ") + number + QStringLiteral("\\)"),
              QT_TRANSLATE_NOOP("ToolFailures",

@@ -330,6 +330,23 @@ T = {
             "caméras UVC 1.5) ; utilisez 1 (50 Hz) ou 2 (60 Hz)",
             "esta cámara no ofrece Automático para %1 (el controlador de vídeo solo lo ofrece "
             "a cámaras UVC 1.5); usa 1 (50 Hz) o 2 (60 Hz)"),
+        "this camera offers no Auto for %1 (the camera did not take it when it was plugged "
+        "in); use 1 (50 Hz) or 2 (60 Hz)": (
+            "diese Kamera bietet für %1 keine Automatik (die Kamera hat sie beim Anstecken "
+            "nicht angenommen); nimm 1 (50 Hz) oder 2 (60 Hz)",
+            "cette caméra n’offre pas de mode Auto pour %1 (la caméra ne l’a pas accepté quand "
+            "elle a été branchée) ; utilisez 1 (50 Hz) ou 2 (60 Hz)",
+            "esta cámara no ofrece Automático para %1 (la cámara no lo aceptó al conectarla); "
+            "usa 1 (50 Hz) o 2 (60 Hz)"),
+        "the video driver has no %1 control for this camera (one the camera did not answer for "
+        "when plugged in is left out until it is plugged in again)": (
+            "der Videotreiber hat für diese Kamera keine Einstellung %1 (eine, auf die die Kamera "
+            "beim Anstecken nicht geantwortet hat, fehlt, bis sie neu angesteckt wird)",
+            "le pilote vidéo n’a pas de réglage %1 pour cette caméra (un réglage auquel la "
+            "caméra n’a pas répondu quand elle a été branchée manque jusqu’à ce qu’elle soit "
+            "rebranchée)",
+            "el controlador de vídeo no tiene el ajuste %1 para esta cámara (uno al que la cámara "
+            "no respondió al conectarla falta hasta que se vuelva a conectar)"),
         "%1 is not a choice of this camera for %2 (%3 to %4)": (
             "%1 ist bei dieser Kamera keine Wahl für %2 (%3 bis %4)",
             "%1 n’est pas un choix de cette caméra pour %2 (%3 à %4)",

@@ -1,780 +1,788 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
-<context>
-    <name>Autostart</name>
-    <message>
-        <source>the app&apos;s path holds a control character</source>
-        <translation>der Pfad der App enthält ein Steuerzeichen</translation>
-    </message>
-    <message>
-        <source>the app&apos;s path holds “%”, which login cannot start a program from; move the app to a folder without it</source>
-        <translation>der Pfad der App enthält „%“, und von dort kann die Anmeldung kein Programm starten; verschiebe die App in einen Ordner ohne dieses Zeichen</translation>
-    </message>
-</context>
-<context>
-    <name>Camera</name>
-    <message>
-        <source>Applied %1</source>
-        <translation>%1 angewendet</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t read the camera&apos;s settings</source>
-        <translation>Die Einstellungen der Kamera konnten nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>vuxactl failed</source>
-        <translation>vuxactl ist fehlgeschlagen</translation>
-    </message>
-</context>
-<context>
-    <name>ContentView</name>
-    <message>
-        <source>Try Again</source>
-        <translation>Erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Vuxa Not Found</source>
-        <translation>Vuxa nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Vuxa Not Answering</source>
-        <translation>Vuxa antwortet nicht</translation>
-    </message>
-    <message>
-        <source>The camera is attached but does not answer. It is asked again every few seconds; unplugging it and plugging it back in may help.</source>
-        <translation>Die Kamera ist angeschlossen, antwortet aber nicht. Sie wird alle paar Sekunden erneut gefragt; sie aus- und wieder einzustecken kann helfen.</translation>
-    </message>
-    <message>
-        <source>Vuxa Can&apos;t Be Used</source>
-        <translation>Vuxa nicht nutzbar</translation>
-    </message>
-</context>
-<context>
-    <name>HeaderBar</name>
-    <message>
-        <source>Camera status</source>
-        <translation>Kamerastatus</translation>
-    </message>
-    <message>
-        <source>Camera</source>
-        <translation>Kamera</translation>
-    </message>
-    <message>
-        <source>The camera these settings are for</source>
-        <translation>Die Kamera, für die diese Einstellungen gelten</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cancel Update</source>
-        <translation>Update abbrechen</translation>
-    </message>
-    <message>
-        <source>Stop downloading the update</source>
-        <translation>Den Download des Updates stoppen</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Auto Everything</source>
-        <translation>Alles automatisch</translation>
-    </message>
-    <message>
-        <source>Autofocus, auto white balance and auto exposure</source>
-        <translation>Autofokus, automatischer Weißabgleich und automatische Belichtung</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Read the camera&apos;s settings again (%1)</source>
-        <translation>Die Einstellungen der Kamera erneut lesen (%1)</translation>
-    </message>
-    <message>
-        <source>Looking for the camera…</source>
-        <translation>Kamera wird gesucht …</translation>
-    </message>
-    <message>
-        <source>Simulated camera</source>
-        <translation>Simulierte Kamera</translation>
-    </message>
-    <message>
-        <source>Connected over USB</source>
-        <translation>Über USB verbunden</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Nicht verbunden</translation>
-    </message>
-    <message>
-        <source>Not answering</source>
-        <translation>Antwortet nicht</translation>
-    </message>
-    <message>
-        <source>Can&apos;t be used</source>
-        <translation>Nicht nutzbar</translation>
-    </message>
-    <message>
-        <source>Hide the video preview</source>
-        <translation>Die Videovorschau ausblenden</translation>
-    </message>
-    <message>
-        <source>Show the video preview</source>
-        <translation>Die Videovorschau einblenden</translation>
-    </message>
-    <message>
-        <source>Updating…</source>
-        <translation>Wird aktualisiert …</translation>
-    </message>
-    <message>
-        <source>Update to %1</source>
-        <translation>Auf %1 aktualisieren</translation>
-    </message>
-    <message>
-        <source>A new version of Vuxa Control is available</source>
-        <translation>Eine neue Version von Vuxa Control ist verfügbar</translation>
-    </message>
-    <message>
-        <source>Vuxa Control %1 is the latest version.</source>
-        <translation>Vuxa Control %1 ist die neueste Version.</translation>
-    </message>
-</context>
-<context>
-    <name>KeptRestore</name>
-    <message>
-        <source>Couldn&apos;t save your kept settings: the settings file can&apos;t be written. They&apos;re kept until you quit.</source>
-        <translation>Deine gemerkten Einstellungen konnten nicht gesichert werden: Die Einstellungsdatei ist nicht beschreibbar. Sie bleiben bis zum Beenden erhalten.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Restored your camera settings except %1: %2</source>
-        <translation>
-            <numerusform>Deine Kameraeinstellungen wurden wiederhergestellt, außer %1: %2</numerusform>
-            <numerusform>Deine Kameraeinstellungen wurden wiederhergestellt, außer %1: %2</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Couldn&apos;t restore %1: %2</source>
-        <translation>
-            <numerusform>%1 konnte nicht wiederhergestellt werden: %2</numerusform>
-            <numerusform>%1 konnten nicht wiederhergestellt werden: %2</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Couldn&apos;t restore %1</source>
-        <translation>
-            <numerusform>%1 konnte nicht wiederhergestellt werden</numerusform>
-            <numerusform>%1 konnten nicht wiederhergestellt werden</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Restored your camera settings</source>
-        <translation>Deine Kameraeinstellungen wurden wiederhergestellt</translation>
-    </message>
-</context>
-<context>
-    <name>PresetButton</name>
-    <message>
-        <source>Save Current Shot as “%1”</source>
-        <translation>Aktuelle Aufnahme als „%1“ sichern</translation>
-    </message>
-    <message>
-        <source>Delete “%1”</source>
-        <translation>„%1“ löschen</translation>
-    </message>
-</context>
-<context>
-    <name>PreviewPane</name>
-    <message>
-        <source>Camera Video</source>
-        <translation>Kameravideo</translation>
-    </message>
-    <message>
-        <source>No Video</source>
-        <translation>Kein Video</translation>
-    </message>
-    <message>
-        <source>Camera In Use</source>
-        <translation>Kamera wird verwendet</translation>
-    </message>
-    <message>
-        <source>Another app is showing this camera’s picture. The controls still work.</source>
-        <translation>Eine andere App zeigt das Bild dieser Kamera. Die Regler funktionieren weiterhin.</translation>
-    </message>
-    <message>
-        <source>Open Settings</source>
-        <translation>Einstellungen öffnen</translation>
-    </message>
-    <message>
-        <source>Camera Access Off</source>
-        <translation>Kamerazugriff aus</translation>
-    </message>
-</context>
-<context>
-    <name>SaveTile</name>
-    <message>
-        <source>Save…</source>
-        <translation>Sichern …</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsForm</name>
-    <message>
-        <source>Shots</source>
-        <translation>Aufnahmen</translation>
-    </message>
-    <message>
-        <source>Lens</source>
-        <translation>Objektiv</translation>
-    </message>
-    <message>
-        <source>Zoom</source>
-        <translation>Zoom</translation>
-    </message>
-    <message>
-        <source>Focus</source>
-        <translation>Fokus</translation>
-    </message>
-    <message>
-        <source>Refocus</source>
-        <translation>Neu fokussieren</translation>
-    </message>
-    <message>
-        <source>Autofocus</source>
-        <translation>Autofokus</translation>
-    </message>
-    <message>
-        <source>Focus Position</source>
-        <translation>Fokusposition</translation>
-    </message>
-    <message>
-        <source>Focus is automatic now</source>
-        <translation>Der Fokus ist jetzt automatisch</translation>
-    </message>
-    <message>
-        <source>White Balance</source>
-        <translation>Weißabgleich</translation>
-    </message>
-    <message>
-        <source>Auto White Balance</source>
-        <translation>Automatischer Weißabgleich</translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation>Farbtemperatur</translation>
-    </message>
-    <message>
-        <source>Turn off auto to adjust</source>
-        <translation>Zum Einstellen Automatik ausschalten</translation>
-    </message>
-    <message>
-        <source>White balance is automatic now</source>
-        <translation>Der Weißabgleich ist jetzt automatisch</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Voreinstellungen</translation>
-    </message>
-    <message>
-        <source>Exposure</source>
-        <translation>Belichtung</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>Automatisch</translation>
-    </message>
-    <message>
-        <source>Aperture Priority</source>
-        <translation>Zeitautomatik</translation>
-    </message>
-    <message>
-        <source>Shutter Priority</source>
-        <translation>Blendenautomatik</translation>
-    </message>
-    <message>
-        <source>Manual</source>
-        <translation>Manuell</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>Modus</translation>
-    </message>
-    <message>
-        <source>Shutter</source>
-        <translation>Belichtungszeit</translation>
-    </message>
-    <message>
-        <source>Set mode to Manual</source>
-        <translation>Modus auf Manuell stellen</translation>
-    </message>
-    <message>
-        <source>The exposure mode sets the shutter now</source>
-        <translation>Der Belichtungsmodus bestimmt jetzt die Belichtungszeit</translation>
-    </message>
-    <message>
-        <source>Aperture</source>
-        <translation>Blende</translation>
-    </message>
-    <message>
-        <source>Set mode to Manual or Aperture Priority</source>
-        <translation>Modus auf Manuell oder Zeitautomatik stellen</translation>
-    </message>
-    <message>
-        <source>The exposure mode sets the aperture now</source>
-        <translation>Der Belichtungsmodus bestimmt jetzt die Blende</translation>
-    </message>
-    <message>
-        <source>Gain</source>
-        <translation>Verstärkung</translation>
-    </message>
-    <message>
-        <source>Brightness</source>
-        <translation>Helligkeit</translation>
-    </message>
-    <message>
-        <source>Reset Image</source>
-        <translation>Bild zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Bild</translation>
-    </message>
-    <message>
-        <source>Contrast</source>
-        <translation>Kontrast</translation>
-    </message>
-    <message>
-        <source>Saturation</source>
-        <translation>Sättigung</translation>
-    </message>
-    <message>
-        <source>Sharpness</source>
-        <translation>Schärfe</translation>
-    </message>
-    <message>
-        <source>Center</source>
-        <translation>Zentrieren</translation>
-    </message>
-    <message>
-        <source>Digital Framing</source>
-        <translation>Digitaler Bildausschnitt</translation>
-    </message>
-    <message>
-        <source>Digital Zoom</source>
-        <translation>Digitalzoom</translation>
-    </message>
-    <message>
-        <source>Pan</source>
-        <translation>Schwenken</translation>
-    </message>
-    <message>
-        <source>Tilt</source>
-        <translation>Neigen</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Aus</translation>
-    </message>
-    <message>
-        <source>50 Hz</source>
-        <translation>50 Hz</translation>
-    </message>
-    <message>
-        <source>60 Hz</source>
-        <translation>60 Hz</translation>
-    </message>
-    <message>
-        <source>Anti-flicker</source>
-        <translation>Flimmerschutz</translation>
-    </message>
-    <message>
-        <source>kelvin</source>
-        <translation>Kelvin</translation>
-    </message>
-    <message>
-        <source>f-number</source>
-        <translation>Blendenzahl</translation>
-    </message>
-    <message>
-        <source>times</source>
-        <translation>fach</translation>
-    </message>
-    <message>
-        <source>degrees</source>
-        <translation>Grad</translation>
-    </message>
-    <message>
-        <source>mm</source>
-        <translation>Millimeter</translation>
-    </message>
-    <message>
-        <source>Warm 3200 K</source>
-        <translation>Warm 3200 K</translation>
-    </message>
-    <message>
-        <source>Daylight 5600 K</source>
-        <translation>Tageslicht 5600 K</translation>
-    </message>
-</context>
-<context>
-    <name>ShotNaming</name>
-    <message>
-        <source>Save Current Shot</source>
-        <translation>Aktuelle Aufnahme sichern</translation>
-    </message>
-    <message>
-        <source>Saves the lens and focus positions. The preset also appears in the shortcut keypad’s Shot Preset key.</source>
-        <translation>Sichert die Objektiv- und Fokusposition. Die Voreinstellung erscheint auch auf der Taste „Shot Preset“ des Tastenfelds.</translation>
-    </message>
-    <message>
-        <source>Saves the lens and focus positions.</source>
-        <translation>Sichert die Objektiv- und Fokusposition.</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Preset Name</source>
-        <translation>Name der Voreinstellung</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Sichern</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>ShotsGrid</name>
-    <message>
-        <source>Delete “%1”?</source>
-        <translation>„%1“ löschen?</translation>
-    </message>
-    <message>
-        <source>Its file leaves the presets folder, for every program that uses it.</source>
-        <translation>Ihre Datei verschwindet aus dem Ordner der Voreinstellungen, für jedes Programm, das ihn nutzt.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t delete “%1”: %2</source>
-        <translation>„%1“ konnte nicht gelöscht werden: %2</translation>
-    </message>
-</context>
-<context>
-    <name>SliderRow</name>
-    <message>
-        <source>Double-click to type a value</source>
-        <translation>Doppelklicken, um einen Wert einzugeben</translation>
-    </message>
-    <message>
-        <source>Type a value and press Enter</source>
-        <translation>Einen Wert eingeben und die Eingabetaste drücken</translation>
-    </message>
-    <message>
-        <source>Reset %1 to Default</source>
-        <translation>%1 auf Standard zurücksetzen</translation>
-    </message>
-    <message>
-        <source>“%1” is not a value for %2: type a number, such as %3.</source>
-        <translation>„%1“ ist kein Wert für %2: Gib eine Zahl ein, etwa %3.</translation>
-    </message>
-</context>
-<context>
-    <name>ToolFailures</name>
-    <message>
-        <source>no Vuxa found on USB (is it in wired webcam mode?)</source>
-        <translation>keine Vuxa an USB gefunden (ist sie im kabelgebundenen Webcam-Modus?)</translation>
-    </message>
-    <message>
-        <source>camera did not answer in time</source>
-        <translation>die Kamera hat nicht rechtzeitig geantwortet</translation>
-    </message>
-    <message>
-        <source>camera did not answer in time (writing %1)</source>
-        <translation>die Kamera hat nicht rechtzeitig geantwortet (beim Schreiben von %1)</translation>
-    </message>
-    <message>
-        <source>camera did not answer in time (reading %1)</source>
-        <translation>die Kamera hat nicht rechtzeitig geantwortet (beim Lesen von %1)</translation>
-    </message>
-    <message>
-        <source>could not read any control</source>
-        <translation>kein Regler konnte gelesen werden</translation>
-    </message>
-    <message>
-        <source>camera rejected %1 (%2)</source>
-        <translation>die Kamera hat %1 abgelehnt (%2)</translation>
-    </message>
-    <message>
-        <source>the video driver does not accept %1 = %2</source>
-        <translation>der Videotreiber akzeptiert %1 = %2 nicht</translation>
-    </message>
-    <message>
-        <source>the camera reports an empty range for %1</source>
-        <translation>die Kamera meldet für %1 einen leeren Bereich</translation>
-    </message>
-    <message>
-        <source>%1 is locked while %2 is on; set %2 to %3 first</source>
-        <translation>%1 ist gesperrt, solange %2 an ist; stelle %2 zuerst auf %3</translation>
-    </message>
-    <message>
-        <source>%1 is out of range for %2 (%3 to %4)</source>
-        <translation>%1 liegt außerhalb des Bereichs von %2 (%3 bis %4)</translation>
-    </message>
-    <message>
-        <source>the camera was not ready for %1; try again</source>
-        <translation>die Kamera war für %1 nicht bereit; versuche es erneut</translation>
-    </message>
-    <message>
-        <source>the camera cannot take %1 in its present state</source>
-        <translation>die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen</translation>
-    </message>
-    <message>
-        <source>the camera refused %1 = %2 as out of its range</source>
-        <translation>die Kamera hat %1 = %2 als außerhalb ihres Bereichs abgelehnt</translation>
-    </message>
-    <message>
-        <source>the camera refused %1 = %2 as not a valid value</source>
-        <translation>die Kamera hat %1 = %2 als ungültigen Wert abgelehnt</translation>
-    </message>
-    <message>
-        <source>this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)</source>
-        <translation>diese Kamera bietet für %1 keine Automatik (der Videotreiber bietet sie nur UVC-1.5-Kameras); nimm 1 (50 Hz) oder 2 (60 Hz)</translation>
-    </message>
-    <message>
-        <source>%1 is not a choice of this camera for %2 (%3 to %4)</source>
-        <translation>%1 ist bei dieser Kamera keine Wahl für %2 (%3 bis %4)</translation>
-    </message>
-</context>
-<context>
-    <name>Updater</name>
-    <message>
-        <source>Couldn’t check for updates</source>
-        <translation>Nach Updates konnte nicht gesucht werden</translation>
-    </message>
-    <message>
-        <source>The update server didn’t answer. Try again later.</source>
-        <translation>Der Update-Server hat nicht geantwortet. Versuche es später erneut.</translation>
-    </message>
-    <message>
-        <source>Updates for Vuxa Control come from your system’s package manager.</source>
-        <translation>Updates für Vuxa Control kommen über die Paketverwaltung deines Systems.</translation>
-    </message>
-    <message>
-        <source>The update server’s answer isn’t signed with Vuxa Control’s release key, so it was ignored.</source>
-        <translation>Die Antwort des Update-Servers ist nicht mit dem Release-Schlüssel von Vuxa Control signiert und wurde daher ignoriert.</translation>
-    </message>
-    <message>
-        <source>The update server’s answer is out of date, so it was ignored. Try again later.</source>
-        <translation>Die Antwort des Update-Servers ist veraltet und wurde daher ignoriert. Versuche es später erneut.</translation>
-    </message>
-    <message>
-        <source>Check for Updates</source>
-        <translation>Nach Updates suchen</translation>
-    </message>
-    <message>
-        <source>Update failed</source>
-        <translation>Update fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>There isn’t enough disk space for the update.</source>
-        <translation>Für das Update ist nicht genug Speicherplatz frei.</translation>
-    </message>
-    <message>
-        <source>The download stalled: the update server stopped sending. Try again later.</source>
-        <translation>Der Download stockt: Der Update-Server sendet nichts mehr. Versuche es später erneut.</translation>
-    </message>
-    <message>
-        <source>The download is larger than any update can be.</source>
-        <translation>Der Download ist größer, als ein Update sein kann.</translation>
-    </message>
-    <message>
-        <source>The download is too slow: the update server sends almost nothing. Try again later.</source>
-        <translation>Der Download ist zu langsam: Der Update-Server sendet fast nichts. Versuche es später erneut.</translation>
-    </message>
-    <message>
-        <source>Couldn’t save the update: %1</source>
-        <translation>Das Update konnte nicht gesichert werden: %1</translation>
-    </message>
-    <message>
-        <source>The download was damaged (checksum mismatch).</source>
-        <translation>Der Download war beschädigt (Prüfsumme stimmt nicht).</translation>
-    </message>
-    <message>
-        <source>Couldn’t unpack the update.</source>
-        <translation>Das Update konnte nicht entpackt werden.</translation>
-    </message>
-    <message>
-        <source>The update had no app in it.</source>
-        <translation>Das Update enthielt keine App.</translation>
-    </message>
-    <message>
-        <source>The update isn’t signed by Pellworth.</source>
-        <translation>Das Update ist nicht von Pellworth signiert.</translation>
-    </message>
-    <message>
-        <source>The downloaded app has an unexpected build number.</source>
-        <translation>Die heruntergeladene App hat eine unerwartete Build-Nummer.</translation>
-    </message>
-    <message>
-        <source>Vuxa Control isn’t running from an app bundle.</source>
-        <translation>Vuxa Control läuft nicht aus einem App-Paket.</translation>
-    </message>
-    <message>
-        <source>Couldn’t start %1</source>
-        <translation>%1 konnte nicht gestartet werden</translation>
-    </message>
-</context>
-<context>
-    <name>VuxaControlApp</name>
-    <message>
-        <source>Vuxa Control</source>
-        <translation>Vuxa Control</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Ansicht</translation>
-    </message>
-    <message>
-        <source>&amp;Refresh</source>
-        <translation>&amp;Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Show &amp;Preview</source>
-        <translation>&amp;Vorschau zeigen</translation>
-    </message>
-    <message>
-        <source>&amp;Keep My Settings</source>
-        <translation>Einstellungen &amp;merken</translation>
-    </message>
-    <message>
-        <source>&amp;Forget My Settings…</source>
-        <translation>Einstellungen &amp;vergessen …</translation>
-    </message>
-    <message>
-        <source>Keep Settings &amp;When Closed</source>
-        <translation>Einstellungen auch &amp;geschlossen merken</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;About Vuxa Control</source>
-        <translation>&amp;Über Vuxa Control</translation>
-    </message>
-    <message>
-        <source>Check for &amp;Updates…</source>
-        <translation>Nach &amp;Updates suchen …</translation>
-    </message>
-    <message>
-        <source>Check for Updates</source>
-        <translation>Nach Updates suchen</translation>
-    </message>
-    <message>
-        <source>This copy of Vuxa Control was built without an update feed, so it can’t check for updates.</source>
-        <translation>Diese Kopie von Vuxa Control wurde ohne Update-Feed gebaut und kann daher nicht nach Updates suchen.</translation>
-    </message>
-    <message>
-        <source>The background keeper is running: it keeps your settings while this window is closed.</source>
-        <translation>Der Hintergrunddienst läuft: Er bewahrt deine Einstellungen, solange dieses Fenster geschlossen ist.</translation>
-    </message>
-    <message>
-        <source>The background keeper starts when this window closes.</source>
-        <translation>Der Hintergrunddienst startet, wenn dieses Fenster geschlossen wird.</translation>
-    </message>
-    <message>
-        <source>The background keeper is off: your settings are kept only while this window is open.</source>
-        <translation>Der Hintergrunddienst ist aus: Deine Einstellungen werden nur bewahrt, solange dieses Fenster offen ist.</translation>
-    </message>
-    <message>
-        <source>About Vuxa Control</source>
-        <translation>Über Vuxa Control</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (build %2)&lt;p&gt;Sliders, toggles and shot presets for the Vuxa camera, beside its live video.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. All rights reserved.&lt;br&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;</source>
-        <translation>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (Build %2)&lt;p&gt;Regler, Schalter und Voreinstellungen für die Vuxa-Kamera, neben ihrem Livebild.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. Alle Rechte vorbehalten.&lt;br&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <source>Forget My Settings</source>
-        <translation>Einstellungen vergessen</translation>
-    </message>
-    <message>
-        <source>Forget your camera settings?</source>
-        <translation>Deine Kameraeinstellungen vergessen?</translation>
-    </message>
-    <message>
-        <source>Vuxa Control will no longer put back the values you set on this camera when it returns.</source>
-        <translation>Vuxa Control stellt die Werte, die du an dieser Kamera eingestellt hast, nicht mehr wieder her, wenn sie zurückkehrt.</translation>
-    </message>
-    <message>
-        <source>Forget</source>
-        <translation>Vergessen</translation>
-    </message>
-    <message>
-        <source>Forgot your camera settings</source>
-        <translation>Deine Kameraeinstellungen wurden vergessen</translation>
-    </message>
-    <message>
-        <source>Keep Settings When Closed</source>
-        <translation>Einstellungen auch geschlossen merken</translation>
-    </message>
-    <message>
-        <source>Vuxa Control couldn’t change what starts at login: %1</source>
-        <translation>Vuxa Control konnte nicht ändern, was bei der Anmeldung startet: %1</translation>
-    </message>
-</context>
-<context>
-    <name>platform::Spinner</name>
-    <message>
-        <source>Progress</source>
-        <translation>Fortschritt</translation>
-    </message>
-</context>
-<context>
-    <name>platform::Words</name>
-    <message>
-        <source>Connect the Vuxa to this Mac with USB and switch it to wired webcam mode. This window reconnects on its own.</source>
-        <translation>Schließe die Vuxa per USB an diesen Mac an und stelle sie auf den kabelgebundenen Webcam-Modus. Dieses Fenster verbindet sich von selbst neu.</translation>
-    </message>
-    <message>
-        <source>The Vuxa’s video feed isn’t showing up as a camera on this Mac.</source>
-        <translation>Das Videosignal der Vuxa erscheint auf diesem Mac nicht als Kamera.</translation>
-    </message>
-    <message>
-        <source>Allow Vuxa Control in System Settings › Privacy &amp; Security › Camera.</source>
-        <translation>Erlaube Vuxa Control unter Systemeinstellungen › Datenschutz &amp; Sicherheit › Kamera.</translation>
-    </message>
-    <message>
-        <source>Connect the Vuxa to this computer with USB and switch it to wired webcam mode. This window reconnects on its own.</source>
-        <translation>Schließe die Vuxa per USB an diesen Computer an und stelle sie auf den kabelgebundenen Webcam-Modus. Dieses Fenster verbindet sich von selbst neu.</translation>
-    </message>
-    <message>
-        <source>The Vuxa’s video feed isn’t showing up as a camera on this computer.</source>
-        <translation>Das Videosignal der Vuxa erscheint auf diesem Computer nicht als Kamera.</translation>
-    </message>
-    <message>
-        <source>Vuxa Control may not open the camera’s video device. Add your user to the video group, then log in again.</source>
-        <translation>Vuxa Control darf das Videogerät der Kamera nicht öffnen. Füge deinen Benutzer der Gruppe „video“ hinzu und melde dich dann neu an.</translation>
-    </message>
-</context>
+    <context>
+        <name>Autostart</name>
+        <message>
+            <source>the app's path holds a control character</source>
+            <translation>der Pfad der App enthält ein Steuerzeichen</translation>
+        </message>
+        <message>
+            <source>the app's path holds “%”, which login cannot start a program from; move the app to a folder without it</source>
+            <translation>der Pfad der App enthält „%“, und von dort kann die Anmeldung kein Programm starten; verschiebe die App in einen Ordner ohne dieses Zeichen</translation>
+        </message>
+    </context>
+    <context>
+        <name>Camera</name>
+        <message>
+            <source>Applied %1</source>
+            <translation>%1 angewendet</translation>
+        </message>
+        <message>
+            <source>Couldn't read the camera's settings</source>
+            <translation>Die Einstellungen der Kamera konnten nicht gelesen werden</translation>
+        </message>
+        <message>
+            <source>vuxactl failed</source>
+            <translation>vuxactl ist fehlgeschlagen</translation>
+        </message>
+    </context>
+    <context>
+        <name>ContentView</name>
+        <message>
+            <source>Try Again</source>
+            <translation>Erneut versuchen</translation>
+        </message>
+        <message>
+            <source>Vuxa Not Found</source>
+            <translation>Vuxa nicht gefunden</translation>
+        </message>
+        <message>
+            <source>Vuxa Not Answering</source>
+            <translation>Vuxa antwortet nicht</translation>
+        </message>
+        <message>
+            <source>The camera is attached but does not answer. It is asked again every few seconds; unplugging it and plugging it back in may help.</source>
+            <translation>Die Kamera ist angeschlossen, antwortet aber nicht. Sie wird alle paar Sekunden erneut gefragt; sie aus- und wieder einzustecken kann helfen.</translation>
+        </message>
+        <message>
+            <source>Vuxa Can't Be Used</source>
+            <translation>Vuxa nicht nutzbar</translation>
+        </message>
+    </context>
+    <context>
+        <name>HeaderBar</name>
+        <message>
+            <source>Camera status</source>
+            <translation>Kamerastatus</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Kamera</translation>
+        </message>
+        <message>
+            <source>The camera these settings are for</source>
+            <translation>Die Kamera, für die diese Einstellungen gelten</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Cancel Update</source>
+            <translation>Update abbrechen</translation>
+        </message>
+        <message>
+            <source>Stop downloading the update</source>
+            <translation>Den Download des Updates stoppen</translation>
+        </message>
+        <message>
+            <source>Preview</source>
+            <translation>Vorschau</translation>
+        </message>
+        <message>
+            <source>Auto Everything</source>
+            <translation>Alles automatisch</translation>
+        </message>
+        <message>
+            <source>Autofocus, auto white balance and auto exposure</source>
+            <translation>Autofokus, automatischer Weißabgleich und automatische Belichtung</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Aktualisieren</translation>
+        </message>
+        <message>
+            <source>Read the camera's settings again (%1)</source>
+            <translation>Die Einstellungen der Kamera erneut lesen (%1)</translation>
+        </message>
+        <message>
+            <source>Looking for the camera…</source>
+            <translation>Kamera wird gesucht …</translation>
+        </message>
+        <message>
+            <source>Simulated camera</source>
+            <translation>Simulierte Kamera</translation>
+        </message>
+        <message>
+            <source>Connected over USB</source>
+            <translation>Über USB verbunden</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>Nicht verbunden</translation>
+        </message>
+        <message>
+            <source>Not answering</source>
+            <translation>Antwortet nicht</translation>
+        </message>
+        <message>
+            <source>Can't be used</source>
+            <translation>Nicht nutzbar</translation>
+        </message>
+        <message>
+            <source>Hide the video preview</source>
+            <translation>Die Videovorschau ausblenden</translation>
+        </message>
+        <message>
+            <source>Show the video preview</source>
+            <translation>Die Videovorschau einblenden</translation>
+        </message>
+        <message>
+            <source>Updating…</source>
+            <translation>Wird aktualisiert …</translation>
+        </message>
+        <message>
+            <source>Update to %1</source>
+            <translation>Auf %1 aktualisieren</translation>
+        </message>
+        <message>
+            <source>A new version of Vuxa Control is available</source>
+            <translation>Eine neue Version von Vuxa Control ist verfügbar</translation>
+        </message>
+        <message>
+            <source>Vuxa Control %1 is the latest version.</source>
+            <translation>Vuxa Control %1 ist die neueste Version.</translation>
+        </message>
+    </context>
+    <context>
+        <name>KeptRestore</name>
+        <message>
+            <source>Couldn't save your kept settings: the settings file can't be written. They're kept until you quit.</source>
+            <translation>Deine gemerkten Einstellungen konnten nicht gesichert werden: Die Einstellungsdatei ist nicht beschreibbar. Sie bleiben bis zum Beenden erhalten.</translation>
+        </message>
+        <message numerus="yes">
+            <source>Restored your camera settings except %1: %2</source>
+            <translation>
+                <numerusform>Deine Kameraeinstellungen wurden wiederhergestellt, außer %1: %2</numerusform>
+                <numerusform>Deine Kameraeinstellungen wurden wiederhergestellt, außer %1: %2</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Couldn't restore %1: %2</source>
+            <translation>
+                <numerusform>%1 konnte nicht wiederhergestellt werden: %2</numerusform>
+                <numerusform>%1 konnten nicht wiederhergestellt werden: %2</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Couldn't restore %1</source>
+            <translation>
+                <numerusform>%1 konnte nicht wiederhergestellt werden</numerusform>
+                <numerusform>%1 konnten nicht wiederhergestellt werden</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Restored your camera settings</source>
+            <translation>Deine Kameraeinstellungen wurden wiederhergestellt</translation>
+        </message>
+    </context>
+    <context>
+        <name>PresetButton</name>
+        <message>
+            <source>Save Current Shot as “%1”</source>
+            <translation>Aktuelle Aufnahme als „%1“ sichern</translation>
+        </message>
+        <message>
+            <source>Delete “%1”</source>
+            <translation>„%1“ löschen</translation>
+        </message>
+    </context>
+    <context>
+        <name>PreviewPane</name>
+        <message>
+            <source>Camera Video</source>
+            <translation>Kameravideo</translation>
+        </message>
+        <message>
+            <source>No Video</source>
+            <translation>Kein Video</translation>
+        </message>
+        <message>
+            <source>Camera In Use</source>
+            <translation>Kamera wird verwendet</translation>
+        </message>
+        <message>
+            <source>Another app is showing this camera’s picture. The controls still work.</source>
+            <translation>Eine andere App zeigt das Bild dieser Kamera. Die Regler funktionieren weiterhin.</translation>
+        </message>
+        <message>
+            <source>Open Settings</source>
+            <translation>Einstellungen öffnen</translation>
+        </message>
+        <message>
+            <source>Camera Access Off</source>
+            <translation>Kamerazugriff aus</translation>
+        </message>
+    </context>
+    <context>
+        <name>SaveTile</name>
+        <message>
+            <source>Save…</source>
+            <translation>Sichern …</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsForm</name>
+        <message>
+            <source>Shots</source>
+            <translation>Aufnahmen</translation>
+        </message>
+        <message>
+            <source>Lens</source>
+            <translation>Objektiv</translation>
+        </message>
+        <message>
+            <source>Zoom</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Focus</source>
+            <translation>Fokus</translation>
+        </message>
+        <message>
+            <source>Refocus</source>
+            <translation>Neu fokussieren</translation>
+        </message>
+        <message>
+            <source>Autofocus</source>
+            <translation>Autofokus</translation>
+        </message>
+        <message>
+            <source>Focus Position</source>
+            <translation>Fokusposition</translation>
+        </message>
+        <message>
+            <source>Focus is automatic now</source>
+            <translation>Der Fokus ist jetzt automatisch</translation>
+        </message>
+        <message>
+            <source>White Balance</source>
+            <translation>Weißabgleich</translation>
+        </message>
+        <message>
+            <source>Auto White Balance</source>
+            <translation>Automatischer Weißabgleich</translation>
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation>Farbtemperatur</translation>
+        </message>
+        <message>
+            <source>Turn off auto to adjust</source>
+            <translation>Zum Einstellen Automatik ausschalten</translation>
+        </message>
+        <message>
+            <source>White balance is automatic now</source>
+            <translation>Der Weißabgleich ist jetzt automatisch</translation>
+        </message>
+        <message>
+            <source>Presets</source>
+            <translation>Voreinstellungen</translation>
+        </message>
+        <message>
+            <source>Exposure</source>
+            <translation>Belichtung</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>Automatisch</translation>
+        </message>
+        <message>
+            <source>Aperture Priority</source>
+            <translation>Zeitautomatik</translation>
+        </message>
+        <message>
+            <source>Shutter Priority</source>
+            <translation>Blendenautomatik</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manuell</translation>
+        </message>
+        <message>
+            <source>Mode</source>
+            <translation>Modus</translation>
+        </message>
+        <message>
+            <source>Shutter</source>
+            <translation>Belichtungszeit</translation>
+        </message>
+        <message>
+            <source>Set mode to Manual</source>
+            <translation>Modus auf Manuell stellen</translation>
+        </message>
+        <message>
+            <source>The exposure mode sets the shutter now</source>
+            <translation>Der Belichtungsmodus bestimmt jetzt die Belichtungszeit</translation>
+        </message>
+        <message>
+            <source>Aperture</source>
+            <translation>Blende</translation>
+        </message>
+        <message>
+            <source>Set mode to Manual or Aperture Priority</source>
+            <translation>Modus auf Manuell oder Zeitautomatik stellen</translation>
+        </message>
+        <message>
+            <source>The exposure mode sets the aperture now</source>
+            <translation>Der Belichtungsmodus bestimmt jetzt die Blende</translation>
+        </message>
+        <message>
+            <source>Gain</source>
+            <translation>Verstärkung</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Helligkeit</translation>
+        </message>
+        <message>
+            <source>Reset Image</source>
+            <translation>Bild zurücksetzen</translation>
+        </message>
+        <message>
+            <source>Image</source>
+            <translation>Bild</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Kontrast</translation>
+        </message>
+        <message>
+            <source>Saturation</source>
+            <translation>Sättigung</translation>
+        </message>
+        <message>
+            <source>Sharpness</source>
+            <translation>Schärfe</translation>
+        </message>
+        <message>
+            <source>Center</source>
+            <translation>Zentrieren</translation>
+        </message>
+        <message>
+            <source>Digital Framing</source>
+            <translation>Digitaler Bildausschnitt</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Digitalzoom</translation>
+        </message>
+        <message>
+            <source>Pan</source>
+            <translation>Schwenken</translation>
+        </message>
+        <message>
+            <source>Tilt</source>
+            <translation>Neigen</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>50 Hz</source>
+            <translation>50 Hz</translation>
+        </message>
+        <message>
+            <source>60 Hz</source>
+            <translation>60 Hz</translation>
+        </message>
+        <message>
+            <source>Anti-flicker</source>
+            <translation>Flimmerschutz</translation>
+        </message>
+        <message>
+            <source>kelvin</source>
+            <translation>Kelvin</translation>
+        </message>
+        <message>
+            <source>f-number</source>
+            <translation>Blendenzahl</translation>
+        </message>
+        <message>
+            <source>times</source>
+            <translation>fach</translation>
+        </message>
+        <message>
+            <source>degrees</source>
+            <translation>Grad</translation>
+        </message>
+        <message>
+            <source>mm</source>
+            <translation>Millimeter</translation>
+        </message>
+        <message>
+            <source>Warm 3200 K</source>
+            <translation>Warm 3200 K</translation>
+        </message>
+        <message>
+            <source>Daylight 5600 K</source>
+            <translation>Tageslicht 5600 K</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShotNaming</name>
+        <message>
+            <source>Save Current Shot</source>
+            <translation>Aktuelle Aufnahme sichern</translation>
+        </message>
+        <message>
+            <source>Saves the lens and focus positions. The preset also appears in the shortcut keypad’s Shot Preset key.</source>
+            <translation>Sichert die Objektiv- und Fokusposition. Die Voreinstellung erscheint auch auf der Taste „Shot Preset“ des Tastenfelds.</translation>
+        </message>
+        <message>
+            <source>Saves the lens and focus positions.</source>
+            <translation>Sichert die Objektiv- und Fokusposition.</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Preset Name</source>
+            <translation>Name der Voreinstellung</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Sichern</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShotsGrid</name>
+        <message>
+            <source>Delete “%1”?</source>
+            <translation>„%1“ löschen?</translation>
+        </message>
+        <message>
+            <source>Its file leaves the presets folder, for every program that uses it.</source>
+            <translation>Ihre Datei verschwindet aus dem Ordner der Voreinstellungen, für jedes Programm, das ihn nutzt.</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Couldn't delete “%1”: %2</source>
+            <translation>„%1“ konnte nicht gelöscht werden: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SliderRow</name>
+        <message>
+            <source>Double-click to type a value</source>
+            <translation>Doppelklicken, um einen Wert einzugeben</translation>
+        </message>
+        <message>
+            <source>Type a value and press Enter</source>
+            <translation>Einen Wert eingeben und die Eingabetaste drücken</translation>
+        </message>
+        <message>
+            <source>Reset %1 to Default</source>
+            <translation>%1 auf Standard zurücksetzen</translation>
+        </message>
+        <message>
+            <source>“%1” is not a value for %2: type a number, such as %3.</source>
+            <translation>„%1“ ist kein Wert für %2: Gib eine Zahl ein, etwa %3.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ToolFailures</name>
+        <message>
+            <source>no Vuxa found on USB (is it in wired webcam mode?)</source>
+            <translation>keine Vuxa an USB gefunden (ist sie im kabelgebundenen Webcam-Modus?)</translation>
+        </message>
+        <message>
+            <source>camera did not answer in time</source>
+            <translation>die Kamera hat nicht rechtzeitig geantwortet</translation>
+        </message>
+        <message>
+            <source>camera did not answer in time (writing %1)</source>
+            <translation>die Kamera hat nicht rechtzeitig geantwortet (beim Schreiben von %1)</translation>
+        </message>
+        <message>
+            <source>camera did not answer in time (reading %1)</source>
+            <translation>die Kamera hat nicht rechtzeitig geantwortet (beim Lesen von %1)</translation>
+        </message>
+        <message>
+            <source>could not read any control</source>
+            <translation>kein Regler konnte gelesen werden</translation>
+        </message>
+        <message>
+            <source>camera rejected %1 (%2)</source>
+            <translation>die Kamera hat %1 abgelehnt (%2)</translation>
+        </message>
+        <message>
+            <source>the video driver does not accept %1 = %2</source>
+            <translation>der Videotreiber akzeptiert %1 = %2 nicht</translation>
+        </message>
+        <message>
+            <source>the camera reports an empty range for %1</source>
+            <translation>die Kamera meldet für %1 einen leeren Bereich</translation>
+        </message>
+        <message>
+            <source>%1 is locked while %2 is on; set %2 to %3 first</source>
+            <translation>%1 ist gesperrt, solange %2 an ist; stelle %2 zuerst auf %3</translation>
+        </message>
+        <message>
+            <source>%1 is out of range for %2 (%3 to %4)</source>
+            <translation>%1 liegt außerhalb des Bereichs von %2 (%3 bis %4)</translation>
+        </message>
+        <message>
+            <source>the camera was not ready for %1; try again</source>
+            <translation>die Kamera war für %1 nicht bereit; versuche es erneut</translation>
+        </message>
+        <message>
+            <source>the camera cannot take %1 in its present state</source>
+            <translation>die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen</translation>
+        </message>
+        <message>
+            <source>the camera refused %1 = %2 as out of its range</source>
+            <translation>die Kamera hat %1 = %2 als außerhalb ihres Bereichs abgelehnt</translation>
+        </message>
+        <message>
+            <source>the camera refused %1 = %2 as not a valid value</source>
+            <translation>die Kamera hat %1 = %2 als ungültigen Wert abgelehnt</translation>
+        </message>
+        <message>
+            <source>this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)</source>
+            <translation>diese Kamera bietet für %1 keine Automatik (der Videotreiber bietet sie nur UVC-1.5-Kameras); nimm 1 (50 Hz) oder 2 (60 Hz)</translation>
+        </message>
+        <message>
+            <source>%1 is not a choice of this camera for %2 (%3 to %4)</source>
+            <translation>%1 ist bei dieser Kamera keine Wahl für %2 (%3 bis %4)</translation>
+        </message>
+        <message>
+            <source>this camera offers no Auto for %1 (the camera did not take it when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)</source>
+            <translation>diese Kamera bietet für %1 keine Automatik (die Kamera hat sie beim Anstecken nicht angenommen); nimm 1 (50 Hz) oder 2 (60 Hz)</translation>
+        </message>
+        <message>
+            <source>the video driver has no %1 control for this camera (one the camera did not answer for when plugged in is left out until it is plugged in again)</source>
+            <translation>der Videotreiber hat für diese Kamera keine Einstellung %1 (eine, auf die die Kamera beim Anstecken nicht geantwortet hat, fehlt, bis sie neu angesteckt wird)</translation>
+        </message>
+    </context>
+    <context>
+        <name>Updater</name>
+        <message>
+            <source>Couldn’t check for updates</source>
+            <translation>Nach Updates konnte nicht gesucht werden</translation>
+        </message>
+        <message>
+            <source>The update server didn’t answer. Try again later.</source>
+            <translation>Der Update-Server hat nicht geantwortet. Versuche es später erneut.</translation>
+        </message>
+        <message>
+            <source>Updates for Vuxa Control come from your system’s package manager.</source>
+            <translation>Updates für Vuxa Control kommen über die Paketverwaltung deines Systems.</translation>
+        </message>
+        <message>
+            <source>The update server’s answer isn’t signed with Vuxa Control’s release key, so it was ignored.</source>
+            <translation>Die Antwort des Update-Servers ist nicht mit dem Release-Schlüssel von Vuxa Control signiert und wurde daher ignoriert.</translation>
+        </message>
+        <message>
+            <source>The update server’s answer is out of date, so it was ignored. Try again later.</source>
+            <translation>Die Antwort des Update-Servers ist veraltet und wurde daher ignoriert. Versuche es später erneut.</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Nach Updates suchen</translation>
+        </message>
+        <message>
+            <source>Update failed</source>
+            <translation>Update fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>There isn’t enough disk space for the update.</source>
+            <translation>Für das Update ist nicht genug Speicherplatz frei.</translation>
+        </message>
+        <message>
+            <source>The download stalled: the update server stopped sending. Try again later.</source>
+            <translation>Der Download stockt: Der Update-Server sendet nichts mehr. Versuche es später erneut.</translation>
+        </message>
+        <message>
+            <source>The download is larger than any update can be.</source>
+            <translation>Der Download ist größer, als ein Update sein kann.</translation>
+        </message>
+        <message>
+            <source>The download is too slow: the update server sends almost nothing. Try again later.</source>
+            <translation>Der Download ist zu langsam: Der Update-Server sendet fast nichts. Versuche es später erneut.</translation>
+        </message>
+        <message>
+            <source>Couldn’t save the update: %1</source>
+            <translation>Das Update konnte nicht gesichert werden: %1</translation>
+        </message>
+        <message>
+            <source>The download was damaged (checksum mismatch).</source>
+            <translation>Der Download war beschädigt (Prüfsumme stimmt nicht).</translation>
+        </message>
+        <message>
+            <source>Couldn’t unpack the update.</source>
+            <translation>Das Update konnte nicht entpackt werden.</translation>
+        </message>
+        <message>
+            <source>The update had no app in it.</source>
+            <translation>Das Update enthielt keine App.</translation>
+        </message>
+        <message>
+            <source>The update isn’t signed by Pellworth.</source>
+            <translation>Das Update ist nicht von Pellworth signiert.</translation>
+        </message>
+        <message>
+            <source>The downloaded app has an unexpected build number.</source>
+            <translation>Die heruntergeladene App hat eine unerwartete Build-Nummer.</translation>
+        </message>
+        <message>
+            <source>Vuxa Control isn’t running from an app bundle.</source>
+            <translation>Vuxa Control läuft nicht aus einem App-Paket.</translation>
+        </message>
+        <message>
+            <source>Couldn’t start %1</source>
+            <translation>%1 konnte nicht gestartet werden</translation>
+        </message>
+    </context>
+    <context>
+        <name>VuxaControlApp</name>
+        <message>
+            <source>Vuxa Control</source>
+            <translation>Vuxa Control</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Datei</translation>
+        </message>
+        <message>
+            <source>&amp;Quit</source>
+            <translation>&amp;Beenden</translation>
+        </message>
+        <message>
+            <source>&amp;View</source>
+            <translation>&amp;Ansicht</translation>
+        </message>
+        <message>
+            <source>&amp;Refresh</source>
+            <translation>&amp;Aktualisieren</translation>
+        </message>
+        <message>
+            <source>Show &amp;Preview</source>
+            <translation>&amp;Vorschau zeigen</translation>
+        </message>
+        <message>
+            <source>&amp;Keep My Settings</source>
+            <translation>Einstellungen &amp;merken</translation>
+        </message>
+        <message>
+            <source>&amp;Forget My Settings…</source>
+            <translation>Einstellungen &amp;vergessen …</translation>
+        </message>
+        <message>
+            <source>Keep Settings &amp;When Closed</source>
+            <translation>Einstellungen auch &amp;geschlossen merken</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Hilfe</translation>
+        </message>
+        <message>
+            <source>&amp;About Vuxa Control</source>
+            <translation>&amp;Über Vuxa Control</translation>
+        </message>
+        <message>
+            <source>Check for &amp;Updates…</source>
+            <translation>Nach &amp;Updates suchen …</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Nach Updates suchen</translation>
+        </message>
+        <message>
+            <source>This copy of Vuxa Control was built without an update feed, so it can’t check for updates.</source>
+            <translation>Diese Kopie von Vuxa Control wurde ohne Update-Feed gebaut und kann daher nicht nach Updates suchen.</translation>
+        </message>
+        <message>
+            <source>The background keeper is running: it keeps your settings while this window is closed.</source>
+            <translation>Der Hintergrunddienst läuft: Er bewahrt deine Einstellungen, solange dieses Fenster geschlossen ist.</translation>
+        </message>
+        <message>
+            <source>The background keeper starts when this window closes.</source>
+            <translation>Der Hintergrunddienst startet, wenn dieses Fenster geschlossen wird.</translation>
+        </message>
+        <message>
+            <source>The background keeper is off: your settings are kept only while this window is open.</source>
+            <translation>Der Hintergrunddienst ist aus: Deine Einstellungen werden nur bewahrt, solange dieses Fenster offen ist.</translation>
+        </message>
+        <message>
+            <source>About Vuxa Control</source>
+            <translation>Über Vuxa Control</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (build %2)&lt;p&gt;Sliders, toggles and shot presets for the Vuxa camera, beside its live video.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. All rights reserved.&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;</source>
+            <translation>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (Build %2)&lt;p&gt;Regler, Schalter und Voreinstellungen für die Vuxa-Kamera, neben ihrem Livebild.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. Alle Rechte vorbehalten.&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>Forget My Settings</source>
+            <translation>Einstellungen vergessen</translation>
+        </message>
+        <message>
+            <source>Forget your camera settings?</source>
+            <translation>Deine Kameraeinstellungen vergessen?</translation>
+        </message>
+        <message>
+            <source>Vuxa Control will no longer put back the values you set on this camera when it returns.</source>
+            <translation>Vuxa Control stellt die Werte, die du an dieser Kamera eingestellt hast, nicht mehr wieder her, wenn sie zurückkehrt.</translation>
+        </message>
+        <message>
+            <source>Forget</source>
+            <translation>Vergessen</translation>
+        </message>
+        <message>
+            <source>Forgot your camera settings</source>
+            <translation>Deine Kameraeinstellungen wurden vergessen</translation>
+        </message>
+        <message>
+            <source>Keep Settings When Closed</source>
+            <translation>Einstellungen auch geschlossen merken</translation>
+        </message>
+        <message>
+            <source>Vuxa Control couldn’t change what starts at login: %1</source>
+            <translation>Vuxa Control konnte nicht ändern, was bei der Anmeldung startet: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>platform::Spinner</name>
+        <message>
+            <source>Progress</source>
+            <translation>Fortschritt</translation>
+        </message>
+    </context>
+    <context>
+        <name>platform::Words</name>
+        <message>
+            <source>Connect the Vuxa to this Mac with USB and switch it to wired webcam mode. This window reconnects on its own.</source>
+            <translation>Schließe die Vuxa per USB an diesen Mac an und stelle sie auf den kabelgebundenen Webcam-Modus. Dieses Fenster verbindet sich von selbst neu.</translation>
+        </message>
+        <message>
+            <source>The Vuxa’s video feed isn’t showing up as a camera on this Mac.</source>
+            <translation>Das Videosignal der Vuxa erscheint auf diesem Mac nicht als Kamera.</translation>
+        </message>
+        <message>
+            <source>Allow Vuxa Control in System Settings › Privacy &amp; Security › Camera.</source>
+            <translation>Erlaube Vuxa Control unter Systemeinstellungen › Datenschutz &amp; Sicherheit › Kamera.</translation>
+        </message>
+        <message>
+            <source>Connect the Vuxa to this computer with USB and switch it to wired webcam mode. This window reconnects on its own.</source>
+            <translation>Schließe die Vuxa per USB an diesen Computer an und stelle sie auf den kabelgebundenen Webcam-Modus. Dieses Fenster verbindet sich von selbst neu.</translation>
+        </message>
+        <message>
+            <source>The Vuxa’s video feed isn’t showing up as a camera on this computer.</source>
+            <translation>Das Videosignal der Vuxa erscheint auf diesem Computer nicht als Kamera.</translation>
+        </message>
+        <message>
+            <source>Vuxa Control may not open the camera’s video device. Add your user to the video group, then log in again.</source>
+            <translation>Vuxa Control darf das Videogerät der Kamera nicht öffnen. Füge deinen Benutzer der Gruppe „video“ hinzu und melde dich dann neu an.</translation>
+        </message>
+    </context>
 </TS>

@@ -26,6 +26,7 @@ class LanguagesTest : public QObject {
     void cleanup();
     void sessionLocalePicksTheCatalogues_data();
     void sessionLocalePicksTheCatalogues();
+    void whatTheVideoDriverDecidedIsTranslated();
     void countedTextsTakeTheirPlural_data();
     void countedTextsTakeTheirPlural();
     void everyVisibleTextIsTranslated();
@@ -100,6 +101,26 @@ void LanguagesTest::sessionLocalePicksTheCatalogues() {
     QCOMPARE(translatedFailure("camera rejected zoom (0x5)"), failure);
     // What the tool says and the app does not know stays as it came.
     QCOMPARE(translatedFailure("something new went wrong"), QString("something new went wrong"));
+}
+
+// The tool's words for what Linux 6.12's driver decided at the plug, as the
+// real driver's tests see them, reach the reader in the session's language.
+void LanguagesTest::whatTheVideoDriverDecidedIsTranslated() {
+    QVERIFY(installTranslations(*qApp, QLocale("de_DE")));
+    const struct {
+        QString tool, german;
+    } failures[] = {
+        {"the video driver has no powerline control for this camera (one the camera did not "
+         "answer for when plugged in is left out until it is plugged in again)",
+         "der Videotreiber hat für diese Kamera keine Einstellung powerline (eine, auf die die "
+         "Kamera beim Anstecken nicht geantwortet hat, fehlt, bis sie neu angesteckt wird)"},
+        {"this camera offers no Auto for powerline (the camera did not take it when it was "
+         "plugged in); use 1 (50 Hz) or 2 (60 Hz)",
+         "diese Kamera bietet für powerline keine Automatik (die Kamera hat sie beim Anstecken "
+         "nicht angenommen); nimm 1 (50 Hz) oder 2 (60 Hz)"},
+    };
+    for (const auto& failure : failures) QCOMPARE(translatedFailure(failure.tool), failure.german);
+    installTranslations(*qApp, QLocale("C"));
 }
 
 void LanguagesTest::countedTextsTakeTheirPlural_data() {
