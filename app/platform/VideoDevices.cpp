@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
@@ -96,6 +97,13 @@ bool sharedThroughPipeWire(GstDevice* device) {
 }
 
 }  // namespace
+
+void chooseMediaBackend() {
+    if (qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) return;
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/multimedia/libffmpegmediaplugin.so");
+    if (QFileInfo::exists(plugin)) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
 
 QList<VideoDevice> videoDevices() {
     QList<VideoDevice> out;

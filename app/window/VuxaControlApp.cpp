@@ -34,6 +34,7 @@
 #include "platform/DeviceEvents.h"
 #include "platform/Ownership.h"
 #include "platform/QuitSignals.h"
+#include "platform/VideoDevices.h"
 #include "platform/Windows.h"
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust)
@@ -372,6 +373,7 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
         QByteArray path = qgetenv("GST_PLUGIN_PATH");
         qputenv("GST_PLUGIN_PATH", path.isEmpty() ? plugins : plugins + ':' + path);
     }
+    platform::chooseMediaBackend();
     // Before Qt's platform takes it from the environment.
     const QByteArray launchToken = Ownership::launchToken();
     QApplication app(argc, argv);

@@ -438,5 +438,12 @@ void PreviewTest::placeholderWrapsWithinThePane() {
     }
 }
 
-QTEST_MAIN(PreviewTest)
+// The media backend as the app picks it, before the application starts.
+int main(int argc, char** argv) {
+    platform::chooseMediaBackend();
+    QApplication app(argc, argv);
+    PreviewTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "preview_test.moc"
