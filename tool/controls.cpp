@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "locks.h"
 #include "messages.h"
 #include "vuxactl.h"
 
@@ -272,32 +273,17 @@ void fmt(const ctl* row, const int64_t vals[2], char text[TEXT_SIZE], int json) 
     }
 }
 
-struct lock_rule {
-    const char* control;
-    const char* gate;
-    bool (*locks)(int64_t gate_value);
-};
-
-static const lock_rule LOCKS[] = {
-    {"focus", "focus-auto", [](int64_t v) { return v != 0; }},
-    {"wb", "wb-auto", [](int64_t v) { return v != 0; }},
-    {"exposure", "exposure-mode", [](int64_t v) { return v != 1; }},
-    {"iris", "exposure-mode", [](int64_t v) { return v == 2 || v == 4; }},
-};
-
 const char* locked_by(const ctl* row) {
-    for (const lock_rule& rule : LOCKS) {
-        if (strcmp(row->name, rule.control) != 0) continue;
-        int64_t gate[2] = {0, 0};
-        // An unreadable gate counts as not locking.
-        if (read_vals(lookup(rule.gate), GET_CUR, gate) != 0) return nullptr;
-        return rule.locks(gate[0]) ? rule.gate : nullptr;
-    }
-    return nullptr;
+    const locks::Lock* lock = locks::lockOn(row->name);
+    if (!lock) return nullptr;
+    int64_t gate[2] = {0, 0};
+    // An unreadable gate counts as not locking.
+    if (read_vals(lookup(lock->gate), GET_CUR, gate) != 0) return nullptr;
+    return lock->holds(gate[0]) ? lock->gate : nullptr;
 }
 
 const char* lock_advice(const char* gate) {
-    return strcmp(gate, "exposure-mode") == 0 ? "manual" : "off";
+    return locks::freedBy(gate);
 }
 
 bool parse_value(const ctl* row, const char* text, int64_t* out) {

@@ -1,12 +1,23 @@
 #include "KeptRestore.h"
 
 #include "ToolFailures.h"
+#include "locks.h"
 #include "messages.h"
 
 namespace {
 
-const QStringList MODES = {"focus-auto", "exposure-mode", "wb-auto"};
-const QStringList LOCKED_BY_MODES = {"focus", "exposure", "iris", "wb"};
+// The automatic modes, and the values they hold, in the order they go back.
+const QStringList MODES = [] {
+    QStringList gates;
+    for (const locks::Lock& lock : locks::LOCKS)
+        if (!gates.contains(QLatin1String(lock.gate))) gates << QLatin1String(lock.gate);
+    return gates;
+}();
+const QStringList LOCKED_BY_MODES = [] {
+    QStringList held;
+    for (const locks::Lock& lock : locks::LOCKS) held << QLatin1String(lock.control);
+    return held;
+}();
 
 bool sameKind(const Value& a, const Value& b) {
     return a.asNumber().has_value() == b.asNumber().has_value() &&
