@@ -381,6 +381,53 @@ TEST(VuxactlWire, EmptyRangeIsRefusedAndNothingSent) {
     }
 }
 
+// Asked for it (as the app asks), a failure comes as its sentence and then
+// one JSON line with its code and facts; any other reader gets the
+// sentence alone, word for word as ever.
+TEST(VuxactlFailures, AnAppGetsTheFailureAsAJsonLine) {
+    struct Case {
+        std::function<void(SimCamera&)> setup;
+        std::vector<std::string> args;
+        nlohmann::json expected;
+    };
+    const Case cases[] = {
+        {[](SimCamera& c) { c.edit([](auto& s) { s["connected"] = false; }); },
+         {"get", "zoom"},
+         {{"failure", "no_vuxa"}}},
+        {nullptr,
+         {"set", "focus", "10"},
+         {{"failure", "locked"}, {"control", "focus"}, {"gate", "focus-auto"}, {"advice", "off"}}},
+        {[](SimCamera& c) { c.refuse(1, 0x0B, "SET_CUR"); },
+         {"set", "zoom", "250"},
+         {{"failure", "rejected"}, {"control", "zoom"}, {"status", 0xe000404f}}},
+        {[](SimCamera& c) { c.refuse(1, 0x0D, "GET_MAX"); },
+         {"set", "pantilt", "2147483648", "0"},
+         {{"failure", "out_of_range"},
+          {"value", "2147483648"},
+          {"control", "pantilt"},
+          {"low", -2147483648LL},
+          {"high", 2147483647}}},
+        {nullptr, {"set", "bogus", "1"}, {{"failure", "unknown_control"}, {"value", "bogus"}}},
+    };
+    for (const Case& c : cases) {
+        SimCamera cam;
+        if (c.setup) c.setup(cam);
+        Result plain = cam.vuxactl(c.args);
+        Result asked = testing_support::run(
+            testing_support::vuxactl_path(), c.args,
+            {{"VUXA_SIMULATOR", cam.state_path()}, {"VUXA_FAILURE_JSON", "1"}});
+        ASSERT_FALSE(plain.err.empty());
+        EXPECT_EQ(plain.err.find('{'), std::string::npos) << plain.err;
+        ASSERT_EQ(asked.err.substr(0, plain.err.size()), plain.err) << asked.err;
+        std::string line = asked.err.substr(plain.err.size());
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.back(), '\n');
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
+        EXPECT_EQ(nlohmann::json::parse(line), c.expected) << line;
+        EXPECT_EQ(asked.status, plain.status);
+    }
+}
+
 TEST(VuxactlWire, SetPersistsForTheNextRun) {
     SimCamera cam;
     ASSERT_EQ(cam.vuxactl({"set", "saturation", "77"}).status, 0);

@@ -78,9 +78,9 @@ struct row_texts {
     const char* gate;
 };
 
-// `complaints` gathers the "could not read" lines: a listing that read
+// `complaints` gathers the rows that could not be read: a listing that read
 // nothing says so in one line instead.
-static bool gather(const ctl* row, int json, row_texts& t, std::string& complaints) {
+static bool gather(const ctl* row, int json, row_texts& t, Complaints& complaints) {
     const char* none = json ? "null" : "-";
     snprintf(t.cur, TEXT_SIZE, "%s", none);
     snprintf(t.min, TEXT_SIZE, "%s", none);
@@ -88,7 +88,7 @@ static bool gather(const ctl* row, int json, row_texts& t, std::string& complain
     snprintf(t.def, TEXT_SIZE, "%s", none);
     int64_t vals[2] = {0, 0};
     if (read_vals(row, GET_CUR, vals) != 0) {
-        complaints += "vuxactl: " + could_not_read(row) + "\n";
+        complaints.emplace_back(unread_code(), row);
         return false;
     }
     fmt(row, vals, t.cur, json);
@@ -107,12 +107,12 @@ static bool gather(const ctl* row, int json, row_texts& t, std::string& complain
 // Both listings are printed whole at the end: a run that ends because the
 // camera went away prints no half listing. A camera that answered no read at
 // all is not listed as one with no controls.
-static int finish_listing(bool any, const std::string& complaints, const std::string& out) {
+static int finish_listing(bool any, const Complaints& complaints, const std::string& out) {
     if (!any) {
-        fprintf(stderr, "vuxactl: %s\n", messages::NOTHING_READ);
+        fail(failures::Code::nothing_read);
         return EXIT_FAILURE_RUNTIME;
     }
-    fputs(complaints.c_str(), stderr);
+    for (const auto& [code, row] : complaints) fail(code, {.control = row->name});
     fputs(out.c_str(), stdout);
     return EXIT_OK;
 }
@@ -121,7 +121,8 @@ static int list_table() {
     static const char FORMAT[] = "%-14s %-15s %-15s %-15s %-9s  %s\n";
     char line[512];
     snprintf(line, sizeof line, FORMAT, "control", "current", "min", "max", "default", "notes");
-    std::string out = line, complaints;
+    std::string out = line;
+    Complaints complaints;
     bool any = false;
     for (const ctl& row : CTLS) {
         row_texts t;
@@ -139,7 +140,8 @@ static int list_table() {
 }
 
 static int list_json() {
-    std::string out = "{", complaints;
+    std::string out = "{";
+    Complaints complaints;
     const char* separator = "";
     for (const ctl& row : CTLS) {
         row_texts t;
@@ -159,7 +161,7 @@ static int list_json() {
 static int get(const ctl* row) {
     int64_t vals[2] = {0, 0};
     if (read_vals(row, GET_CUR, vals) != 0) {
-        fprintf(stderr, "vuxactl: %s\n", could_not_read(row).c_str());
+        fail_unread(row);
         return EXIT_FAILURE_RUNTIME;
     }
     char text[TEXT_SIZE];
@@ -171,7 +173,7 @@ static int get(const ctl* row) {
 static int reset(const ctl* row) {
     int64_t vals[2] = {0, 0};
     if (read_vals(row, GET_DEF, vals) != 0) {
-        fprintf(stderr, "vuxactl: no default for %s\n", row->name);
+        fail(failures::Code::no_default, {.control = row->name});
         return EXIT_FAILURE_RUNTIME;
     }
     return write_vals(row, vals);
@@ -187,24 +189,24 @@ static int64_t saturating_add(int64_t a, int64_t b) {
 static int set_or_adjust(const ctl* row, bool adjust, int argc, char** argv) {
     int n = row->kind == PAIR ? 2 : 1;
     if (argc < n) {
-        fprintf(stderr, "vuxactl: %s needs %d value(s)\n", row->name, n);
+        fail(failures::Code::needs_values, {.control = row->name, .low = n});
         return EXIT_FAILURE_USAGE;
     }
     int64_t vals[2] = {0, 0};
     if (adjust) {
         if (row->kind == BOOL || row->kind == MODE) {
-            fprintf(stderr, "vuxactl: adjust only works on numeric controls\n");
+            fail(failures::Code::adjust_numeric);
             return EXIT_FAILURE_USAGE;
         }
         if (read_vals(row, GET_CUR, vals) != 0) {
-            fprintf(stderr, "vuxactl: %s\n", could_not_read(row).c_str());
+            fail_unread(row);
             return EXIT_FAILURE_RUNTIME;
         }
     }
     for (int i = 0; i < n; i++) {
         int64_t parsed = 0;
         if (!parse_value(row, argv[i], &parsed)) {
-            fprintf(stderr, "vuxactl: invalid value '%s' for %s\n", argv[i], row->name);
+            fail(failures::Code::invalid_value, {.control = row->name, .value = argv[i]});
             return EXIT_FAILURE_USAGE;
         }
         // A huge delta saturates instead of wrapping round.
@@ -218,7 +220,7 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
     if (argc > 1 && !strncmp(argv[1], "--camera", 8) && (argv[1][8] == '\0' || argv[1][8] == '=')) {
         const char* id = argv[1][8] == '=' ? argv[1] + 9 : argc > 2 ? argv[2] : nullptr;
         if (!id || !*id) {
-            fprintf(stderr, "vuxactl: --camera needs a camera id (run vuxactl cameras)\n");
+            fail(failures::Code::camera_needs_id);
             return EXIT_FAILURE_USAGE;
         }
         int used = argv[1][8] == '=' ? 1 : 2;
@@ -240,8 +242,7 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
     if (command && !strcmp(command, "cameras")) {
         bool json = argc > 2 && !strcmp(argv[2], "--json");
         if (argc > (json ? 3 : 2)) {
-            fprintf(stderr, "vuxactl: cameras takes nothing but --json, not '%s'\n",
-                    argv[json ? 3 : 2]);
+            fail(failures::Code::cameras_args, {.value = argv[json ? 3 : 2]});
             return EXIT_FAILURE_USAGE;
         }
         return list_cameras(port, json);
@@ -250,7 +251,7 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
     if (!command || !strcmp(command, "list")) return list_table();
     if (!strcmp(command, "--json")) return list_json();
     if (argc < 3) {
-        fprintf(stderr, "vuxactl: missing control name\n");
+        fail(failures::Code::missing_name);
         return EXIT_FAILURE_USAGE;
     }
     const ctl* row = find(argv[2]);
@@ -258,6 +259,6 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
     if (!strcmp(command, "reset")) return reset(row);
     if (!strcmp(command, "set")) return set_or_adjust(row, false, argc - 3, argv + 3);
     if (!strcmp(command, "adjust")) return set_or_adjust(row, true, argc - 3, argv + 3);
-    fprintf(stderr, "vuxactl: unknown command '%s'\n", command);
+    fail(failures::Code::unknown_command, {.value = command});
     return EXIT_FAILURE_USAGE;
 }

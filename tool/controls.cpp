@@ -49,7 +49,7 @@ const ctl* lookup(const char* name) {
 const ctl* find(const char* name) {
     const ctl* row = lookup(name);
     if (row) return row;
-    fprintf(stderr, "vuxactl: unknown control '%s' (run vuxactl to list them)\n", name);
+    fail(failures::Code::unknown_control, {.value = name});
     exit(EXIT_FAILURE_USAGE);
 }
 
@@ -63,11 +63,11 @@ static uint32_t request(const ctl* row, uint8_t type, uint8_t code, uint8_t data
     if (status == 0) return 0;
     switch (intf->refusal(status)) {
         case Refusal::gone:
-            fprintf(stderr, "vuxactl: camera disconnected\n");
+            fail(failures::Code::disconnected);
             exit(EXIT_FAILURE_RUNTIME);
         case Refusal::timed_out:
-            fprintf(stderr, "vuxactl: %s (%s %s)\n", messages::NOT_ANSWERING,
-                    code == SET_CUR ? "writing" : "reading", row->name);
+            fail(failures::Code::not_answering,
+                 {.control = row->name, .action = code == SET_CUR ? "writing" : "reading"});
             exit(EXIT_FAILURE_RUNTIME);
         default:
             return status;
@@ -130,10 +130,19 @@ int read_vals(const ctl* row, uint8_t code, int64_t vals[2]) {
     return 0;
 }
 
-std::string could_not_read(const ctl* row) {
-    if (last_unread == Refusal::absent)
-        return std::string(messages::DRIVER_LACKS) + row->name + messages::DRIVER_LACKS_WHY;
-    return std::string("could not read ") + row->name;
+failures::Code unread_code() {
+    return last_unread == Refusal::absent ? failures::Code::driver_lacks
+                                          : failures::Code::unreadable;
+}
+
+void fail_unread(const ctl* row) {
+    fail(unread_code(), {.control = row->name});
+}
+
+void fail(failures::Code code, const failures::Facts& facts) {
+    fprintf(stderr, "vuxactl: %s\n", failures::sentence(code, facts).c_str());
+    const char* wanted = getenv("VUXA_FAILURE_JSON");
+    if (wanted && *wanted) fprintf(stderr, "%s\n", failures::json(code, facts).c_str());
 }
 
 bool fits_wire(const ctl* row, const int64_t vals[2], int64_t* lo, int64_t* hi) {
@@ -152,7 +161,7 @@ int write_vals(const ctl* row, int64_t vals[2]) {
         if (read_vals(row, GET_MIN, min) == 0 && read_vals(row, GET_MAX, max) == 0) {
             // No value lies in it: clamping would send the minimum whatever was asked.
             if (min[0] > max[0] || (row->kind == PAIR && min[1] > max[1])) {
-                fprintf(stderr, "vuxactl: %s%s\n", messages::EMPTY_RANGE, row->name);
+                fail(failures::Code::empty_range, {.control = row->name});
                 return 1;
             }
             // The power line's values are choices: clamped, Auto would
@@ -161,15 +170,15 @@ int write_vals(const ctl* row, int64_t vals[2]) {
                 // Linux offers Auto to UVC 1.5 cameras only, and 6.12 only
                 // to one that took it when it was plugged in.
                 unsigned version = intf->uvc_version();
-                const char* why = version && version < 0x0150
-                                      ? "the video driver offers it to UVC 1.5 cameras only"
-                                      : "the camera did not take it when it was plugged in";
                 if (vals[0] == 3)
-                    fprintf(stderr, "vuxactl: %s%s (%s); use 1 (50 Hz) or 2 (60 Hz)\n",
-                            messages::NO_AUTO, row->name, why);
+                    fail(version && version < 0x0150 ? failures::Code::no_auto_uvc
+                                                     : failures::Code::no_auto_refused,
+                         {.control = row->name});
                 else
-                    fprintf(stderr, "vuxactl: %" PRId64 "%s%s (%" PRId64 " to %" PRId64 ")\n",
-                            vals[0], messages::NOT_A_CHOICE, row->name, min[0], max[0]);
+                    fail(failures::Code::not_a_choice, {.control = row->name,
+                                                        .value = std::to_string(vals[0]),
+                                                        .low = min[0],
+                                                        .high = max[0]});
                 return 1;
             }
             clamp_vals(row, vals, min, max);
@@ -180,8 +189,8 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     int64_t lo, hi;
     if (!fits_wire(row, vals, &lo, &hi)) {
         int64_t wrong = vals[0] < lo || vals[0] > hi ? vals[0] : vals[1];
-        fprintf(stderr, "vuxactl: %" PRId64 "%s%s (%" PRId64 " to %" PRId64 ")\n", wrong,
-                messages::OUT_OF_RANGE, row->name, lo, hi);
+        fail(failures::Code::out_of_range,
+             {.control = row->name, .value = std::to_string(wrong), .low = lo, .high = hi});
         return 1;
     }
     uint8_t data[8];
@@ -190,7 +199,7 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     if (status == 0) {
         int64_t back[2] = {0, 0};
         if (read_vals(row, GET_CUR, back) != 0) {
-            fprintf(stderr, "vuxactl: %s was written but could not be read back\n", row->name);
+            fail(failures::Code::not_read_back, {.control = row->name});
             return 1;
         }
         char text[TEXT_SIZE];
@@ -200,51 +209,44 @@ int write_vals(const ctl* row, int64_t vals[2]) {
     }
     Refusal why = intf->refusal(status);
     if (why == Refusal::busy) {
-        fprintf(stderr, "vuxactl: another program has priority on the camera; %s was not written\n",
-                row->name);
+        fail(failures::Code::priority, {.control = row->name});
         return 1;
     }
     if (why == Refusal::absent) {
-        fprintf(stderr, "vuxactl: %s%s%s\n", messages::DRIVER_LACKS, row->name,
-                messages::DRIVER_LACKS_WHY);
+        fail(failures::Code::driver_lacks, {.control = row->name});
         return 1;
     }
     if (why == Refusal::not_carried || why == Refusal::driver) {
         char text[TEXT_SIZE];
         fmt(row, vals, text, 0);
-        fprintf(
-            stderr, "vuxactl: %s%s = %s\n",
-            why == Refusal::driver ? messages::DRIVER_REFUSED : "the video driver cannot carry ",
-            row->name, text);
+        fail(why == Refusal::driver ? failures::Code::driver_refused : failures::Code::cannot_carry,
+             {.control = row->name, .value = text});
         return 1;
     }
     if (why == Refusal::not_ready) {
-        fprintf(stderr, "vuxactl: %s%s; try again\n", messages::NOT_READY, row->name);
+        fail(failures::Code::not_ready, {.control = row->name});
         return 1;
     }
     // The write is always sent; the lock rules only explain a refusal.
     if (const char* gate = locked_by(row)) {
-        fprintf(stderr, "vuxactl: %s%s%s is on; set %s to %s first\n", row->name,
-                messages::LOCKED_WHILE, gate, gate, lock_advice(gate));
+        fail(failures::Code::locked,
+             {.control = row->name, .gate = gate, .advice = lock_advice(gate)});
         return 1;
     }
     char text[TEXT_SIZE];
     fmt(row, vals, text, 0);
     switch (why) {
         case Refusal::wrong_state:
-            fprintf(stderr, "vuxactl: %s%s in its present state\n", messages::CANNOT_TAKE,
-                    row->name);
+            fail(failures::Code::wrong_state, {.control = row->name});
             break;
         case Refusal::out_of_range:
-            fprintf(stderr, "vuxactl: %s%s = %s as out of its range\n", messages::CAMERA_REFUSED,
-                    row->name, text);
+            fail(failures::Code::refused_range, {.control = row->name, .value = text});
             break;
         case Refusal::invalid:
-            fprintf(stderr, "vuxactl: %s%s = %s as not a valid value\n", messages::CAMERA_REFUSED,
-                    row->name, text);
+            fail(failures::Code::refused_invalid, {.control = row->name, .value = text});
             break;
         default:
-            fprintf(stderr, "vuxactl: %s%s (0x%x)\n", messages::CAMERA_REJECTED, row->name, status);
+            fail(failures::Code::rejected, {.control = row->name, .status = status});
     }
     return 1;
 }

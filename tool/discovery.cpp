@@ -10,9 +10,9 @@
 
 static void no_vuxa(const std::string& error) {
     if (!error.empty())
-        fprintf(stderr, "vuxactl: %s\n", error.c_str());
+        fail(failures::Code::unusable, {.detail = error});
     else
-        fprintf(stderr, "vuxactl: %s\n", messages::NO_VUXA);
+        fail(failures::Code::no_vuxa);
 }
 
 // Every camera's id, unique within one listing and the same on every
@@ -93,14 +93,9 @@ bool discover(UsbPort& port, const char* wanted) {
                 if (c.info.serial == wanted)
                     ports += (ports.empty() ? "" : ", ") + camera_place(c.info);
             if (ports.find(',') != std::string::npos)
-                fprintf(stderr,
-                        "vuxactl: several Vuxas have the serial number '%s'; choose one by its "
-                        "port: %s\n",
-                        wanted, ports.c_str());
+                fail(failures::Code::shared_serial, {.id = wanted, .ports = ports});
             else
-                fprintf(stderr,
-                        "vuxactl: no Vuxa with id '%s' (run vuxactl cameras to list them)\n",
-                        wanted);
+                fail(failures::Code::unknown_id, {.id = wanted});
             return false;
         }
     }

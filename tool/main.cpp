@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     } else if (!strcmp(backend, "libusb")) {
         port = std::make_unique<LibusbPort>(/*forced=*/true);
     } else {
-        fprintf(stderr, "vuxactl: VUXA_BACKEND must be v4l2 or libusb, not '%s'\n", backend);
+        fail(failures::Code::backend_env, {.value = backend});
         return EXIT_FAILURE_USAGE;
     }
     const char* camera = getenv("VUXA_CAMERA");

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "failures.h"
 #include "usb_port.h"
 
 enum Kind : int32_t { NUMERIC = 0, BOOL = 1, MODE = 2, PAIR = 3 };
@@ -58,8 +59,14 @@ const ctl* find(const char* name);
 const ctl* lookup(const char* name);
 
 int read_vals(const ctl* row, uint8_t request, int64_t vals[2]);
-// What to say of a control whose last read failed, after "vuxactl: ".
-std::string could_not_read(const ctl* row);
+// Says a failure on standard error: its sentence, and its JSON line where
+// the reader asked for one (VUXA_FAILURE_JSON).
+void fail(failures::Code code, const failures::Facts& facts = {});
+// Why the last read that failed did, and saying so of a control.
+failures::Code unread_code();
+void fail_unread(const ctl* row);
+// A listing's rows left out, each with why.
+using Complaints = std::vector<std::pair<failures::Code, const ctl*>>;
 int write_vals(const ctl* row, int64_t vals[2]);
 void fmt(const ctl* row, const int64_t vals[2], char text[TEXT_SIZE], int json);
 const char* locked_by(const ctl* row);

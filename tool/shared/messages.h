@@ -1,7 +1,10 @@
-// The failures of vuxactl that the app tells apart, worded once for both:
-// the tool prints them after "vuxactl: ", the app recognises them by these
-// texts. Rewording one here changes both sides together.
+// The pieces of vuxactl's failures by which the app still tells them apart
+// in the tool's sentences. The tool words every failure through its table
+// (failures.h); each piece here is checked against it when either side is
+// built, so rewording one there fails the build until this follows.
 #pragma once
+
+#include "failures.h"
 
 namespace messages {
 
@@ -36,5 +39,24 @@ inline constexpr char DRIVER_LACKS[] = "the video driver has no ";
 inline constexpr char DRIVER_LACKS_WHY[] =
     " control for this camera (one the camera did not answer for when plugged in is left out "
     "until it is plugged in again)";
+
+using failures::Code;
+using failures::words;
+static_assert(words(Code::no_vuxa, NO_VUXA));
+static_assert(words(Code::not_answering, NOT_ANSWERING));
+static_assert(words(Code::nothing_read, NOTHING_READ));
+static_assert(words(Code::rejected, CAMERA_REJECTED));
+static_assert(words(Code::driver_refused, DRIVER_REFUSED));
+static_assert(words(Code::empty_range, EMPTY_RANGE));
+static_assert(words(Code::locked, LOCKED_WHILE));
+static_assert(words(Code::out_of_range, OUT_OF_RANGE));
+static_assert(words(Code::not_ready, NOT_READY));
+static_assert(words(Code::wrong_state, CANNOT_TAKE));
+static_assert(words(Code::refused_range, CAMERA_REFUSED));
+static_assert(words(Code::refused_invalid, CAMERA_REFUSED));
+static_assert(words(Code::no_auto_uvc, NO_AUTO) && words(Code::no_auto_refused, NO_AUTO));
+static_assert(words(Code::not_a_choice, NOT_A_CHOICE));
+static_assert(words(Code::driver_lacks, DRIVER_LACKS) &&
+              words(Code::driver_lacks, DRIVER_LACKS_WHY));
 
 }  // namespace messages
