@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 // killed, and how long after that before the runner gives up waiting and
 // moves on (a child stuck in the kernel, or whatever else keeps it alive).
 constexpr int GRACE_MS = 2000;
+// What a run may print: a listing is a few kilobytes, the preset script's
+// report less. A child past this is ended, its output dropped: one that
+// prints without end would otherwise take the window's memory with it.
+constexpr qint64 OUTPUT_LIMIT = qint64(16) << 20;
+constexpr qint64 ERROR_LIMIT = qint64(1) << 20;
 
 QString Runner::Output::reason() const {
     static constexpr std::string_view PREFIXES[] = {"vuxactl: ", "ERROR: "};
@@ -97,12 +103,32 @@ void Runner::startNext() {
                 QStringLiteral("Couldn't run ") + job_.program + QStringLiteral(": ") +
                     process->errorString()});
     });
+    out_.clear();
+    err_.clear();
+    auto gather = [this, process] {
+        if (process != current_) return;
+        out_ += process->readAllStandardOutput();
+        err_ += process->readAllStandardError();
+        if (out_.size() <= OUTPUT_LIMIT && err_.size() <= ERROR_LIMIT) return;
+        signalGroup(SIGKILL);
+        qint64 limit = out_.size() > OUTPUT_LIMIT ? OUTPUT_LIMIT : ERROR_LIMIT;
+        out_.clear();
+        err_.clear();
+        finish({false, QString(),
+                tr("%1 printed more than %2 MB and was stopped")
+                    .arg(QFileInfo(job_.program).fileName())
+                    .arg(limit >> 20),
+                false});
+    };
+    connect(process, &QProcess::readyReadStandardOutput, this, gather);
+    connect(process, &QProcess::readyReadStandardError, this, gather);
     connect(process, &QProcess::finished, this,
-            [this, process](int code, QProcess::ExitStatus status) {
+            [this, process, gather](int code, QProcess::ExitStatus status) {
                 if (process != current_) return;
-                finish({status == QProcess::NormalExit && code == 0,
-                        decoded(process->readAllStandardOutput()),
-                        decoded(process->readAllStandardError()), stage_ != Stage::running});
+                gather();
+                if (process != current_) return;
+                finish({status == QProcess::NormalExit && code == 0, decoded(out_), decoded(err_),
+                        stage_ != Stage::running});
             });
     process->start();
     if (current_ == process) watchdog_.start(watchdogMs_);
@@ -125,8 +151,8 @@ void Runner::onWatchdog() {
         watchdog_.start(GRACE_MS);
     } else {
         // Still not reaped: deliver what arrived and let the queue move on.
-        finish({false, decoded(current_->readAllStandardOutput()),
-                decoded(current_->readAllStandardError()), true});
+        finish({false, decoded(out_ + current_->readAllStandardOutput()),
+                decoded(err_ + current_->readAllStandardError()), true});
     }
 }
 

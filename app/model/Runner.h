@@ -69,4 +69,5 @@ class Runner : public QObject {
     int watchdogMs_ = 20000;
     enum class Stage { running, terminating, killed };
     Stage stage_ = Stage::running;
+    QByteArray out_, err_;  // what the current child printed so far
 };

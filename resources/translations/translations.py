@@ -122,6 +122,12 @@ T = {
         "Open Settings": ("Einstellungen öffnen", "Ouvrir les réglages", "Abrir los ajustes"),
         "Camera Access Off": ("Kamerazugriff aus", "Accès à la caméra désactivé", "Acceso a la cámara desactivado"),
     },
+    "Runner": {
+        "%1 printed more than %2 MB and was stopped": (
+            "%1 hat mehr als %2 MB ausgegeben und wurde beendet",
+            "%1 a écrit plus de %2 Mo et a été arrêté",
+            "%1 escribió más de %2 MB y se detuvo"),
+    },
     "SaveTile": {
         "Save…": ("Sichern …", "Enregistrer…", "Guardar…"),
     },

@@ -216,6 +216,13 @@
         </message>
     </context>
     <context>
+        <name>Runner</name>
+        <message>
+            <source>%1 printed more than %2 MB and was stopped</source>
+            <translation>%1 hat mehr als %2 MB ausgegeben und wurde beendet</translation>
+        </message>
+    </context>
+    <context>
         <name>SaveTile</name>
         <message>
             <source>Save…</source>

@@ -216,6 +216,13 @@
         </message>
     </context>
     <context>
+        <name>Runner</name>
+        <message>
+            <source>%1 printed more than %2 MB and was stopped</source>
+            <translation>%1 escribió más de %2 MB y se detuvo</translation>
+        </message>
+    </context>
+    <context>
         <name>SaveTile</name>
         <message>
             <source>Save…</source>

@@ -216,6 +216,13 @@
         </message>
     </context>
     <context>
+        <name>Runner</name>
+        <message>
+            <source>%1 printed more than %2 MB and was stopped</source>
+            <translation>%1 a écrit plus de %2 Mo et a été arrêté</translation>
+        </message>
+    </context>
+    <context>
         <name>SaveTile</name>
         <message>
             <source>Save…</source>

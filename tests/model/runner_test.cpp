@@ -23,6 +23,8 @@ class RunnerTest : public QObject {
     void childIgnoringTerminationIsKilledAndTheQueueMovesOn();
     void grandchildHoldingThePipesDoesNotStallTheRunner();
     void floodOfOutputIsCollected();
+    void endlessOutputEndsTheRun_data();
+    void endlessOutputEndsTheRun();
     void resolveFollowsEnvironmentAndHome();
 
   private:
@@ -202,6 +204,34 @@ void RunnerTest::floodOfOutputIsCollected() {
     QVERIFY(result.ok);
     QCOMPARE(result.out.size(), 4000000);
     QCOMPARE(result.err, QString("x"));
+}
+
+void RunnerTest::endlessOutputEndsTheRun_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("standard output") << "exec yes"
+                                     << "endless printed more than 16 MB and was stopped";
+    QTest::newRow("standard error") << "exec yes >&2"
+                                    << "endless printed more than 1 MB and was stopped";
+}
+
+// A child that prints without end is ended once past a generous bound,
+// long before the watchdog, and says so in one line; the next run goes on.
+void RunnerTest::endlessOutputEndsTheRun() {
+    QFETCH(QString, body);
+    QFETCH(QString, err);
+    Runner runner({writeScript(dir_, "endless", body), writeScript(dir_, "script", "echo next"),
+                   dir_.path()});
+    runner.setWatchdog(120000);
+    QElapsedTimer clock;
+    clock.start();
+    Runner::Output result = runOne(runner, Tool::vuxactl);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.stopped);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, err);
+    QVERIFY2(clock.elapsed() < 60000, "ended by the watchdog, not by its output");
+    QCOMPARE(runOne(runner, Tool::script).out, QString("next"));
 }
 
 void RunnerTest::resolveFollowsEnvironmentAndHome() {
