@@ -15,6 +15,10 @@
 #include "platform/Spinner.h"
 #include "sim_camera.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 class PreviewTest : public QObject {
     Q_OBJECT
   private slots:
@@ -290,6 +294,11 @@ static QColor meanColour(Preview& preview) {
     return image.pixelColor(0, 0);
 }
 
+// A helper program that ends with the test, even one a failed check aborted.
+static void endsWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 static bool sharedListed(const QString& node) {
     std::optional<platform::VideoDevice> device = Preview::findNode(platform::videoDevices(), node);
     return device && device->shared;
@@ -306,6 +315,7 @@ void PreviewTest::pictureSharedThroughPipeWire() {
     std::optional<platform::VideoDevice> camera = Preview::findVuxa(platform::videoDevices());
     QVERIFY(camera && !camera->shared);
     QProcess offered;
+    endsWithTheTest(offered);
     offered.setProcessChannelMode(QProcess::ForwardedChannels);
     offered.start(
         "gst-launch-1.0",
@@ -324,6 +334,7 @@ void PreviewTest::pictureSharedThroughPipeWire() {
     // Another program has the picture already (ten seconds of it); ours
     // joins, and both go on.
     QProcess other;
+    endsWithTheTest(other);
     other.start(
         "gst-launch-1.0",
         {"-q", "pipewiresrc", "target-object=vuxa-test-camera",
