@@ -19,20 +19,7 @@ static const char USAGE[] =
 // Texts from the camera are printable ASCII (device_text sees to it); a
 // reason may quote a path, so quotes, backslashes and controls are escaped.
 static std::string json_text(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return failures::jsonString(text);
 }
 
 static int list_cameras(UsbPort& port, bool json) {
