@@ -5,6 +5,7 @@
 
 #include "Keeper.h"
 #include "platform/DeviceEvents.h"
+#include "platform/OutsideFiles.h"
 #include "platform/Ownership.h"
 #include "platform/QuitSignals.h"
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Pellworth"));
     QCoreApplication::setApplicationName(QStringLiteral("Vuxa Control"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
+    // QSettings would wait for good on a FIFO in the settings file's place.
+    if (QString said = platform::setAsideIfNotAFile(platform::settingsFile()); !said.isEmpty())
+        qWarning("%s", qPrintable(said));
 
     // Signals end the event loop, so that the camera runs under way end too;
     // caught from here on, heard once the loop runs.

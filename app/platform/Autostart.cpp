@@ -1,5 +1,7 @@
 #include "Autostart.h"
 
+#include "OutsideFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,7 @@ static std::optional<bool> boolean(const QByteArray& value) {
 
 bool enabled() {
     QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!platform::openRegular(file)) return false;
     // Read as the desktops read it: keys of the [Desktop Entry] group, with
     // blanks around "=", a desktop's own startup settings switching it off
     // with either key, the last of a key winning.

@@ -32,6 +32,7 @@
 #include "WindowFit.h"
 #include "platform/Autostart.h"
 #include "platform/DeviceEvents.h"
+#include "platform/OutsideFiles.h"
 #include "platform/Ownership.h"
 #include "platform/QuitSignals.h"
 #include "platform/VideoDevices.h"
@@ -379,6 +380,9 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellworth"));
     QApplication::setApplicationName(QStringLiteral("Vuxa Control"));
+    // QSettings would wait for good on a FIFO in the settings file's place.
+    if (QString said = platform::setAsideIfNotAFile(platform::settingsFile()); !said.isEmpty())
+        qWarning("%s", qPrintable(said));
     QApplication::setApplicationVersion(QStringLiteral(VUXA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     installTranslations(app);

@@ -1,6 +1,7 @@
 // The autostart entry read and written as desktops read it, checked against
 // GLib's own reading (through python3-gi): what switches it off, and an Exec
 // line that the session really launches from any path.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/Autostart.h"
+#include "platform/OutsideFiles.h"
 
 class AutostartTest : public QObject {
     Q_OBJECT
@@ -17,6 +19,9 @@ class AutostartTest : public QObject {
     void readAsDesktopsReadIt();
     void writtenSoTheSessionLaunchesIt_data();
     void writtenSoTheSessionLaunchesIt();
+    void anEntryThatIsNotAFileIsNeverWaitedOn();
+    void whatIsNotAFileIsMovedAside_data();
+    void whatIsNotAFileIsMovedAside();
 };
 
 // GLib's answer for the entry at `path`: "enabled", "disabled", "launched"
@@ -111,6 +116,64 @@ void AutostartTest::writtenSoTheSessionLaunchesIt() {
     QVERIFY(started.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(started.readAll()), program + "\n--background\n");
     QVERIFY(Autostart::setEnabled(false, program));
+}
+
+// A FIFO where the entry was (another program's, or a prank) would hold an
+// open for reading until someone writes to it: the entry reads as absent.
+void AutostartTest::anEntryThatIsNotAFileIsNeverWaitedOn() {
+    QFile::remove(Autostart::entryPath());
+    QDir().mkpath(QFileInfo(Autostart::entryPath()).path());
+    QVERIFY(mkfifo(QFile::encodeName(Autostart::entryPath()).constData(), 0600) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!Autostart::enabled());
+    QVERIFY(clock.elapsed() < 5000);
+    QFile::remove(Autostart::entryPath());
+    QVERIFY(mkdir(QFile::encodeName(Autostart::entryPath()).constData(), 0700) == 0);
+    QVERIFY(!Autostart::enabled());
+    QVERIFY(QDir().rmdir(Autostart::entryPath()));
+}
+
+void AutostartTest::whatIsNotAFileIsMovedAside_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("aside");
+    QTest::newRow("FIFO") << "fifo" << true;
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("link to a FIFO") << "link to fifo" << true;
+    QTest::newRow("regular file") << "file" << false;
+    QTest::newRow("link to a file") << "link to file" << false;
+    QTest::newRow("nothing") << "nothing" << false;
+}
+
+// The settings file as the window and the keeper check it before QSettings
+// reads it: what is not a file goes aside, named in one line, and a file
+// stays as it was.
+void AutostartTest::whatIsNotAFileIsMovedAside() {
+    QFETCH(QString, what);
+    QFETCH(bool, aside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Vuxa Control.conf"), other = dir.filePath("other");
+    const QByteArray name = QFile::encodeName(path);
+    if (what == "fifo") QVERIFY(mkfifo(name.constData(), 0600) == 0);
+    if (what == "folder") QVERIFY(QDir().mkdir(path));
+    if (what == "file" || what == "link to file") {
+        QFile file(what == "file" ? path : other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\ncamera=VX0001\n");
+    }
+    if (what == "link to fifo") QVERIFY(mkfifo(QFile::encodeName(other).constData(), 0600) == 0);
+    if (what.startsWith("link")) QVERIFY(QFile::link(other, path));
+    QString said = platform::setAsideIfNotAFile(path);
+    if (aside) {
+        QCOMPARE(said, path + " was not a file; moved aside to " + path + ".not-a-file");
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+        QVERIFY(QFileInfo(path + ".not-a-file").exists() ||
+                QFileInfo(path + ".not-a-file").isSymLink());
+    } else {
+        QCOMPARE(said, QString());
+        QCOMPARE(QFileInfo(path).exists(), what != "nothing");
+        QVERIFY(!QFileInfo::exists(path + ".not-a-file"));
+    }
 }
 
 QTEST_GUILESS_MAIN(AutostartTest)
