@@ -293,13 +293,20 @@ save() {
     check_name "$1"
     need_presets
     mkdir -p -- "$dir" 2>/dev/null || fail "cannot create $dir"
-    target="$dir/$1.env"
+    # The folder as it was looked at, never where a link sends the preset:
+    # the save works inside it from here on, whatever its name leads to
+    # meanwhile, and says so if that changed before the save was done.
+    case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
+    [ ! -L "$dir" ] || fail "the presets folder $dir is a symbolic link; the preset was not saved"
+    cd -P -- "$dir" 2>/dev/null || fail "cannot enter $dir"
+    here=$(stat -c '%d:%i' . 2>/dev/null) || fail "cannot enter $dir"
+    target="./$1.env"
     # A folder (or a link to one) of that name would take the file inside.
     [ ! -d "$target" ] || fail "'$1.env' in the presets folder is not a file"
     lens=$(value_of lens) || exit 1
     focus=$(value_of focus) || exit 1
     # A fresh name nobody could have planted a link at, created exclusively.
-    tmp=$(mktemp "$dir/.save.XXXXXX" 2>/dev/null) || fail "cannot write the preset '$1'"
+    tmp=$(mktemp "./.save.XXXXXX" 2>/dev/null) || fail "cannot write the preset '$1'"
     if ! { printf 'LENS=%s\nFOCUS=%s\n' "$lens" "$focus" >"$tmp" && chmod 644 "$tmp"; } 2>/dev/null; then
         rm -f -- "$tmp" 2>/dev/null
         fail "cannot write the preset '$1'"
@@ -310,6 +317,9 @@ save() {
         rm -f -- "$tmp" 2>/dev/null
         fail "cannot write the preset '$1'"
     }
+    if [ -L "$dir" ] || [ "$(stat -c '%d:%i' -- "$dir" 2>/dev/null)" != "$here" ]; then
+        fail "the presets folder $dir changed during the save; the preset is not in it"
+    fi
 }
 
 # Sets $lens and $focus (empty when the preset stores none) from a preset.

@@ -26,6 +26,7 @@ class PresetScriptTest : public QObject {
     void hostileFolderEntriesAreReadSafely();
     void scriptHoldsAgainstTheSharedFolder_data();
     void scriptHoldsAgainstTheSharedFolder();
+    void theFolderIsWrittenWhereItWasLookedAt();
     void namesTheWindowMakesAreAccepted();
     void overlappingAppliesNeverMix();
     void manyOverlappingAppliesEndOnTheLast();
@@ -195,6 +196,42 @@ void PresetScriptTest::scriptHoldsAgainstTheSharedFolder() {
         QCOMPARE(model_support::lines(preset), (QStringList{"LENS=240", "FOCUS=120"}));
     }
     QVERIFY(!QFileInfo::exists("/Wide.env"));
+}
+
+// The shared folder a link, or swapped for one while the camera is read:
+// nothing reaches where the link points, and the save says why it failed.
+void PresetScriptTest::theFolderIsWrittenWhereItWasLookedAt() {
+    model_support::Rig rig;
+    QString elsewhere = rig.dir.filePath("elsewhere"), moved = rig.dir.filePath("moved");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::link(elsewhere, rig.presets));
+    ScriptRun linked = script({"save", "Wide"}, rig.presets);
+    QCOMPARE(linked.err, "ERROR: the presets folder " + rig.presets +
+                             " is a symbolic link; the preset was not saved\n");
+    QCOMPARE(linked.status, 1);
+    QVERIFY(QFile::remove(rig.presets));
+
+    // Another program swaps the folder's name for a link as the lens is read.
+    QVERIFY(QDir().mkpath(rig.presets));
+    QString swapper = model_support::writeScript(
+        rig.dir, "swapping-vuxactl",
+        QString("[ \"$2\" = lens ] && mv '%1' '%2' && ln -s '%3' '%1'; exec '%4' \"$@\"")
+            .arg(rig.presets, moved, elsewhere, VUXACTL_PATH));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VUXACTL", swapper);
+    env.insert("VUXA_PRESETS", rig.presets);
+    p.setProcessEnvironment(env);
+    p.start(PRESET_SCRIPT, {"save", "Wide"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             "ERROR: the presets folder " + rig.presets +
+                 " changed during the save; the preset is not in it\n");
+    QCOMPARE(p.exitCode(), 1);
+    // No preset, whole or half written, where the link points.
+    QCOMPARE(QDir(elsewhere).entryList({"*.env", ".save.*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+    QVERIFY(QFileInfo(moved + "/Wide.env").isFile());  // where the save looked
 }
 
 void PresetScriptTest::namesTheWindowMakesAreAccepted() {
