@@ -30,3 +30,14 @@ if [ "$before" != "$after" ]; then
   exit 1
 fi
 echo "demo_test: the user's home is as it was"
+
+# A display that cannot be reached: the demo says why, not only that the
+# window ended.
+out=$(env -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+  HOME="$home" DISPLAY=:unreachable scripts/run 2>&1) && status=0 || status=$?
+if [ "$status" -eq 0 ] || ! grep -q "could not connect to display" <<<"$out"; then
+  echo "demo_test: with a display that cannot be reached, scripts/run said (status $status):" >&2
+  echo "$out" >&2
+  exit 1
+fi
+echo "demo_test: a display that cannot be reached is named"
