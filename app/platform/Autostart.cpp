@@ -46,6 +46,15 @@ bool enabled() {
     return !hidden && autostart;
 }
 
+// A path as a desktop entry's string value: backslashes doubled, a leading
+// blank kept (control characters never reach here).
+static QString stringValue(const QString& text) {
+    QString value = text;
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    if (value.startsWith(QLatin1Char(' '))) value.replace(0, 1, QStringLiteral("\\s"));
+    return value;
+}
+
 QString execArgument(const QString& text) {
     // Quoted as the Exec key wants, then escaped as every string value is.
     QString quoted;
@@ -94,11 +103,14 @@ bool setEnabled(bool on, const QString& program, QString* why) {
                        "Name=Vuxa Control Keeper\n"
                        "Comment=Gives the Vuxa camera its kept settings back when it returns\n"
                        "Exec=%1 --background\n"
+                       // Desktops skip the entry once the program is gone
+                       // (the package purged, the bundle moved).
+                       "TryExec=%2\n"
                        "Icon=vuxa-control\n"
                        "Terminal=false\n"
                        "NoDisplay=true\n"
                        "X-GNOME-Autostart-enabled=true\n")
-                       .arg(execArgument(program));
+                       .arg(execArgument(program), stringValue(program));
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         if (why) *why = path + QStringLiteral(": ") + file.errorString();
         return false;

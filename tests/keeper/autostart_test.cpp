@@ -115,6 +115,9 @@ void AutostartTest::writtenSoTheSessionLaunchesIt() {
     QFile started(note);
     QVERIFY(started.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(started.readAll()), program + "\n--background\n");
+    // Once the program is gone (the package purged), the session skips it.
+    QVERIFY(QFile::remove(program));
+    QCOMPARE(glib(Autostart::entryPath(), {"--launch"}), QString("unlaunchable"));
     QVERIFY(Autostart::setEnabled(false, program));
 }
 
