@@ -136,6 +136,11 @@ void Camera::readListing(quint64 generation, bool looked, std::function<void()> 
 void Camera::failListing(const Runner::Output& result) {
     link_.restore().abort();
     QString why = result.reason();
+    // A tool that cannot run says nothing of the camera.
+    if (result.broken) {
+        setStatus({Status::toolFailed, why});
+        return;
+    }
     // A run the watchdog ended was a camera that did not answer, not a
     // missing one.
     if (result.stopped)

@@ -21,7 +21,8 @@ class Camera : public QObject {
         // `notAnswering`: attached, but it stopped answering requests (or
         // answered none). `unusable`: attached, but the system will not let
         // it be used (its video node refused, another driver holds it).
-        enum Kind { unplugged, connecting, connected, notAnswering, unusable };
+        // `toolFailed`: vuxactl itself could not be run, or crashed.
+        enum Kind { unplugged, connecting, connected, notAnswering, unusable, toolFailed };
         Kind kind = connecting;
         QString message;  // why the camera is out of reach, for every kind but the first two
 

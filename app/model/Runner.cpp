@@ -101,7 +101,8 @@ void Runner::startNext() {
         if (e != QProcess::FailedToStart || process != current_) return;
         finish({false, QString(),
                 QStringLiteral("Couldn't run ") + job_.program + QStringLiteral(": ") +
-                    process->errorString()});
+                    process->errorString(),
+                false, true});
     });
     out_.clear();
     err_.clear();
@@ -127,8 +128,12 @@ void Runner::startNext() {
                 if (process != current_) return;
                 gather();
                 if (process != current_) return;
-                finish({status == QProcess::NormalExit && code == 0, decoded(out_), decoded(err_),
-                        stage_ != Stage::running});
+                bool crashed = status == QProcess::CrashExit && stage_ == Stage::running;
+                QString err = decoded(err_);
+                if (crashed && err.isEmpty())
+                    err = tr("%1 crashed").arg(QFileInfo(job_.program).fileName());
+                finish({status == QProcess::NormalExit && code == 0, decoded(out_), err,
+                        stage_ != Stage::running, crashed});
             });
     process->start();
     if (current_ == process) watchdog_.start(watchdogMs_);

@@ -20,6 +20,9 @@ class Runner : public QObject {
         QString out;
         QString err;
         bool stopped = false;  // ended by the watchdog
+        // The program could not be started (missing, not executable), or
+        // it crashed: the tool itself failed, whatever the camera does.
+        bool broken = false;
         // Standard error without the tool's and the script's prefixes
         // ("ERROR: vuxactl: ..." from the script loses both).
         QString reason() const;

@@ -95,7 +95,9 @@ QWidget* ContentView::outOfReach(const QString& title, const QString& text) {
 void ContentView::updateContent() {
     Camera::Status::Kind kind = camera_.status().kind;
     // An unusable camera's pane says why, so a new reason is a new pane.
-    QString reason = kind == Camera::Status::unusable ? camera_.status().message : QString();
+    QString reason = kind == Camera::Status::unusable || kind == Camera::Status::toolFailed
+                         ? camera_.status().message
+                         : QString();
     if (shownKind_ == kind && shownReason_ == reason) return;
     shownKind_ = kind;
     shownReason_ = reason;
@@ -123,6 +125,13 @@ void ContentView::updateContent() {
             // The reason is the system's, and says what to do about it.
             content_ =
                 outOfReach(tr("Vuxa Can't Be Used"), translatedFailure(camera_.status().message));
+            break;
+        case Camera::Status::toolFailed:
+            content_ = outOfReach(
+                tr("Camera Tool Not Working"),
+                tr("Vuxa Control reaches the camera through its tool, vuxactl, which did not "
+                   "run: %1. Reinstalling Vuxa Control should bring it back.")
+                    .arg(camera_.status().message));
             break;
         case Camera::Status::connected:
             content_ = buildConnected();

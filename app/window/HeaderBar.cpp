@@ -203,6 +203,8 @@ QString HeaderBar::statusText(const Camera::Status& status, bool simulated) {
             return tr("Not answering");
         case Camera::Status::unusable:
             return tr("Can't be used");
+        case Camera::Status::toolFailed:
+            return tr("Camera tool not working");
     }
     return {};
 }
@@ -217,6 +219,7 @@ QColor HeaderBar::statusColor(Camera::Status::Kind kind) {
             return QColor(0xff, 0x3b, 0x30);
         case Camera::Status::notAnswering:
         case Camera::Status::unusable:
+        case Camera::Status::toolFailed:
             return QColor(0xff, 0x95, 0x00);
     }
     return {};

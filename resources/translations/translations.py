@@ -16,6 +16,18 @@ T = {
         "vuxactl failed": ("vuxactl ist fehlgeschlagen", "vuxactl a échoué", "vuxactl ha fallado"),
     },
     "ContentView": {
+        "Camera Tool Not Working": (
+            "Kamerawerkzeug funktioniert nicht",
+            "L’outil de la caméra ne fonctionne pas",
+            "La herramienta de la cámara no funciona"),
+        "Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. "
+        "Reinstalling Vuxa Control should bring it back.": (
+            "Vuxa Control erreicht die Kamera über sein Werkzeug vuxactl, das nicht lief: %1. "
+            "Eine Neuinstallation von Vuxa Control sollte es zurückbringen.",
+            "Vuxa Control atteint la caméra par son outil, vuxactl, qui ne s’est pas lancé : %1. "
+            "Réinstaller Vuxa Control devrait le rétablir.",
+            "Vuxa Control llega a la cámara a través de su herramienta, vuxactl, que no se "
+            "ejecutó: %1. Reinstalar Vuxa Control debería recuperarla."),
         "Try Again": ("Erneut versuchen", "Réessayer", "Reintentar"),
         "Vuxa Not Found": ("Vuxa nicht gefunden", "Vuxa introuvable", "Vuxa no encontrada"),
         "Vuxa Not Answering": ("Vuxa antwortet nicht", "La Vuxa ne répond pas", "La Vuxa no responde"),
@@ -30,6 +42,10 @@ T = {
         "Vuxa Can't Be Used": ("Vuxa nicht nutzbar", "Vuxa inutilisable", "La Vuxa no se puede usar"),
     },
     "HeaderBar": {
+        "Camera tool not working": (
+            "Kamerawerkzeug funktioniert nicht",
+            "L’outil de la caméra ne fonctionne pas",
+            "La herramienta de la cámara no funciona"),
         "Camera status": ("Kamerastatus", "État de la caméra", "Estado de la cámara"),
         "Camera": ("Kamera", "Caméra", "Cámara"),
         "The camera these settings are for": (
@@ -123,6 +139,10 @@ T = {
         "Camera Access Off": ("Kamerazugriff aus", "Accès à la caméra désactivé", "Acceso a la cámara desactivado"),
     },
     "Runner": {
+        "%1 crashed": (
+            "%1 ist abgestürzt",
+            "%1 a planté",
+            "%1 se bloqueó"),
         "%1 printed more than %2 MB and was stopped": (
             "%1 hat mehr als %2 MB ausgegeben und wurde beendet",
             "%1 a écrit plus de %2 Mo et a été arrêté",

@@ -49,6 +49,14 @@
             <source>Vuxa Can't Be Used</source>
             <translation>Vuxa nicht nutzbar</translation>
         </message>
+        <message>
+            <source>Camera Tool Not Working</source>
+            <translation>Kamerawerkzeug funktioniert nicht</translation>
+        </message>
+        <message>
+            <source>Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. Reinstalling Vuxa Control should bring it back.</source>
+            <translation>Vuxa Control erreicht die Kamera über sein Werkzeug vuxactl, das nicht lief: %1. Eine Neuinstallation von Vuxa Control sollte es zurückbringen.</translation>
+        </message>
     </context>
     <context>
         <name>HeaderBar</name>
@@ -144,6 +152,10 @@
             <source>Vuxa Control %1 is the latest version.</source>
             <translation>Vuxa Control %1 ist die neueste Version.</translation>
         </message>
+        <message>
+            <source>Camera tool not working</source>
+            <translation>Kamerawerkzeug funktioniert nicht</translation>
+        </message>
     </context>
     <context>
         <name>KeptRestore</name>
@@ -220,6 +232,10 @@
         <message>
             <source>%1 printed more than %2 MB and was stopped</source>
             <translation>%1 hat mehr als %2 MB ausgegeben und wurde beendet</translation>
+        </message>
+        <message>
+            <source>%1 crashed</source>
+            <translation>%1 ist abgestürzt</translation>
         </message>
     </context>
     <context>

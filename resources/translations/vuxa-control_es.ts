@@ -49,6 +49,14 @@
             <source>Vuxa Can't Be Used</source>
             <translation>La Vuxa no se puede usar</translation>
         </message>
+        <message>
+            <source>Camera Tool Not Working</source>
+            <translation>La herramienta de la cámara no funciona</translation>
+        </message>
+        <message>
+            <source>Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. Reinstalling Vuxa Control should bring it back.</source>
+            <translation>Vuxa Control llega a la cámara a través de su herramienta, vuxactl, que no se ejecutó: %1. Reinstalar Vuxa Control debería recuperarla.</translation>
+        </message>
     </context>
     <context>
         <name>HeaderBar</name>
@@ -144,6 +152,10 @@
             <source>Vuxa Control %1 is the latest version.</source>
             <translation>Vuxa Control %1 es la versión más reciente.</translation>
         </message>
+        <message>
+            <source>Camera tool not working</source>
+            <translation>La herramienta de la cámara no funciona</translation>
+        </message>
     </context>
     <context>
         <name>KeptRestore</name>
@@ -220,6 +232,10 @@
         <message>
             <source>%1 printed more than %2 MB and was stopped</source>
             <translation>%1 escribió más de %2 MB y se detuvo</translation>
+        </message>
+        <message>
+            <source>%1 crashed</source>
+            <translation>%1 se bloqueó</translation>
         </message>
     </context>
     <context>

@@ -49,6 +49,14 @@
             <source>Vuxa Can't Be Used</source>
             <translation>Vuxa inutilisable</translation>
         </message>
+        <message>
+            <source>Camera Tool Not Working</source>
+            <translation>L’outil de la caméra ne fonctionne pas</translation>
+        </message>
+        <message>
+            <source>Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. Reinstalling Vuxa Control should bring it back.</source>
+            <translation>Vuxa Control atteint la caméra par son outil, vuxactl, qui ne s’est pas lancé : %1. Réinstaller Vuxa Control devrait le rétablir.</translation>
+        </message>
     </context>
     <context>
         <name>HeaderBar</name>
@@ -144,6 +152,10 @@
             <source>Vuxa Control %1 is the latest version.</source>
             <translation>Vuxa Control %1 est la version la plus récente.</translation>
         </message>
+        <message>
+            <source>Camera tool not working</source>
+            <translation>L’outil de la caméra ne fonctionne pas</translation>
+        </message>
     </context>
     <context>
         <name>KeptRestore</name>
@@ -220,6 +232,10 @@
         <message>
             <source>%1 printed more than %2 MB and was stopped</source>
             <translation>%1 a écrit plus de %2 Mo et a été arrêté</translation>
+        </message>
+        <message>
+            <source>%1 crashed</source>
+            <translation>%1 a planté</translation>
         </message>
     </context>
     <context>

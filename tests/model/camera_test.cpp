@@ -17,6 +17,8 @@ class CameraTest : public QObject {
     void refreshConnectsAndReadsEveryControl();
     void unplugAndPlugBack();
     void failureWithoutMessageAndUndecodableListing();
+    void aToolThatCannotRunIsNotACameraAway_data();
+    void aToolThatCannotRunIsNotACameraAway();
     void refreshDuringRefreshReturnsAtOnce();
     void refreshAskedBeforeAWriteShowsTheWrite();
     void burstDuringASlowCommandSendsOnlyTheNewest();
@@ -89,6 +91,36 @@ void CameraTest::failureWithoutMessageAndUndecodableListing() {
                      dir.path()});
     refreshNow(prefixed);
     QCOMPARE(prefixed.status(), Camera::Status::makeUnplugged("no Vuxa found"));
+}
+
+void CameraTest::aToolThatCannotRunIsNotACameraAway_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("said");  // how the reason begins
+    QTest::newRow("missing") << "missing"
+                             << "Couldn't run ";
+    QTest::newRow("not executable") << "not executable"
+                                    << "Couldn't run ";
+    QTest::newRow("crashes") << "crashes"
+                             << "vuxactl crashed";
+}
+
+// vuxactl missing, not executable or crashing: the camera's state is
+// unknown, and the window says the tool failed, with why.
+void CameraTest::aToolThatCannotRunIsNotACameraAway() {
+    QFETCH(QString, how);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString tool = dir.filePath("vuxactl");
+    if (how == "not executable") {
+        QFile file(tool);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho '{}'\n");
+    }
+    if (how == "crashes") tool = writeScript(dir, "vuxactl", "kill -SEGV $$");
+    Camera camera({tool, {}, dir.path()});
+    refreshNow(camera);
+    QCOMPARE(camera.status().kind, Camera::Status::toolFailed);
+    QVERIFY2(camera.status().message.startsWith(said), qPrintable(camera.status().message));
 }
 
 void CameraTest::refreshDuringRefreshReturnsAtOnce() {

@@ -63,8 +63,9 @@ void RunnerTest::outputIsTrimmedAndStatusDecides_data() {
         << "warn";
     QTest::newRow("invalid UTF-8 replaced") << "printf 'a\\377b'" << true << "a\uFFFDb"
                                             << "";
+    // Said, since it printed nothing of its own.
     QTest::newRow("killed by a signal") << "kill -9 $$" << false << ""
-                                        << "";
+                                        << "child crashed";
 }
 
 void RunnerTest::outputIsTrimmedAndStatusDecides() {

@@ -108,6 +108,9 @@ void FormatsTest::statusLine_data() {
                                << "Not connected" << red;
     QTest::newRow("tool failed") << int(Camera::Status::unplugged) << "vuxactl failed" << false
                                  << "vuxactl failed" << red;
+    QTest::newRow("tool could not run")
+        << int(Camera::Status::toolFailed) << "Couldn't run /opt/vuxactl: No such file" << false
+        << "Camera tool not working" << HeaderBar::statusColor(Camera::Status::notAnswering);
     QTest::newRow("prefix is case-sensitive")
         << int(Camera::Status::unplugged) << "No Vuxa found" << false << "No Vuxa found" << red;
     QVERIFY(yellow != green && green != red && red != yellow);

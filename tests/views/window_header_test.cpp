@@ -44,6 +44,7 @@ class HeaderTest : public QObject {
     void initTestCase();
     void init();
     void headerFollowsStatus();
+    void aToolThatCannotRunSaysSoInThePane();
     void messageCapsuleDismissedByClick();
     void messagesMoveOnlyWhereTheDesktopAllows_data();
     void messagesMoveOnlyWhereTheDesktopAllows();
@@ -128,6 +129,31 @@ void HeaderTest::headerFollowsStatus() {
     w.connect();
     QTRY_VERIFY(shows("Vuxa Not Answering") && shows("Not answering"));
     QVERIFY(w.row("Zoom") == nullptr && !autoAll->isEnabled());
+}
+
+// vuxactl missing: the pane says the tool did not run, and why; it never
+// asks for the camera to be plugged in.
+void HeaderTest::aToolThatCannotRunSaysSoInThePane() {
+    QTemporaryDir dir;
+    QString missing = dir.filePath("vuxactl");
+    Camera camera({missing, {}, dir.path()});
+    ContentView view(camera);
+    bool done = false;
+    camera.refresh([&] { done = true; });
+    QTRY_VERIFY(done);
+    view.show();
+    QStringList texts;
+    for (QLabel* l : view.findChildren<QLabel*>()) texts << l->text();
+    QVERIFY2(texts.contains("Camera Tool Not Working"), qPrintable(texts.join(" | ")));
+    QVERIFY2(texts.contains("Camera tool not working"), qPrintable(texts.join(" | ")));
+    bool reason = false;
+    for (const QString& text : texts)
+        reason |= text.startsWith(
+            "Vuxa Control reaches the camera through its tool, vuxactl, "
+            "which did not run: Couldn't run " +
+            missing + ": ");
+    QVERIFY2(reason, qPrintable(texts.join(" | ")));
+    QVERIFY(!texts.contains("Vuxa Not Found"));
 }
 
 void HeaderTest::messageCapsuleDismissedByClick() {
