@@ -15,12 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "refusal_reasons.h"
 #include "wired_camera.h"
@@ -131,9 +129,6 @@ TEST(RealDriver, DiscoveryLeavesTheMetadataNodeAlone) {
     WiredCamera cam(sim::default_state());
     std::string capture = cam.node();
     std::string metadata = "/dev/video" + std::to_string(std::stoi(capture.substr(10)) + 1);
-    // The driver may make it a moment after the capture node (6.12 does).
-    for (int tries = 0; tries < 100 && access(metadata.c_str(), F_OK) != 0; tries++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(access(metadata.c_str(), F_OK), 0) << "no metadata node beside " << capture;
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);

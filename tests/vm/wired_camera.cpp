@@ -17,10 +17,9 @@ extern char** environ;
 
 namespace {
 
-// The node whose device is the camera's control interface ("1-1:1.0"),
-// or empty.
-std::string bound_node(const std::string& port) {
-    std::string found;
+// The nodes whose device is the camera's control interface ("1-1:1.0").
+std::vector<std::string> bound_nodes(const std::string& port) {
+    std::vector<std::string> found;
     DIR* dir = opendir("/sys/class/video4linux");
     if (!dir) return found;
     while (dirent* e = readdir(dir)) {
@@ -35,20 +34,37 @@ std::string bound_node(const std::string& port) {
         std::string t = target;
         if (t.size() < tail.size() || t.compare(t.size() - tail.size(), tail.size(), tail) != 0)
             continue;
-        // The capture node is the lower number of the two the driver makes.
-        if (found.empty() || std::stoi(name.substr(5)) < std::stoi(found.substr(10)))
-            found = "/dev/" + name;
+        found.push_back("/dev/" + name);
     }
     closedir(dir);
     return found;
 }
 
+// The capture node: the lower number of the two the driver makes; or empty.
+std::string bound_node(const std::string& port) {
+    std::string found;
+    for (const std::string& node : bound_nodes(port))
+        if (found.empty() || std::stoi(node.substr(10)) < std::stoi(found.substr(10))) found = node;
+    return found;
+}
+
 }  // namespace
+
+// Whether the driver has made both of the camera's nodes (capture and
+// metadata), as files too: sysfs lists one a moment before devtmpfs makes
+// its file, and 6.12 makes the metadata node a moment after the capture node.
+static bool nodes_made(const std::string& port) {
+    std::vector<std::string> nodes = bound_nodes(port);
+    if (nodes.size() < 2) return false;
+    for (const std::string& node : nodes)
+        if (access(node.c_str(), F_OK) != 0) return false;
+    return true;
+}
 
 bool WiredCamera::wait_for(const std::string& port, bool present, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        bool there = present ? !bound_node(port).empty()
+        bool there = present ? nodes_made(port)
                              : access(("/sys/bus/usb/devices/" + port).c_str(), F_OK) == 0;
         if (there == present) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
