@@ -14,7 +14,8 @@
 #   wb-set KELVIN           fixed white balance
 #   auto                    autofocus, auto white balance, auto exposure
 #
-# Failures print one line "ERROR: ..." on standard error and exit 1.
+# Failures print one line "ERROR: ..." on standard error and exit 1 (one of
+# vuxactl's is followed by its JSON line where VUXA_FAILURE_JSON asks).
 # Commands that move the camera wait for each other, in the order they came
 # (a lock in $VUXA_PRESETS, kept by perl); an apply that a later apply
 # would undo at once is skipped.
@@ -31,18 +32,24 @@ usage() {
 
 [ -n "${VUXACTL:-}" ] || fail "VUXACTL is not set"
 
-# Runs vuxactl; on failure its own message becomes the one error line.
+# Ends with vuxactl's failure in $output: its own message becomes the one
+# error line, followed, for a caller that asked vuxactl for it
+# (VUXA_FAILURE_JSON), by the failure's JSON line.
+tool_failed() {
+    json=$(printf '%s\n' "$output" | grep '^{"failure"' | sed -n '$p')
+    printf 'ERROR: %s\n' "$(printf '%s\n' "$output" | grep -v '^{"failure"' | sed -n '$p')" >&2
+    if [ -n "${VUXA_FAILURE_JSON:-}" ] && [ -n "$json" ]; then printf '%s\n' "$json" >&2; fi
+    exit 1
+}
+
+# Runs vuxactl; on failure its own message becomes the error.
 ctl() {
-    if ! output=$("$VUXACTL" "$@" 2>&1); then
-        fail "$(printf '%s\n' "$output" | sed -n '$p')"
-    fi
+    output=$("$VUXACTL" "$@" 2>&1) || tool_failed
 }
 
 # Prints a control's current value.
 value_of() {
-    if ! output=$("$VUXACTL" get "$1" 2>&1); then
-        fail "$(printf '%s\n' "$output" | sed -n '$p')"
-    fi
+    output=$("$VUXACTL" get "$1" 2>&1) || tool_failed
     printf '%s\n' "$output"
 }
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "messages.h"
+#include "failures.h"
 #include "vuxactl.h"
 
 static const char USAGE[] =

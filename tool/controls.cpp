@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "failures.h"
 #include "locks.h"
-#include "messages.h"
 #include "vuxactl.h"
 
 // Unit 1 is the Camera Terminal, unit 5 the Processing Unit, unit 10 the

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device_text.h"
-#include "messages.h"
+#include "failures.h"
 #include "vuxactl.h"
 
 static void no_vuxa(const std::string& error) {

@@ -107,8 +107,8 @@ void Keeper::look() {
                      std::optional<QList<CameraInfo>> list =
                          result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt;
                      QSet<QString> now, returned;
-                     if (!list && !result.err.trimmed().isEmpty())
-                         qInfo("No cameras listed: %s", qUtf8Printable(result.err.trimmed()));
+                     if (QString why = result.failure().text; !list && !why.isEmpty())
+                         qInfo("No cameras listed: %s", qUtf8Printable(why));
                      for (const CameraInfo& camera : list ? *list : QList<CameraInfo>()) {
                          now.insert(camera.id);
                          if (kind == Look::everyone ||

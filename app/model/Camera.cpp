@@ -7,7 +7,6 @@
 #include "SettingsKeys.h"
 #include "ToolFailures.h"
 #include "ToolOutput.h"
-#include "messages.h"
 
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
@@ -23,8 +22,7 @@ Camera::Camera(Tools tools, QObject* parent) : QObject(parent), link_(std::move(
     connect(&link_, &CameraLink::written, this, [this](const QString& key) {
         if (commands::appliesPreset(key)) show(tr("Applied %1").arg(applying_), Tone::confirmation);
     });
-    connect(&link_, &CameraLink::writeFailed, this,
-            [this](const QString&, const QString& why) { show(translatedFailure(why)); });
+    connect(&link_, &CameraLink::writeFailed, this, &Camera::showFailure);
     connect(&link_, &CameraLink::drained, this, [this] { readAgain(); });
     connect(&link_.restore(), &KeptRestore::notice, this,
             [this](const QString& text, bool confirmation) {
@@ -86,10 +84,9 @@ void Camera::lookThenList(std::function<void()> done) {
                       // and no other camera stands in for it.
                       if (!current || !current->error.isEmpty()) {
                           if (!current) {
-                              failListing(
-                                  {false,
-                                   {},
-                                   QLatin1String("vuxactl: ") + QLatin1String(messages::NO_VUXA)});
+                              failListing({.code = failures::Code::no_vuxa,
+                                           .text = QString::fromStdString(
+                                               failures::sentence(failures::Code::no_vuxa, {}))});
                           } else {
                               link_.restore().abort();
                               setStatus({Status::unusable, current->error});
@@ -127,29 +124,25 @@ void Camera::readListing(quint64 generation, bool looked, std::function<void()> 
             // Gone, or another in its place: the cameras say which.
             return lookThenList(std::move(done));
         } else {
-            failListing(result);
+            failListing(result.broken ? ToolFailure{.text = result.reason()} : result.failure(),
+                        result.broken);
         }
         done();
     });
 }
 
-void Camera::failListing(const Runner::Output& result) {
+void Camera::failListing(const ToolFailure& failure, bool toolBroken) {
     link_.restore().abort();
-    QString why = result.reason();
+    if (!failure.code) qInfo("vuxactl: %s", qUtf8Printable(failure.text));
     // A tool that cannot run says nothing of the camera.
-    if (result.broken) {
-        setStatus({Status::toolFailed, why});
-        return;
-    }
-    // A run the watchdog ended was a camera that did not answer, not a
-    // missing one.
-    if (result.stopped)
-        setStatus({Status::notAnswering, QLatin1String(messages::NOT_ANSWERING)});
-    else if (why.startsWith(QLatin1String(messages::NOT_ANSWERING)) ||
-             why.startsWith(QLatin1String(messages::NOTHING_READ)))
-        setStatus({Status::notAnswering, why});
+    if (toolBroken)
+        setStatus({Status::toolFailed, failure.text});
+    else if (failure.isSilent())
+        setStatus({Status::notAnswering, failureMessage(failure), failure.code});
+    else if (failure.text.isEmpty() && !failure.code)
+        setStatus(Status::makeUnplugged(tr("vuxactl failed")));
     else
-        setStatus(Status::makeUnplugged(result.err.isEmpty() ? tr("vuxactl failed") : why));
+        setStatus({Status::unplugged, failureMessage(failure), failure.code});
 }
 
 std::optional<CameraInfo> Camera::currentCameraInfo() const {
@@ -194,6 +187,16 @@ void Camera::switchTo(const QString& id) {
 void Camera::noteGone(const QStringList& ports) {
     if (std::optional<CameraInfo> info = currentCameraInfo(); info && ports.contains(info->port))
         arrived_ = true;
+}
+
+// A write that failed: in the reader's words, and, for a bug report, in
+// the tool's own (its status, say) in the log.
+void Camera::showFailure(const QString& key, const ToolFailure& failure) {
+    qInfo("vuxactl: %s", qUtf8Printable(failure.text));
+    if (!commands::appliesPreset(key) || !failure.code) return show(failureMessage(failure));
+    if (std::optional<QString> why = failureClause(failure))
+        return show(tr("%1 was not fully applied: %2").arg(applying_, *why));
+    show(tr("%1 was not fully applied. %2").arg(applying_, failureMessage(failure)));
 }
 
 void Camera::show(const QString& text, Tone tone) {

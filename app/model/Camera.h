@@ -12,6 +12,7 @@
 #include "CameraInfo.h"
 #include "CameraLink.h"
 #include "Preset.h"
+#include "ToolFailure.h"
 #include "Values.h"
 
 class Camera : public QObject {
@@ -24,9 +25,13 @@ class Camera : public QObject {
         // `toolFailed`: vuxactl itself could not be run, or crashed.
         enum Kind { unplugged, connecting, connected, notAnswering, unusable, toolFailed };
         Kind kind = connecting;
-        QString message;  // why the camera is out of reach, for every kind but the first two
+        // Why the camera is out of reach, in the reader's language, for
+        // every kind but connecting and connected.
+        QString message;
+        // The tool's code for it, where it gave one.
+        std::optional<failures::Code> failure;
 
-        static Status makeUnplugged(QString why) { return {unplugged, std::move(why)}; }
+        static Status makeUnplugged(QString why) { return {unplugged, std::move(why), {}}; }
         bool operator==(const Status&) const = default;
     };
 
@@ -119,7 +124,9 @@ class Camera : public QObject {
     void lookThenList(std::function<void()> done);
     // `looked`: the cameras were listed just before.
     void readListing(quint64 generation, bool looked, std::function<void()> done);
-    void failListing(const Runner::Output& result);
+    // `toolBroken`: vuxactl itself could not run.
+    void failListing(const ToolFailure& failure, bool toolBroken = false);
+    void showFailure(const QString& key, const ToolFailure& failure);
     void takeCameras(const QList<CameraInfo>& cameras);
     void switchTo(const QString& id);
     void setStatus(const Status& status);

@@ -33,7 +33,7 @@ void CameraLink::list(QObject* context, Runner::Callback done) {
 
 void CameraLink::writeEnded(const QString& key, const Runner::Output& result) {
     if (!result.ok) {
-        QString why = result.reason();
+        ToolFailure why = result.failure();
         if (!restore_.noteFailure(key, why)) emit writeFailed(key, why);
     } else {
         emit written(key);

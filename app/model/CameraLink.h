@@ -40,7 +40,7 @@ class CameraLink : public QObject {
     // A write went through.
     void written(const QString& key);
     // A write failed that was not the restore's (the restore reports its own).
-    void writeFailed(const QString& key, const QString& why);
+    void writeFailed(const QString& key, const ToolFailure& why);
     // The last write of a burst ended.
     void drained();
 

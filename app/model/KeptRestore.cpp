@@ -1,8 +1,10 @@
 #include "KeptRestore.h"
 
+#include <algorithm>
+
+#include "ControlTitles.h"
 #include "ToolFailures.h"
 #include "locks.h"
-#include "messages.h"
 
 namespace {
 
@@ -106,24 +108,11 @@ void KeptRestore::noteWrite(const QString& key) {
     if (effect.anything) userScript_ = true;  // see the listing
 }
 
-// The camera (or the tool for it) will not take the value: it is no good to
-// keep. Anything else (the camera away, silent, held by another program)
-// says nothing about the value.
-static bool isRefusal(const QString& why) {
-    for (const char* start :
-         {messages::CAMERA_REJECTED, messages::DRIVER_REFUSED, messages::EMPTY_RANGE,
-          messages::CANNOT_TAKE, messages::CAMERA_REFUSED, messages::NO_AUTO})
-        if (why.startsWith(QLatin1String(start))) return true;
-    return why.contains(QLatin1String(messages::LOCKED_WHILE)) ||
-           why.contains(QLatin1String(messages::OUT_OF_RANGE)) ||
-           why.contains(QLatin1String(messages::NOT_A_CHOICE));
-}
-
 // Whether a failed write was the restore's; a refusal's reason is kept for
 // the summary, any other failure has the restore tried again.
-bool KeptRestore::noteFailure(const QString& key, const QString& why) {
+bool KeptRestore::noteFailure(const QString& key, const ToolFailure& why) {
     if (restoreKeys_.contains(key)) {
-        if (isRefusal(why))
+        if (why.isRefusal())
             refused_.insert(commands::effectOf(key).control, why);
         else
             interrupted_ = true;
@@ -202,6 +191,16 @@ void KeptRestore::restoreValues() {
 // before it says which did not.
 constexpr int RESTORE_ATTEMPTS = 3;
 
+// Controls as the window names them, in the order of those names.
+static QStringList titles(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return controlTitle(a).compare(controlTitle(b), Qt::CaseInsensitive) < 0;
+    });
+    QStringList out;
+    for (const QString& name : names) out << controlTitle(name);
+    return out;
+}
+
 void KeptRestore::finish() {
     stage_ = Stage::idle;
     if (std::exchange(interrupted_, false)) {
@@ -230,8 +229,9 @@ void KeptRestore::finish() {
     }
     attempts_ = 0;
     if (!names.isEmpty()) {
-        QString first = translatedFailure(refused_.value(names.first()));
-        QString list = names.join(QStringLiteral(", "));
+        QString list = titles(names).join(QStringLiteral(", "));
+        const ToolFailure& why = refused_[names.first()];
+        QString first = failureClause(why).value_or(failureMessage(why));
         emit notice(
             restored_ > names.size()
                 ? tr("Restored your camera settings except %1: %2", nullptr, int(names.size()))
@@ -239,10 +239,9 @@ void KeptRestore::finish() {
                 : tr("Couldn't restore %1: %2", nullptr, int(names.size())).arg(list, first),
             false);
     } else if (!missing.isEmpty()) {
-        missing.sort();
         // The count of controls named decides the verb's number in some languages.
         emit notice(tr("Couldn't restore %1", nullptr, int(missing.size()))
-                        .arg(missing.join(QStringLiteral(", "))),
+                        .arg(titles(missing).join(QStringLiteral(", "))),
                     false);
     } else if (restored_ > 0) {
         emit notice(tr("Restored your camera settings"), true);

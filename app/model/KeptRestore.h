@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "KeptSettings.h"
+#include "ToolFailure.h"
 #include "Values.h"
 
 class KeptRestore : public QObject {
@@ -39,7 +40,7 @@ class KeptRestore : public QObject {
     void noteWrite(const QString& key);
     // A write under `key` failed: whether it was the restore's (and so is
     // the restore's to report).
-    bool noteFailure(const QString& key, const QString& why);
+    bool noteFailure(const QString& key, const ToolFailure& why);
     // A write under `key` ended, well or not.
     void noteEnded(const QString& key) { restoreKeys_.remove(key); }
     // A listing of the camera, read while no write went out. `cameBack`: the
@@ -71,7 +72,7 @@ class KeptRestore : public QObject {
     Stage stage_ = Stage::idle;
     bool restoring_ = false;     // writes being issued are the restore's
     QSet<QString> restoreKeys_;  // keys whose command in flight is the restore's
-    QHash<QString, QString> refused_;
+    QHash<QString, ToolFailure> refused_;
     int restored_ = 0;
     bool interrupted_ = false;  // a write failed for want of the camera
     bool retry_ = false;        // restore again at the next good listing

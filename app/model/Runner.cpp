@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "ToolOutput.h"
+
 // After the watchdog asks a child to terminate, how long it gets before it is
 // killed, and how long after that before the runner gives up waiting and
 // moves on (a child stuck in the kernel, or whatever else keeps it alive).
@@ -31,6 +33,12 @@ QString Runner::Output::reason() const {
                 }
         }
     return lines.join(QLatin1Char('\n'));
+}
+
+ToolFailure Runner::Output::failure() const {
+    ToolFailure failure = decodeFailure(reason());
+    if (stopped && !failure.code) failure.code = failures::Code::not_answering;
+    return failure;
 }
 
 Runner::Runner(Tools tools, QObject* parent) : QObject(parent), tools_(std::move(tools)) {
@@ -68,6 +76,8 @@ void Runner::run(Tool tool, const QStringList& arguments, const QString& camera,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);
     env.insert(QStringLiteral("VUXA_PRESETS"), tools_.presets);
+    // Each failure by its code as well, so that nothing reads the sentence.
+    env.insert(QStringLiteral("VUXA_FAILURE_JSON"), QStringLiteral("1"));
     if (camera.isEmpty())
         env.remove(QStringLiteral("VUXA_CAMERA"));
     else

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ToolFailure.h"
 #include "Tools.h"
 
 class Runner : public QObject {
@@ -26,6 +27,9 @@ class Runner : public QObject {
         // Standard error without the tool's and the script's prefixes
         // ("ERROR: vuxactl: ..." from the script loses both).
         QString reason() const;
+        // What went wrong, by the tool's code where it gave one; a run the
+        // watchdog ended is a camera that did not answer.
+        ToolFailure failure() const;
     };
     using Callback = std::function<void(const Output&)>;
 

@@ -1,101 +1,190 @@
 #include "ToolFailures.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <vector>
 
-#include "messages.h"
+#include "ControlTitles.h"
+
+using failures::Code;
 
 namespace {
 
-// One failure as the tool words it (a pattern over the shared texts, its
-// parts captured) and its sentence for the reader (%1… the parts).
-struct Form {
-    QRegularExpression pattern;
-    const char* text;
-};
-
-QString quoted(const char* text) {
-    return QRegularExpression::escape(QString::fromUtf8(text));
+QString said(const char* text) {
+    return QCoreApplication::translate("ToolFailures", text);
 }
 
-const std::vector<Form>& forms() {
-    const QString name = QStringLiteral("(\\S+)"), number = QStringLiteral("(-?\\d+)");
-    auto form = [](const QString& pattern, const char* text) {
-        return Form{QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')), text};
-    };
-    static const std::vector<Form> all = {
-        form(quoted(messages::NO_VUXA),
-             QT_TRANSLATE_NOOP("ToolFailures",
-                               "no Vuxa found on USB (is it in wired webcam mode?)")),
-        form(quoted(messages::NOT_ANSWERING),
-             QT_TRANSLATE_NOOP("ToolFailures", "camera did not answer in time")),
-        form(quoted(messages::NOT_ANSWERING) + QStringLiteral(" \\(writing ") + name + "\\)",
-             QT_TRANSLATE_NOOP("ToolFailures", "camera did not answer in time (writing %1)")),
-        form(quoted(messages::NOT_ANSWERING) + QStringLiteral(" \\(reading ") + name + "\\)",
-             QT_TRANSLATE_NOOP("ToolFailures", "camera did not answer in time (reading %1)")),
-        form(quoted(messages::NOTHING_READ),
-             QT_TRANSLATE_NOOP("ToolFailures", "could not read any control")),
-        form(quoted(messages::CAMERA_REJECTED) + name + QStringLiteral(" \\((0x[0-9a-fA-F]+)\\)"),
-             QT_TRANSLATE_NOOP("ToolFailures", "camera rejected %1 (%2)")),
-        form(quoted(messages::DRIVER_REFUSED) + name + QStringLiteral(" = (.+)"),
-             QT_TRANSLATE_NOOP("ToolFailures", "the video driver does not accept %1 = %2")),
-        form(quoted(messages::EMPTY_RANGE) + name,
-             QT_TRANSLATE_NOOP("ToolFailures", "the camera reports an empty range for %1")),
-        form(name + quoted(messages::LOCKED_WHILE) + name + QStringLiteral(" is on; set \\2 to ") +
-                 name + QStringLiteral(" first"),
-             QT_TRANSLATE_NOOP("ToolFailures", "%1 is locked while %2 is on; set %2 to %3 first")),
-        form(number + quoted(messages::OUT_OF_RANGE) + name + QStringLiteral(" \\(") + number +
-                 QStringLiteral(" to ") + number + QStringLiteral("\\)"),
-             QT_TRANSLATE_NOOP("ToolFailures", "%1 is out of range for %2 (%3 to %4)")),
-        form(quoted(messages::NOT_READY) + name + QStringLiteral("; try again"),
-             QT_TRANSLATE_NOOP("ToolFailures", "the camera was not ready for %1; try again")),
-        form(quoted(messages::CANNOT_TAKE) + name + QStringLiteral(" in its present state"),
-             QT_TRANSLATE_NOOP("ToolFailures", "the camera cannot take %1 in its present state")),
-        form(
-            quoted(messages::CAMERA_REFUSED) + name + QStringLiteral(" = (.+) as out of its range"),
-            QT_TRANSLATE_NOOP("ToolFailures", "the camera refused %1 = %2 as out of its range")),
-        form(quoted(messages::CAMERA_REFUSED) + name +
-                 QStringLiteral(" = (.+) as not a valid value"),
-             QT_TRANSLATE_NOOP("ToolFailures", "the camera refused %1 = %2 as not a valid value")),
-        form(quoted(messages::NO_AUTO) + name +
-                 QStringLiteral(" \\(the video driver offers it to UVC 1\\.5 cameras only\\); use "
-                                "1 \\(50 Hz\\) or 2 \\(60 Hz\\)"),
-             QT_TRANSLATE_NOOP("ToolFailures",
-                               "this camera offers no Auto for %1 (the video driver offers it to "
-                               "UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)")),
-        form(quoted(messages::NO_AUTO) + name +
-                 QStringLiteral(" \\(the camera did not take it when it was plugged in\\); use "
-                                "1 \\(50 Hz\\) or 2 \\(60 Hz\\)"),
-             QT_TRANSLATE_NOOP("ToolFailures",
-                               "this camera offers no Auto for %1 (the camera did not take it "
-                               "when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)")),
-        form(quoted(messages::DRIVER_LACKS) + name + quoted(messages::DRIVER_LACKS_WHY),
-             QT_TRANSLATE_NOOP("ToolFailures",
-                               "the video driver has no %1 control for this camera (one the "
-                               "camera did not answer for when plugged in is left out until it "
-                               "is plugged in again)")),
-        form(number + quoted(messages::NOT_A_CHOICE) + name + QStringLiteral(" \\(") + number +
-                 QStringLiteral(" to ") + number + QStringLiteral("\\)"),
-             QT_TRANSLATE_NOOP("ToolFailures",
-                               "%1 is not a choice of this camera for %2 (%3 to %4)")),
-    };
-    return all;
+// The value that frees a gate, as the window's pickers say it.
+QString freedBy(const QString& advice) {
+    if (advice == QLatin1String("manual")) return said(QT_TRANSLATE_NOOP("ToolFailures", "Manual"));
+    if (advice == QLatin1String("off")) return said(QT_TRANSLATE_NOOP("ToolFailures", "Off"));
+    return advice;
 }
 
 }  // namespace
 
-QString translatedFailure(const QString& reason) {
-    for (const Form& form : forms()) {
-        QRegularExpressionMatch match = form.pattern.match(reason);
-        if (!match.hasMatch()) continue;
-        QString text = QCoreApplication::translate("ToolFailures", form.text);
-        // Each part once, whichever order the language puts them in (the
-        // lock's advice names the same control twice, as one part).
-        QStringList parts = match.capturedTexts().mid(1);
-        for (qsizetype i = 0; i < parts.size(); ++i)
-            text.replace(QStringLiteral("%") + QString::number(i + 1), parts.at(i));
-        return text;
+QString failureMessage(const ToolFailure& failure) {
+    if (!failure.code) return failure.text;
+    const QString control = controlTitle(failure.fact("control"));
+    // No default: a code the app has no sentence for fails the build
+    // (-Wswitch), never the reader.
+    switch (*failure.code) {
+        case Code::no_vuxa:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "No Vuxa found on USB. Is it in wired webcam mode?"));
+        case Code::unusable:
+            // The system's reason, which says what to do about it.
+            return failure.fact("detail");
+        case Code::unknown_id:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "That Vuxa is no longer attached."));
+        case Code::shared_serial:
+            return said(QT_TRANSLATE_NOOP(
+                "ToolFailures",
+                "Several Vuxas have the same serial number; choose one by its USB port."));
+        case Code::disconnected:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "The camera was disconnected."));
+        case Code::not_answering:
+            if (failure.fact("action") == QLatin1String("writing"))
+                return said(QT_TRANSLATE_NOOP(
+                                "ToolFailures",
+                                "The camera did not answer in time while %1 was being changed."))
+                    .arg(control);
+            if (failure.fact("action") == QLatin1String("reading"))
+                return said(QT_TRANSLATE_NOOP(
+                                "ToolFailures",
+                                "The camera did not answer in time while %1 was being read."))
+                    .arg(control);
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "The camera did not answer in time."));
+        case Code::nothing_read:
+            return said(
+                QT_TRANSLATE_NOOP("ToolFailures", "Couldn't read any of the camera's settings."));
+        case Code::unreadable:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "Couldn't read %1 from the camera."))
+                .arg(control);
+        case Code::driver_lacks:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The video driver has no %1 control for this camera. "
+                                          "Plugging the camera in again may bring it back."))
+                .arg(control);
+        case Code::no_default:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "%1 has no default to go back to."))
+                .arg(control);
+        case Code::not_read_back:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "%1 was changed but couldn't be read back."))
+                .arg(control);
+        case Code::priority:
+            return said(QT_TRANSLATE_NOOP(
+                            "ToolFailures",
+                            "Another program has priority on the camera, so %1 was not changed."))
+                .arg(control);
+        case Code::driver_refused:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The video driver doesn't accept this value for %1."))
+                .arg(control);
+        case Code::cannot_carry:
+            return said(QT_TRANSLATE_NOOP(
+                            "ToolFailures",
+                            "The video driver can't pass this value for %1 to the camera."))
+                .arg(control);
+        case Code::not_ready:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera was not ready for %1. Try again."))
+                .arg(control);
+        case Code::locked:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "%1 is set by %2 now. Set %2 to %3 first."))
+                .arg(control, controlTitle(failure.fact("gate")), freedBy(failure.fact("advice")));
+        case Code::wrong_state:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera can't take %1 in its present state."))
+                .arg(control);
+        case Code::refused_range:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera refused %1: the value is out of its range."))
+                .arg(control);
+        case Code::refused_invalid:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera refused %1: the value is not valid."))
+                .arg(control);
+        case Code::rejected:
+            // Its status is for a bug report (the log), not for the reader.
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "The camera refused %1.")).arg(control);
+        case Code::empty_range:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera reports no usable range for %1."))
+                .arg(control);
+        case Code::out_of_range:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "That value is out of range for %1."))
+                .arg(control);
+        case Code::not_a_choice:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera doesn't offer that choice for %1."))
+                .arg(control);
+        case Code::no_auto_uvc:
+            return said(QT_TRANSLATE_NOOP(
+                            "ToolFailures",
+                            "This camera offers no Auto for %1: the video driver "
+                            "offers it to UVC 1.5 cameras only. Choose 50 Hz or 60 Hz."))
+                .arg(control);
+        case Code::no_auto_refused:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "This camera offers no Auto for %1: it did not take it "
+                                          "when it was plugged in. Choose 50 Hz or 60 Hz."))
+                .arg(control);
+        case Code::backend_env:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "VUXA_BACKEND must be v4l2 or libusb, not “%1”."))
+                .arg(failure.fact("value"));
+        // The app and its tool disagree on the command line: not the reader's to mend.
+        case Code::unknown_control:
+        case Code::missing_name:
+        case Code::needs_values:
+        case Code::adjust_numeric:
+        case Code::invalid_value:
+        case Code::camera_needs_id:
+        case Code::cameras_args:
+        case Code::unknown_command:
+            return said(
+                QT_TRANSLATE_NOOP("ToolFailures",
+                                  "Vuxa Control's camera tool didn't understand what it was "
+                                  "asked. Reinstalling Vuxa Control should help."));
     }
-    return reason;
+    return failure.text;
+}
+
+std::optional<QString> failureClause(const ToolFailure& failure) {
+    if (!failure.code) return std::nullopt;
+    switch (*failure.code) {
+        case Code::rejected:
+        case Code::wrong_state:
+        case Code::refused_range:
+        case Code::refused_invalid:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the camera refused it"));
+        case Code::driver_refused:
+        case Code::cannot_carry:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the video driver refused it"));
+        case Code::empty_range:
+        case Code::out_of_range:
+        case Code::not_a_choice:
+        case Code::no_auto_uvc:
+        case Code::no_auto_refused:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the camera doesn't offer that value"));
+        case Code::locked:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "%1 sets it now"))
+                .arg(controlTitle(failure.fact("gate")));
+        case Code::disconnected:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the camera was disconnected"));
+        case Code::no_vuxa:
+        case Code::unknown_id:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the camera is not connected"));
+        case Code::not_answering:
+        case Code::nothing_read:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the camera did not answer in time"));
+        case Code::priority:
+            return said(
+                QT_TRANSLATE_NOOP("ToolFailures", "another program has priority on the camera"));
+        case Code::not_ready:
+            return said(QT_TRANSLATE_NOOP("ToolFailures", "the camera was not ready"));
+        default:
+            return std::nullopt;
+    }
 }

@@ -49,3 +49,25 @@ std::optional<QList<CameraInfo>> decodeCameras(const QByteArray& text) {
     }
     return cameras;
 }
+
+ToolFailure decodeFailure(const QString& err) {
+    ToolFailure failure;
+    QStringList sentence;
+    for (const QString& line : err.split(QLatin1Char('\n'))) {
+        QJsonObject object;
+        if (line.startsWith(QLatin1Char('{')))
+            object = QJsonDocument::fromJson(line.toUtf8()).object();
+        QJsonValue key = object.value(QLatin1String("failure"));
+        if (!key.isString()) {
+            sentence << line;
+            continue;
+        }
+        object.remove(QLatin1String("failure"));
+        failure.facts = object;
+        failure.code.reset();
+        for (const failures::Form& form : failures::FORMS)
+            if (key.toString() == QLatin1String(form.key)) failure.code = form.code;
+    }
+    failure.text = sentence.join(QLatin1Char('\n')).trimmed();
+    return failure;
+}

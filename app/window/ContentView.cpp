@@ -22,7 +22,6 @@
 #include "SettingsForm.h"
 #include "SettingsKeys.h"
 #include "ShotNaming.h"
-#include "ToolFailures.h"
 #include "Updater.h"
 #include "WindowFit.h"
 #include "platform/Accessibility.h"
@@ -123,8 +122,7 @@ void ContentView::updateContent() {
             break;
         case Camera::Status::unusable:
             // The reason is the system's, and says what to do about it.
-            content_ =
-                outOfReach(tr("Vuxa Can't Be Used"), translatedFailure(camera_.status().message));
+            content_ = outOfReach(tr("Vuxa Can't Be Used"), camera_.status().message);
             break;
         case Camera::Status::toolFailed:
             content_ = outOfReach(

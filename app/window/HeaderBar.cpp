@@ -13,9 +13,8 @@
 #include <QVBoxLayout>
 
 #include "Format.h"
-#include "ToolFailures.h"
+#include "ToolFailure.h"
 #include "Updater.h"
-#include "messages.h"
 #include "platform/Accessibility.h"
 #include "platform/Icons.h"
 #include "platform/Metrics.h"
@@ -196,9 +195,8 @@ QString HeaderBar::statusText(const Camera::Status& status, bool simulated) {
         case Camera::Status::connected:
             return simulated ? tr("Simulated camera") : tr("Connected over USB");
         case Camera::Status::unplugged:
-            if (status.message.startsWith(QLatin1String(messages::NO_VUXA)))
-                return tr("Not connected");
-            return translatedFailure(status.message);
+            if (isAway(status.failure)) return tr("Not connected");
+            return status.message;
         case Camera::Status::notAnswering:
             return tr("Not answering");
         case Camera::Status::unusable:

@@ -9,11 +9,37 @@ LANGUAGES = ("de", "fr", "es")
 T = {
     "Camera": {
         "Applied %1": ("%1 angewendet", "%1 appliqué", "%1 aplicado"),
+        "%1 was not fully applied: %2": (
+            "%1 wurde nicht vollständig angewendet: %2",
+            "%1 n’a pas été entièrement appliqué : %2",
+            "%1 no se aplicó por completo: %2"),
+        "%1 was not fully applied. %2": (
+            "%1 wurde nicht vollständig angewendet. %2",
+            "%1 n’a pas été entièrement appliqué. %2",
+            "%1 no se aplicó por completo. %2"),
         "Couldn't read the camera's settings": (
             "Die Einstellungen der Kamera konnten nicht gelesen werden",
             "Impossible de lire les réglages de la caméra",
             "No se pudieron leer los ajustes de la cámara"),
         "vuxactl failed": ("vuxactl ist fehlgeschlagen", "vuxactl a échoué", "vuxactl ha fallado"),
+    },
+    "Controls": {
+        "Autofocus": ("Autofokus", "Autofocus", "Enfoque automático"),
+        "Focus Position": ("Fokusposition", "Position de mise au point", "Posición de enfoque"),
+        "Exposure Mode": ("Belichtungsmodus", "Mode d’exposition", "Modo de exposición"),
+        "Shutter": ("Belichtungszeit", "Vitesse d’obturation", "Velocidad de obturación"),
+        "Aperture": ("Blende", "Ouverture", "Apertura"),
+        "Zoom": ("Zoom", "Zoom", "Zoom"),
+        "Digital Zoom": ("Digitalzoom", "Zoom numérique", "Zoom digital"),
+        "Pan and Tilt": ("Schwenken und Neigen", "Panoramique et inclinaison", "Panorámica e inclinación"),
+        "Brightness": ("Helligkeit", "Luminosité", "Brillo"),
+        "Contrast": ("Kontrast", "Contraste", "Contraste"),
+        "Saturation": ("Sättigung", "Saturation", "Saturación"),
+        "Sharpness": ("Schärfe", "Netteté", "Nitidez"),
+        "Gain": ("Verstärkung", "Gain", "Ganancia"),
+        "Auto White Balance": ("Automatischer Weißabgleich", "Balance des blancs automatique", "Balance de blancos automático"),
+        "White Balance": ("Weißabgleich", "Balance des blancs", "Balance de blancos"),
+        "Anti-flicker": ("Flimmerschutz", "Anti-scintillement", "Antiparpadeo"),
     },
     "ContentView": {
         "Camera Tool Not Working": (
@@ -292,91 +318,169 @@ T = {
             "«%1» no es un valor para %2: escribe un número, como %3."),
     },
     "ToolFailures": {
-        "no Vuxa found on USB (is it in wired webcam mode?)": (
-            "keine Vuxa an USB gefunden (ist sie im kabelgebundenen Webcam-Modus?)",
-            "aucune Vuxa trouvée en USB (est-elle en mode webcam filaire ?)",
-            "no se encontró ninguna Vuxa por USB (¿está en modo webcam por cable?)"),
-        "camera did not answer in time": (
+        "Manual": ("Manuell", "Manuel", "Manual"),
+        "Off": ("Aus", "Désactivé", "Desactivado"),
+        "No Vuxa found on USB. Is it in wired webcam mode?": (
+            "Keine Vuxa an USB gefunden. Ist sie im kabelgebundenen Webcam-Modus?",
+            "Aucune Vuxa trouvée en USB. Est-elle en mode webcam filaire ?",
+            "No se encontró ninguna Vuxa por USB. ¿Está en modo webcam por cable?"),
+        "That Vuxa is no longer attached.": (
+            "Diese Vuxa ist nicht mehr angeschlossen.",
+            "Cette Vuxa n’est plus branchée.",
+            "Esa Vuxa ya no está conectada."),
+        "Several Vuxas have the same serial number; choose one by its USB port.": (
+            "Mehrere Vuxas haben dieselbe Seriennummer; wähle eine nach ihrem USB-Anschluss.",
+            "Plusieurs Vuxa ont le même numéro de série ; choisissez-en une par son port USB.",
+            "Varias Vuxa tienen el mismo número de serie; elige una por su puerto USB."),
+        "The camera was disconnected.": (
+            "Die Kamera wurde getrennt.",
+            "La caméra a été débranchée.",
+            "La cámara se desconectó."),
+        "The camera did not answer in time while %1 was being changed.": (
+            "Die Kamera hat nicht rechtzeitig geantwortet, während %1 geändert wurde.",
+            "La caméra n’a pas répondu à temps pendant la modification de %1.",
+            "La cámara no respondió a tiempo mientras se cambiaba %1."),
+        "The camera did not answer in time while %1 was being read.": (
+            "Die Kamera hat nicht rechtzeitig geantwortet, während %1 gelesen wurde.",
+            "La caméra n’a pas répondu à temps pendant la lecture de %1.",
+            "La cámara no respondió a tiempo mientras se leía %1."),
+        "The camera did not answer in time.": (
+            "Die Kamera hat nicht rechtzeitig geantwortet.",
+            "La caméra n’a pas répondu à temps.",
+            "La cámara no respondió a tiempo."),
+        "Couldn't read any of the camera's settings.": (
+            "Keine Einstellung der Kamera konnte gelesen werden.",
+            "Aucun réglage de la caméra n’a pu être lu.",
+            "No se pudo leer ningún ajuste de la cámara."),
+        "Couldn't read %1 from the camera.": (
+            "%1 konnte nicht von der Kamera gelesen werden.",
+            "Impossible de lire %1 depuis la caméra.",
+            "No se pudo leer %1 de la cámara."),
+        "The video driver has no %1 control for this camera. Plugging the camera in again may "
+        "bring it back.": (
+            "Der Videotreiber hat für diese Kamera keine Einstellung %1. Die Kamera neu "
+            "anzustecken kann sie zurückbringen.",
+            "Le pilote vidéo n’a pas de réglage %1 pour cette caméra. Rebrancher la caméra peut "
+            "le rétablir.",
+            "El controlador de vídeo no tiene el ajuste %1 para esta cámara. Volver a conectar la "
+            "cámara puede recuperarlo."),
+        "%1 has no default to go back to.": (
+            "Für %1 gibt es keinen Standardwert.",
+            "%1 n’a pas de valeur par défaut.",
+            "%1 no tiene valor predeterminado."),
+        "%1 was changed but couldn't be read back.": (
+            "%1 wurde geändert, konnte aber nicht zurückgelesen werden.",
+            "%1 a été modifié mais n’a pas pu être relu.",
+            "%1 se cambió, pero no se pudo volver a leer."),
+        "Another program has priority on the camera, so %1 was not changed.": (
+            "Ein anderes Programm hat Vorrang bei der Kamera, daher wurde %1 nicht geändert.",
+            "Un autre programme a la priorité sur la caméra ; %1 n’a donc pas été modifié.",
+            "Otro programa tiene prioridad sobre la cámara, así que %1 no se cambió."),
+        "The video driver doesn't accept this value for %1.": (
+            "Der Videotreiber akzeptiert diesen Wert für %1 nicht.",
+            "Le pilote vidéo n’accepte pas cette valeur pour %1.",
+            "El controlador de vídeo no acepta este valor para %1."),
+        "The video driver can't pass this value for %1 to the camera.": (
+            "Der Videotreiber kann diesen Wert für %1 nicht an die Kamera weitergeben.",
+            "Le pilote vidéo ne peut pas transmettre cette valeur de %1 à la caméra.",
+            "El controlador de vídeo no puede pasar este valor de %1 a la cámara."),
+        "The camera was not ready for %1. Try again.": (
+            "Die Kamera war für %1 nicht bereit. Versuche es erneut.",
+            "La caméra n’était pas prête pour %1. Réessayez.",
+            "La cámara no estaba lista para %1. Vuelve a intentarlo."),
+        "%1 is set by %2 now. Set %2 to %3 first.": (
+            "%1 wird jetzt von %2 bestimmt. Stelle %2 zuerst auf %3.",
+            "%1 est réglé par %2 pour l’instant. Réglez d’abord %2 sur %3.",
+            "%1 lo determina ahora %2. Pon primero %2 en %3."),
+        "The camera can't take %1 in its present state.": (
+            "Die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen.",
+            "La caméra ne peut pas accepter %1 dans son état actuel.",
+            "La cámara no puede aceptar %1 en su estado actual."),
+        "The camera refused %1: the value is out of its range.": (
+            "Die Kamera hat %1 abgelehnt: Der Wert liegt außerhalb ihres Bereichs.",
+            "La caméra a refusé %1 : la valeur est hors de sa plage.",
+            "La cámara rechazó %1: el valor está fuera de su rango."),
+        "The camera refused %1: the value is not valid.": (
+            "Die Kamera hat %1 abgelehnt: Der Wert ist ungültig.",
+            "La caméra a refusé %1 : la valeur n’est pas valide.",
+            "La cámara rechazó %1: el valor no es válido."),
+        "The camera refused %1.": (
+            "Die Kamera hat %1 abgelehnt.",
+            "La caméra a refusé %1.",
+            "La cámara rechazó %1."),
+        "The camera reports no usable range for %1.": (
+            "Die Kamera meldet für %1 keinen nutzbaren Bereich.",
+            "La caméra n’indique aucune plage utilisable pour %1.",
+            "La cámara no indica ningún rango utilizable para %1."),
+        "That value is out of range for %1.": (
+            "Dieser Wert liegt außerhalb des Bereichs von %1.",
+            "Cette valeur est hors de la plage de %1.",
+            "Ese valor está fuera del rango de %1."),
+        "The camera doesn't offer that choice for %1.": (
+            "Die Kamera bietet diese Wahl für %1 nicht an.",
+            "La caméra ne propose pas ce choix pour %1.",
+            "La cámara no ofrece esa opción para %1."),
+        "This camera offers no Auto for %1: the video driver offers it to UVC 1.5 cameras only. "
+        "Choose 50 Hz or 60 Hz.": (
+            "Diese Kamera bietet für %1 keine Automatik: Der Videotreiber bietet sie nur "
+            "UVC-1.5-Kameras. Wähle 50 Hz oder 60 Hz.",
+            "Cette caméra n’offre pas de mode Auto pour %1 : le pilote vidéo ne l’offre qu’aux "
+            "caméras UVC 1.5. Choisissez 50 Hz ou 60 Hz.",
+            "Esta cámara no ofrece Automático para %1: el controlador de vídeo solo lo ofrece a "
+            "cámaras UVC 1.5. Elige 50 Hz o 60 Hz."),
+        "This camera offers no Auto for %1: it did not take it when it was plugged in. Choose "
+        "50 Hz or 60 Hz.": (
+            "Diese Kamera bietet für %1 keine Automatik: Sie hat sie beim Anstecken nicht "
+            "angenommen. Wähle 50 Hz oder 60 Hz.",
+            "Cette caméra n’offre pas de mode Auto pour %1 : elle ne l’a pas accepté quand elle "
+            "a été branchée. Choisissez 50 Hz ou 60 Hz.",
+            "Esta cámara no ofrece Automático para %1: no lo aceptó al conectarla. Elige 50 Hz "
+            "o 60 Hz."),
+        "VUXA_BACKEND must be v4l2 or libusb, not “%1”.": (
+            "VUXA_BACKEND muss v4l2 oder libusb sein, nicht „%1“.",
+            "VUXA_BACKEND doit valoir v4l2 ou libusb, et non « %1 ».",
+            "VUXA_BACKEND debe ser v4l2 o libusb, no «%1»."),
+        "Vuxa Control's camera tool didn't understand what it was asked. Reinstalling Vuxa "
+        "Control should help.": (
+            "Das Kamerawerkzeug von Vuxa Control hat nicht verstanden, worum es gebeten wurde. "
+            "Eine Neuinstallation von Vuxa Control sollte helfen.",
+            "L’outil de la caméra de Vuxa Control n’a pas compris ce qui lui était demandé. "
+            "Réinstaller Vuxa Control devrait aider.",
+            "La herramienta de la cámara de Vuxa Control no entendió lo que se le pidió. "
+            "Reinstalar Vuxa Control debería ayudar."),
+        "the camera refused it": (
+            "die Kamera hat den Wert abgelehnt",
+            "la caméra a refusé la valeur",
+            "la cámara rechazó el valor"),
+        "the video driver refused it": (
+            "der Videotreiber hat den Wert abgelehnt",
+            "le pilote vidéo a refusé la valeur",
+            "el controlador de vídeo rechazó el valor"),
+        "the camera doesn't offer that value": (
+            "die Kamera bietet diesen Wert nicht an",
+            "la caméra ne propose pas cette valeur",
+            "la cámara no ofrece ese valor"),
+        "%1 sets it now": ("%1 bestimmt den Wert jetzt", "%1 le règle pour l’instant", "%1 lo determina ahora"),
+        "the camera was disconnected": (
+            "die Kamera wurde getrennt",
+            "la caméra a été débranchée",
+            "la cámara se desconectó"),
+        "the camera is not connected": (
+            "die Kamera ist nicht angeschlossen",
+            "la caméra n’est pas branchée",
+            "la cámara no está conectada"),
+        "the camera did not answer in time": (
             "die Kamera hat nicht rechtzeitig geantwortet",
             "la caméra n’a pas répondu à temps",
             "la cámara no respondió a tiempo"),
-        "camera did not answer in time (writing %1)": (
-            "die Kamera hat nicht rechtzeitig geantwortet (beim Schreiben von %1)",
-            "la caméra n’a pas répondu à temps (écriture de %1)",
-            "la cámara no respondió a tiempo (al escribir %1)"),
-        "camera did not answer in time (reading %1)": (
-            "die Kamera hat nicht rechtzeitig geantwortet (beim Lesen von %1)",
-            "la caméra n’a pas répondu à temps (lecture de %1)",
-            "la cámara no respondió a tiempo (al leer %1)"),
-        "could not read any control": (
-            "kein Regler konnte gelesen werden",
-            "aucun réglage n’a pu être lu",
-            "no se pudo leer ningún control"),
-        "camera rejected %1 (%2)": (
-            "die Kamera hat %1 abgelehnt (%2)",
-            "la caméra a rejeté %1 (%2)",
-            "la cámara rechazó %1 (%2)"),
-        "the video driver does not accept %1 = %2": (
-            "der Videotreiber akzeptiert %1 = %2 nicht",
-            "le pilote vidéo n’accepte pas %1 = %2",
-            "el controlador de vídeo no acepta %1 = %2"),
-        "the camera reports an empty range for %1": (
-            "die Kamera meldet für %1 einen leeren Bereich",
-            "la caméra indique une plage vide pour %1",
-            "la cámara indica un rango vacío para %1"),
-        "%1 is locked while %2 is on; set %2 to %3 first": (
-            "%1 ist gesperrt, solange %2 an ist; stelle %2 zuerst auf %3",
-            "%1 est verrouillé tant que %2 est activé ; réglez d’abord %2 sur %3",
-            "%1 está bloqueado mientras %2 está activado; pon primero %2 en %3"),
-        "%1 is out of range for %2 (%3 to %4)": (
-            "%1 liegt außerhalb des Bereichs von %2 (%3 bis %4)",
-            "%1 est hors de la plage de %2 (%3 à %4)",
-            "%1 está fuera del rango de %2 (%3 a %4)"),
-        "the camera was not ready for %1; try again": (
-            "die Kamera war für %1 nicht bereit; versuche es erneut",
-            "la caméra n’était pas prête pour %1 ; réessayez",
-            "la cámara no estaba lista para %1; vuelve a intentarlo"),
-        "the camera cannot take %1 in its present state": (
-            "die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen",
-            "la caméra ne peut pas accepter %1 dans son état actuel",
-            "la cámara no puede aceptar %1 en su estado actual"),
-        "the camera refused %1 = %2 as out of its range": (
-            "die Kamera hat %1 = %2 als außerhalb ihres Bereichs abgelehnt",
-            "la caméra a refusé %1 = %2 comme hors de sa plage",
-            "la cámara rechazó %1 = %2 por estar fuera de su rango"),
-        "the camera refused %1 = %2 as not a valid value": (
-            "die Kamera hat %1 = %2 als ungültigen Wert abgelehnt",
-            "la caméra a refusé %1 = %2 comme valeur non valide",
-            "la cámara rechazó %1 = %2 por no ser un valor válido"),
-        "this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras "
-        "only); use 1 (50 Hz) or 2 (60 Hz)": (
-            "diese Kamera bietet für %1 keine Automatik (der Videotreiber bietet sie nur "
-            "UVC-1.5-Kameras); nimm 1 (50 Hz) oder 2 (60 Hz)",
-            "cette caméra n’offre pas de mode Auto pour %1 (le pilote vidéo ne l’offre qu’aux "
-            "caméras UVC 1.5) ; utilisez 1 (50 Hz) ou 2 (60 Hz)",
-            "esta cámara no ofrece Automático para %1 (el controlador de vídeo solo lo ofrece "
-            "a cámaras UVC 1.5); usa 1 (50 Hz) o 2 (60 Hz)"),
-        "this camera offers no Auto for %1 (the camera did not take it when it was plugged "
-        "in); use 1 (50 Hz) or 2 (60 Hz)": (
-            "diese Kamera bietet für %1 keine Automatik (die Kamera hat sie beim Anstecken "
-            "nicht angenommen); nimm 1 (50 Hz) oder 2 (60 Hz)",
-            "cette caméra n’offre pas de mode Auto pour %1 (la caméra ne l’a pas accepté quand "
-            "elle a été branchée) ; utilisez 1 (50 Hz) ou 2 (60 Hz)",
-            "esta cámara no ofrece Automático para %1 (la cámara no lo aceptó al conectarla); "
-            "usa 1 (50 Hz) o 2 (60 Hz)"),
-        "the video driver has no %1 control for this camera (one the camera did not answer for "
-        "when plugged in is left out until it is plugged in again)": (
-            "der Videotreiber hat für diese Kamera keine Einstellung %1 (eine, auf die die Kamera "
-            "beim Anstecken nicht geantwortet hat, fehlt, bis sie neu angesteckt wird)",
-            "le pilote vidéo n’a pas de réglage %1 pour cette caméra (un réglage auquel la "
-            "caméra n’a pas répondu quand elle a été branchée manque jusqu’à ce qu’elle soit "
-            "rebranchée)",
-            "el controlador de vídeo no tiene el ajuste %1 para esta cámara (uno al que la cámara "
-            "no respondió al conectarla falta hasta que se vuelva a conectar)"),
-        "%1 is not a choice of this camera for %2 (%3 to %4)": (
-            "%1 ist bei dieser Kamera keine Wahl für %2 (%3 bis %4)",
-            "%1 n’est pas un choix de cette caméra pour %2 (%3 à %4)",
-            "%1 no es una opción de esta cámara para %2 (%3 a %4)"),
+        "another program has priority on the camera": (
+            "ein anderes Programm hat Vorrang bei der Kamera",
+            "un autre programme a la priorité sur la caméra",
+            "otro programa tiene prioridad sobre la cámara"),
+        "the camera was not ready": (
+            "die Kamera war nicht bereit",
+            "la caméra n’était pas prête",
+            "la cámara no estaba lista"),
     },
     "Updater": {
         "Couldn’t check for updates": (

@@ -26,6 +26,14 @@
             <source>vuxactl failed</source>
             <translation>vuxactl ist fehlgeschlagen</translation>
         </message>
+        <message>
+            <source>%1 was not fully applied: %2</source>
+            <translation>%1 wurde nicht vollständig angewendet: %2</translation>
+        </message>
+        <message>
+            <source>%1 was not fully applied. %2</source>
+            <translation>%1 wurde nicht vollständig angewendet. %2</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>
@@ -56,6 +64,73 @@
         <message>
             <source>Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. Reinstalling Vuxa Control should bring it back.</source>
             <translation>Vuxa Control erreicht die Kamera über sein Werkzeug vuxactl, das nicht lief: %1. Eine Neuinstallation von Vuxa Control sollte es zurückbringen.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Controls</name>
+        <message>
+            <source>Autofocus</source>
+            <translation>Autofokus</translation>
+        </message>
+        <message>
+            <source>Focus Position</source>
+            <translation>Fokusposition</translation>
+        </message>
+        <message>
+            <source>Exposure Mode</source>
+            <translation>Belichtungsmodus</translation>
+        </message>
+        <message>
+            <source>Shutter</source>
+            <translation>Belichtungszeit</translation>
+        </message>
+        <message>
+            <source>Aperture</source>
+            <translation>Blende</translation>
+        </message>
+        <message>
+            <source>Zoom</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Digitalzoom</translation>
+        </message>
+        <message>
+            <source>Pan and Tilt</source>
+            <translation>Schwenken und Neigen</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Helligkeit</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Kontrast</translation>
+        </message>
+        <message>
+            <source>Saturation</source>
+            <translation>Sättigung</translation>
+        </message>
+        <message>
+            <source>Sharpness</source>
+            <translation>Schärfe</translation>
+        </message>
+        <message>
+            <source>Gain</source>
+            <translation>Verstärkung</translation>
+        </message>
+        <message>
+            <source>Auto White Balance</source>
+            <translation>Automatischer Weißabgleich</translation>
+        </message>
+        <message>
+            <source>White Balance</source>
+            <translation>Weißabgleich</translation>
+        </message>
+        <message>
+            <source>Anti-flicker</source>
+            <translation>Flimmerschutz</translation>
         </message>
     </context>
     <context>
@@ -516,76 +591,160 @@
     <context>
         <name>ToolFailures</name>
         <message>
-            <source>no Vuxa found on USB (is it in wired webcam mode?)</source>
-            <translation>keine Vuxa an USB gefunden (ist sie im kabelgebundenen Webcam-Modus?)</translation>
+            <source>Manual</source>
+            <translation>Manuell</translation>
         </message>
         <message>
-            <source>camera did not answer in time</source>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>No Vuxa found on USB. Is it in wired webcam mode?</source>
+            <translation>Keine Vuxa an USB gefunden. Ist sie im kabelgebundenen Webcam-Modus?</translation>
+        </message>
+        <message>
+            <source>That Vuxa is no longer attached.</source>
+            <translation>Diese Vuxa ist nicht mehr angeschlossen.</translation>
+        </message>
+        <message>
+            <source>Several Vuxas have the same serial number; choose one by its USB port.</source>
+            <translation>Mehrere Vuxas haben dieselbe Seriennummer; wähle eine nach ihrem USB-Anschluss.</translation>
+        </message>
+        <message>
+            <source>The camera was disconnected.</source>
+            <translation>Die Kamera wurde getrennt.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time while %1 was being changed.</source>
+            <translation>Die Kamera hat nicht rechtzeitig geantwortet, während %1 geändert wurde.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time while %1 was being read.</source>
+            <translation>Die Kamera hat nicht rechtzeitig geantwortet, während %1 gelesen wurde.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time.</source>
+            <translation>Die Kamera hat nicht rechtzeitig geantwortet.</translation>
+        </message>
+        <message>
+            <source>Couldn't read any of the camera's settings.</source>
+            <translation>Keine Einstellung der Kamera konnte gelesen werden.</translation>
+        </message>
+        <message>
+            <source>Couldn't read %1 from the camera.</source>
+            <translation>%1 konnte nicht von der Kamera gelesen werden.</translation>
+        </message>
+        <message>
+            <source>The video driver has no %1 control for this camera. Plugging the camera in again may bring it back.</source>
+            <translation>Der Videotreiber hat für diese Kamera keine Einstellung %1. Die Kamera neu anzustecken kann sie zurückbringen.</translation>
+        </message>
+        <message>
+            <source>%1 has no default to go back to.</source>
+            <translation>Für %1 gibt es keinen Standardwert.</translation>
+        </message>
+        <message>
+            <source>%1 was changed but couldn't be read back.</source>
+            <translation>%1 wurde geändert, konnte aber nicht zurückgelesen werden.</translation>
+        </message>
+        <message>
+            <source>Another program has priority on the camera, so %1 was not changed.</source>
+            <translation>Ein anderes Programm hat Vorrang bei der Kamera, daher wurde %1 nicht geändert.</translation>
+        </message>
+        <message>
+            <source>The video driver doesn't accept this value for %1.</source>
+            <translation>Der Videotreiber akzeptiert diesen Wert für %1 nicht.</translation>
+        </message>
+        <message>
+            <source>The video driver can't pass this value for %1 to the camera.</source>
+            <translation>Der Videotreiber kann diesen Wert für %1 nicht an die Kamera weitergeben.</translation>
+        </message>
+        <message>
+            <source>The camera was not ready for %1. Try again.</source>
+            <translation>Die Kamera war für %1 nicht bereit. Versuche es erneut.</translation>
+        </message>
+        <message>
+            <source>%1 is set by %2 now. Set %2 to %3 first.</source>
+            <translation>%1 wird jetzt von %2 bestimmt. Stelle %2 zuerst auf %3.</translation>
+        </message>
+        <message>
+            <source>The camera can't take %1 in its present state.</source>
+            <translation>Die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1: the value is out of its range.</source>
+            <translation>Die Kamera hat %1 abgelehnt: Der Wert liegt außerhalb ihres Bereichs.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1: the value is not valid.</source>
+            <translation>Die Kamera hat %1 abgelehnt: Der Wert ist ungültig.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1.</source>
+            <translation>Die Kamera hat %1 abgelehnt.</translation>
+        </message>
+        <message>
+            <source>The camera reports no usable range for %1.</source>
+            <translation>Die Kamera meldet für %1 keinen nutzbaren Bereich.</translation>
+        </message>
+        <message>
+            <source>That value is out of range for %1.</source>
+            <translation>Dieser Wert liegt außerhalb des Bereichs von %1.</translation>
+        </message>
+        <message>
+            <source>The camera doesn't offer that choice for %1.</source>
+            <translation>Die Kamera bietet diese Wahl für %1 nicht an.</translation>
+        </message>
+        <message>
+            <source>This camera offers no Auto for %1: the video driver offers it to UVC 1.5 cameras only. Choose 50 Hz or 60 Hz.</source>
+            <translation>Diese Kamera bietet für %1 keine Automatik: Der Videotreiber bietet sie nur UVC-1.5-Kameras. Wähle 50 Hz oder 60 Hz.</translation>
+        </message>
+        <message>
+            <source>This camera offers no Auto for %1: it did not take it when it was plugged in. Choose 50 Hz or 60 Hz.</source>
+            <translation>Diese Kamera bietet für %1 keine Automatik: Sie hat sie beim Anstecken nicht angenommen. Wähle 50 Hz oder 60 Hz.</translation>
+        </message>
+        <message>
+            <source>VUXA_BACKEND must be v4l2 or libusb, not “%1”.</source>
+            <translation>VUXA_BACKEND muss v4l2 oder libusb sein, nicht „%1“.</translation>
+        </message>
+        <message>
+            <source>Vuxa Control's camera tool didn't understand what it was asked. Reinstalling Vuxa Control should help.</source>
+            <translation>Das Kamerawerkzeug von Vuxa Control hat nicht verstanden, worum es gebeten wurde. Eine Neuinstallation von Vuxa Control sollte helfen.</translation>
+        </message>
+        <message>
+            <source>the camera refused it</source>
+            <translation>die Kamera hat den Wert abgelehnt</translation>
+        </message>
+        <message>
+            <source>the video driver refused it</source>
+            <translation>der Videotreiber hat den Wert abgelehnt</translation>
+        </message>
+        <message>
+            <source>the camera doesn't offer that value</source>
+            <translation>die Kamera bietet diesen Wert nicht an</translation>
+        </message>
+        <message>
+            <source>%1 sets it now</source>
+            <translation>%1 bestimmt den Wert jetzt</translation>
+        </message>
+        <message>
+            <source>the camera was disconnected</source>
+            <translation>die Kamera wurde getrennt</translation>
+        </message>
+        <message>
+            <source>the camera is not connected</source>
+            <translation>die Kamera ist nicht angeschlossen</translation>
+        </message>
+        <message>
+            <source>the camera did not answer in time</source>
             <translation>die Kamera hat nicht rechtzeitig geantwortet</translation>
         </message>
         <message>
-            <source>camera did not answer in time (writing %1)</source>
-            <translation>die Kamera hat nicht rechtzeitig geantwortet (beim Schreiben von %1)</translation>
+            <source>another program has priority on the camera</source>
+            <translation>ein anderes Programm hat Vorrang bei der Kamera</translation>
         </message>
         <message>
-            <source>camera did not answer in time (reading %1)</source>
-            <translation>die Kamera hat nicht rechtzeitig geantwortet (beim Lesen von %1)</translation>
-        </message>
-        <message>
-            <source>could not read any control</source>
-            <translation>kein Regler konnte gelesen werden</translation>
-        </message>
-        <message>
-            <source>camera rejected %1 (%2)</source>
-            <translation>die Kamera hat %1 abgelehnt (%2)</translation>
-        </message>
-        <message>
-            <source>the video driver does not accept %1 = %2</source>
-            <translation>der Videotreiber akzeptiert %1 = %2 nicht</translation>
-        </message>
-        <message>
-            <source>the camera reports an empty range for %1</source>
-            <translation>die Kamera meldet für %1 einen leeren Bereich</translation>
-        </message>
-        <message>
-            <source>%1 is locked while %2 is on; set %2 to %3 first</source>
-            <translation>%1 ist gesperrt, solange %2 an ist; stelle %2 zuerst auf %3</translation>
-        </message>
-        <message>
-            <source>%1 is out of range for %2 (%3 to %4)</source>
-            <translation>%1 liegt außerhalb des Bereichs von %2 (%3 bis %4)</translation>
-        </message>
-        <message>
-            <source>the camera was not ready for %1; try again</source>
-            <translation>die Kamera war für %1 nicht bereit; versuche es erneut</translation>
-        </message>
-        <message>
-            <source>the camera cannot take %1 in its present state</source>
-            <translation>die Kamera kann %1 in ihrem jetzigen Zustand nicht übernehmen</translation>
-        </message>
-        <message>
-            <source>the camera refused %1 = %2 as out of its range</source>
-            <translation>die Kamera hat %1 = %2 als außerhalb ihres Bereichs abgelehnt</translation>
-        </message>
-        <message>
-            <source>the camera refused %1 = %2 as not a valid value</source>
-            <translation>die Kamera hat %1 = %2 als ungültigen Wert abgelehnt</translation>
-        </message>
-        <message>
-            <source>this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)</source>
-            <translation>diese Kamera bietet für %1 keine Automatik (der Videotreiber bietet sie nur UVC-1.5-Kameras); nimm 1 (50 Hz) oder 2 (60 Hz)</translation>
-        </message>
-        <message>
-            <source>%1 is not a choice of this camera for %2 (%3 to %4)</source>
-            <translation>%1 ist bei dieser Kamera keine Wahl für %2 (%3 bis %4)</translation>
-        </message>
-        <message>
-            <source>this camera offers no Auto for %1 (the camera did not take it when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)</source>
-            <translation>diese Kamera bietet für %1 keine Automatik (die Kamera hat sie beim Anstecken nicht angenommen); nimm 1 (50 Hz) oder 2 (60 Hz)</translation>
-        </message>
-        <message>
-            <source>the video driver has no %1 control for this camera (one the camera did not answer for when plugged in is left out until it is plugged in again)</source>
-            <translation>der Videotreiber hat für diese Kamera keine Einstellung %1 (eine, auf die die Kamera beim Anstecken nicht geantwortet hat, fehlt, bis sie neu angesteckt wird)</translation>
+            <source>the camera was not ready</source>
+            <translation>die Kamera war nicht bereit</translation>
         </message>
     </context>
     <context>

@@ -26,6 +26,14 @@
             <source>vuxactl failed</source>
             <translation>vuxactl ha fallado</translation>
         </message>
+        <message>
+            <source>%1 was not fully applied: %2</source>
+            <translation>%1 no se aplicó por completo: %2</translation>
+        </message>
+        <message>
+            <source>%1 was not fully applied. %2</source>
+            <translation>%1 no se aplicó por completo. %2</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>
@@ -56,6 +64,73 @@
         <message>
             <source>Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. Reinstalling Vuxa Control should bring it back.</source>
             <translation>Vuxa Control llega a la cámara a través de su herramienta, vuxactl, que no se ejecutó: %1. Reinstalar Vuxa Control debería recuperarla.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Controls</name>
+        <message>
+            <source>Autofocus</source>
+            <translation>Enfoque automático</translation>
+        </message>
+        <message>
+            <source>Focus Position</source>
+            <translation>Posición de enfoque</translation>
+        </message>
+        <message>
+            <source>Exposure Mode</source>
+            <translation>Modo de exposición</translation>
+        </message>
+        <message>
+            <source>Shutter</source>
+            <translation>Velocidad de obturación</translation>
+        </message>
+        <message>
+            <source>Aperture</source>
+            <translation>Apertura</translation>
+        </message>
+        <message>
+            <source>Zoom</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Zoom digital</translation>
+        </message>
+        <message>
+            <source>Pan and Tilt</source>
+            <translation>Panorámica e inclinación</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Brillo</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Contraste</translation>
+        </message>
+        <message>
+            <source>Saturation</source>
+            <translation>Saturación</translation>
+        </message>
+        <message>
+            <source>Sharpness</source>
+            <translation>Nitidez</translation>
+        </message>
+        <message>
+            <source>Gain</source>
+            <translation>Ganancia</translation>
+        </message>
+        <message>
+            <source>Auto White Balance</source>
+            <translation>Balance de blancos automático</translation>
+        </message>
+        <message>
+            <source>White Balance</source>
+            <translation>Balance de blancos</translation>
+        </message>
+        <message>
+            <source>Anti-flicker</source>
+            <translation>Antiparpadeo</translation>
         </message>
     </context>
     <context>
@@ -516,76 +591,160 @@
     <context>
         <name>ToolFailures</name>
         <message>
-            <source>no Vuxa found on USB (is it in wired webcam mode?)</source>
-            <translation>no se encontró ninguna Vuxa por USB (¿está en modo webcam por cable?)</translation>
+            <source>Manual</source>
+            <translation>Manual</translation>
         </message>
         <message>
-            <source>camera did not answer in time</source>
+            <source>Off</source>
+            <translation>Desactivado</translation>
+        </message>
+        <message>
+            <source>No Vuxa found on USB. Is it in wired webcam mode?</source>
+            <translation>No se encontró ninguna Vuxa por USB. ¿Está en modo webcam por cable?</translation>
+        </message>
+        <message>
+            <source>That Vuxa is no longer attached.</source>
+            <translation>Esa Vuxa ya no está conectada.</translation>
+        </message>
+        <message>
+            <source>Several Vuxas have the same serial number; choose one by its USB port.</source>
+            <translation>Varias Vuxa tienen el mismo número de serie; elige una por su puerto USB.</translation>
+        </message>
+        <message>
+            <source>The camera was disconnected.</source>
+            <translation>La cámara se desconectó.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time while %1 was being changed.</source>
+            <translation>La cámara no respondió a tiempo mientras se cambiaba %1.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time while %1 was being read.</source>
+            <translation>La cámara no respondió a tiempo mientras se leía %1.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time.</source>
+            <translation>La cámara no respondió a tiempo.</translation>
+        </message>
+        <message>
+            <source>Couldn't read any of the camera's settings.</source>
+            <translation>No se pudo leer ningún ajuste de la cámara.</translation>
+        </message>
+        <message>
+            <source>Couldn't read %1 from the camera.</source>
+            <translation>No se pudo leer %1 de la cámara.</translation>
+        </message>
+        <message>
+            <source>The video driver has no %1 control for this camera. Plugging the camera in again may bring it back.</source>
+            <translation>El controlador de vídeo no tiene el ajuste %1 para esta cámara. Volver a conectar la cámara puede recuperarlo.</translation>
+        </message>
+        <message>
+            <source>%1 has no default to go back to.</source>
+            <translation>%1 no tiene valor predeterminado.</translation>
+        </message>
+        <message>
+            <source>%1 was changed but couldn't be read back.</source>
+            <translation>%1 se cambió, pero no se pudo volver a leer.</translation>
+        </message>
+        <message>
+            <source>Another program has priority on the camera, so %1 was not changed.</source>
+            <translation>Otro programa tiene prioridad sobre la cámara, así que %1 no se cambió.</translation>
+        </message>
+        <message>
+            <source>The video driver doesn't accept this value for %1.</source>
+            <translation>El controlador de vídeo no acepta este valor para %1.</translation>
+        </message>
+        <message>
+            <source>The video driver can't pass this value for %1 to the camera.</source>
+            <translation>El controlador de vídeo no puede pasar este valor de %1 a la cámara.</translation>
+        </message>
+        <message>
+            <source>The camera was not ready for %1. Try again.</source>
+            <translation>La cámara no estaba lista para %1. Vuelve a intentarlo.</translation>
+        </message>
+        <message>
+            <source>%1 is set by %2 now. Set %2 to %3 first.</source>
+            <translation>%1 lo determina ahora %2. Pon primero %2 en %3.</translation>
+        </message>
+        <message>
+            <source>The camera can't take %1 in its present state.</source>
+            <translation>La cámara no puede aceptar %1 en su estado actual.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1: the value is out of its range.</source>
+            <translation>La cámara rechazó %1: el valor está fuera de su rango.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1: the value is not valid.</source>
+            <translation>La cámara rechazó %1: el valor no es válido.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1.</source>
+            <translation>La cámara rechazó %1.</translation>
+        </message>
+        <message>
+            <source>The camera reports no usable range for %1.</source>
+            <translation>La cámara no indica ningún rango utilizable para %1.</translation>
+        </message>
+        <message>
+            <source>That value is out of range for %1.</source>
+            <translation>Ese valor está fuera del rango de %1.</translation>
+        </message>
+        <message>
+            <source>The camera doesn't offer that choice for %1.</source>
+            <translation>La cámara no ofrece esa opción para %1.</translation>
+        </message>
+        <message>
+            <source>This camera offers no Auto for %1: the video driver offers it to UVC 1.5 cameras only. Choose 50 Hz or 60 Hz.</source>
+            <translation>Esta cámara no ofrece Automático para %1: el controlador de vídeo solo lo ofrece a cámaras UVC 1.5. Elige 50 Hz o 60 Hz.</translation>
+        </message>
+        <message>
+            <source>This camera offers no Auto for %1: it did not take it when it was plugged in. Choose 50 Hz or 60 Hz.</source>
+            <translation>Esta cámara no ofrece Automático para %1: no lo aceptó al conectarla. Elige 50 Hz o 60 Hz.</translation>
+        </message>
+        <message>
+            <source>VUXA_BACKEND must be v4l2 or libusb, not “%1”.</source>
+            <translation>VUXA_BACKEND debe ser v4l2 o libusb, no «%1».</translation>
+        </message>
+        <message>
+            <source>Vuxa Control's camera tool didn't understand what it was asked. Reinstalling Vuxa Control should help.</source>
+            <translation>La herramienta de la cámara de Vuxa Control no entendió lo que se le pidió. Reinstalar Vuxa Control debería ayudar.</translation>
+        </message>
+        <message>
+            <source>the camera refused it</source>
+            <translation>la cámara rechazó el valor</translation>
+        </message>
+        <message>
+            <source>the video driver refused it</source>
+            <translation>el controlador de vídeo rechazó el valor</translation>
+        </message>
+        <message>
+            <source>the camera doesn't offer that value</source>
+            <translation>la cámara no ofrece ese valor</translation>
+        </message>
+        <message>
+            <source>%1 sets it now</source>
+            <translation>%1 lo determina ahora</translation>
+        </message>
+        <message>
+            <source>the camera was disconnected</source>
+            <translation>la cámara se desconectó</translation>
+        </message>
+        <message>
+            <source>the camera is not connected</source>
+            <translation>la cámara no está conectada</translation>
+        </message>
+        <message>
+            <source>the camera did not answer in time</source>
             <translation>la cámara no respondió a tiempo</translation>
         </message>
         <message>
-            <source>camera did not answer in time (writing %1)</source>
-            <translation>la cámara no respondió a tiempo (al escribir %1)</translation>
+            <source>another program has priority on the camera</source>
+            <translation>otro programa tiene prioridad sobre la cámara</translation>
         </message>
         <message>
-            <source>camera did not answer in time (reading %1)</source>
-            <translation>la cámara no respondió a tiempo (al leer %1)</translation>
-        </message>
-        <message>
-            <source>could not read any control</source>
-            <translation>no se pudo leer ningún control</translation>
-        </message>
-        <message>
-            <source>camera rejected %1 (%2)</source>
-            <translation>la cámara rechazó %1 (%2)</translation>
-        </message>
-        <message>
-            <source>the video driver does not accept %1 = %2</source>
-            <translation>el controlador de vídeo no acepta %1 = %2</translation>
-        </message>
-        <message>
-            <source>the camera reports an empty range for %1</source>
-            <translation>la cámara indica un rango vacío para %1</translation>
-        </message>
-        <message>
-            <source>%1 is locked while %2 is on; set %2 to %3 first</source>
-            <translation>%1 está bloqueado mientras %2 está activado; pon primero %2 en %3</translation>
-        </message>
-        <message>
-            <source>%1 is out of range for %2 (%3 to %4)</source>
-            <translation>%1 está fuera del rango de %2 (%3 a %4)</translation>
-        </message>
-        <message>
-            <source>the camera was not ready for %1; try again</source>
-            <translation>la cámara no estaba lista para %1; vuelve a intentarlo</translation>
-        </message>
-        <message>
-            <source>the camera cannot take %1 in its present state</source>
-            <translation>la cámara no puede aceptar %1 en su estado actual</translation>
-        </message>
-        <message>
-            <source>the camera refused %1 = %2 as out of its range</source>
-            <translation>la cámara rechazó %1 = %2 por estar fuera de su rango</translation>
-        </message>
-        <message>
-            <source>the camera refused %1 = %2 as not a valid value</source>
-            <translation>la cámara rechazó %1 = %2 por no ser un valor válido</translation>
-        </message>
-        <message>
-            <source>this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)</source>
-            <translation>esta cámara no ofrece Automático para %1 (el controlador de vídeo solo lo ofrece a cámaras UVC 1.5); usa 1 (50 Hz) o 2 (60 Hz)</translation>
-        </message>
-        <message>
-            <source>%1 is not a choice of this camera for %2 (%3 to %4)</source>
-            <translation>%1 no es una opción de esta cámara para %2 (%3 a %4)</translation>
-        </message>
-        <message>
-            <source>this camera offers no Auto for %1 (the camera did not take it when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)</source>
-            <translation>esta cámara no ofrece Automático para %1 (la cámara no lo aceptó al conectarla); usa 1 (50 Hz) o 2 (60 Hz)</translation>
-        </message>
-        <message>
-            <source>the video driver has no %1 control for this camera (one the camera did not answer for when plugged in is left out until it is plugged in again)</source>
-            <translation>el controlador de vídeo no tiene el ajuste %1 para esta cámara (uno al que la cámara no respondió al conectarla falta hasta que se vuelva a conectar)</translation>
+            <source>the camera was not ready</source>
+            <translation>la cámara no estaba lista</translation>
         </message>
     </context>
     <context>

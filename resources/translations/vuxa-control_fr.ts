@@ -26,6 +26,14 @@
             <source>vuxactl failed</source>
             <translation>vuxactl a échoué</translation>
         </message>
+        <message>
+            <source>%1 was not fully applied: %2</source>
+            <translation>%1 n’a pas été entièrement appliqué : %2</translation>
+        </message>
+        <message>
+            <source>%1 was not fully applied. %2</source>
+            <translation>%1 n’a pas été entièrement appliqué. %2</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>
@@ -56,6 +64,73 @@
         <message>
             <source>Vuxa Control reaches the camera through its tool, vuxactl, which did not run: %1. Reinstalling Vuxa Control should bring it back.</source>
             <translation>Vuxa Control atteint la caméra par son outil, vuxactl, qui ne s’est pas lancé : %1. Réinstaller Vuxa Control devrait le rétablir.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Controls</name>
+        <message>
+            <source>Autofocus</source>
+            <translation>Autofocus</translation>
+        </message>
+        <message>
+            <source>Focus Position</source>
+            <translation>Position de mise au point</translation>
+        </message>
+        <message>
+            <source>Exposure Mode</source>
+            <translation>Mode d’exposition</translation>
+        </message>
+        <message>
+            <source>Shutter</source>
+            <translation>Vitesse d’obturation</translation>
+        </message>
+        <message>
+            <source>Aperture</source>
+            <translation>Ouverture</translation>
+        </message>
+        <message>
+            <source>Zoom</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Zoom numérique</translation>
+        </message>
+        <message>
+            <source>Pan and Tilt</source>
+            <translation>Panoramique et inclinaison</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Luminosité</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Contraste</translation>
+        </message>
+        <message>
+            <source>Saturation</source>
+            <translation>Saturation</translation>
+        </message>
+        <message>
+            <source>Sharpness</source>
+            <translation>Netteté</translation>
+        </message>
+        <message>
+            <source>Gain</source>
+            <translation>Gain</translation>
+        </message>
+        <message>
+            <source>Auto White Balance</source>
+            <translation>Balance des blancs automatique</translation>
+        </message>
+        <message>
+            <source>White Balance</source>
+            <translation>Balance des blancs</translation>
+        </message>
+        <message>
+            <source>Anti-flicker</source>
+            <translation>Anti-scintillement</translation>
         </message>
     </context>
     <context>
@@ -516,76 +591,160 @@
     <context>
         <name>ToolFailures</name>
         <message>
-            <source>no Vuxa found on USB (is it in wired webcam mode?)</source>
-            <translation>aucune Vuxa trouvée en USB (est-elle en mode webcam filaire ?)</translation>
+            <source>Manual</source>
+            <translation>Manuel</translation>
         </message>
         <message>
-            <source>camera did not answer in time</source>
+            <source>Off</source>
+            <translation>Désactivé</translation>
+        </message>
+        <message>
+            <source>No Vuxa found on USB. Is it in wired webcam mode?</source>
+            <translation>Aucune Vuxa trouvée en USB. Est-elle en mode webcam filaire ?</translation>
+        </message>
+        <message>
+            <source>That Vuxa is no longer attached.</source>
+            <translation>Cette Vuxa n’est plus branchée.</translation>
+        </message>
+        <message>
+            <source>Several Vuxas have the same serial number; choose one by its USB port.</source>
+            <translation>Plusieurs Vuxa ont le même numéro de série ; choisissez-en une par son port USB.</translation>
+        </message>
+        <message>
+            <source>The camera was disconnected.</source>
+            <translation>La caméra a été débranchée.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time while %1 was being changed.</source>
+            <translation>La caméra n’a pas répondu à temps pendant la modification de %1.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time while %1 was being read.</source>
+            <translation>La caméra n’a pas répondu à temps pendant la lecture de %1.</translation>
+        </message>
+        <message>
+            <source>The camera did not answer in time.</source>
+            <translation>La caméra n’a pas répondu à temps.</translation>
+        </message>
+        <message>
+            <source>Couldn't read any of the camera's settings.</source>
+            <translation>Aucun réglage de la caméra n’a pu être lu.</translation>
+        </message>
+        <message>
+            <source>Couldn't read %1 from the camera.</source>
+            <translation>Impossible de lire %1 depuis la caméra.</translation>
+        </message>
+        <message>
+            <source>The video driver has no %1 control for this camera. Plugging the camera in again may bring it back.</source>
+            <translation>Le pilote vidéo n’a pas de réglage %1 pour cette caméra. Rebrancher la caméra peut le rétablir.</translation>
+        </message>
+        <message>
+            <source>%1 has no default to go back to.</source>
+            <translation>%1 n’a pas de valeur par défaut.</translation>
+        </message>
+        <message>
+            <source>%1 was changed but couldn't be read back.</source>
+            <translation>%1 a été modifié mais n’a pas pu être relu.</translation>
+        </message>
+        <message>
+            <source>Another program has priority on the camera, so %1 was not changed.</source>
+            <translation>Un autre programme a la priorité sur la caméra ; %1 n’a donc pas été modifié.</translation>
+        </message>
+        <message>
+            <source>The video driver doesn't accept this value for %1.</source>
+            <translation>Le pilote vidéo n’accepte pas cette valeur pour %1.</translation>
+        </message>
+        <message>
+            <source>The video driver can't pass this value for %1 to the camera.</source>
+            <translation>Le pilote vidéo ne peut pas transmettre cette valeur de %1 à la caméra.</translation>
+        </message>
+        <message>
+            <source>The camera was not ready for %1. Try again.</source>
+            <translation>La caméra n’était pas prête pour %1. Réessayez.</translation>
+        </message>
+        <message>
+            <source>%1 is set by %2 now. Set %2 to %3 first.</source>
+            <translation>%1 est réglé par %2 pour l’instant. Réglez d’abord %2 sur %3.</translation>
+        </message>
+        <message>
+            <source>The camera can't take %1 in its present state.</source>
+            <translation>La caméra ne peut pas accepter %1 dans son état actuel.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1: the value is out of its range.</source>
+            <translation>La caméra a refusé %1 : la valeur est hors de sa plage.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1: the value is not valid.</source>
+            <translation>La caméra a refusé %1 : la valeur n’est pas valide.</translation>
+        </message>
+        <message>
+            <source>The camera refused %1.</source>
+            <translation>La caméra a refusé %1.</translation>
+        </message>
+        <message>
+            <source>The camera reports no usable range for %1.</source>
+            <translation>La caméra n’indique aucune plage utilisable pour %1.</translation>
+        </message>
+        <message>
+            <source>That value is out of range for %1.</source>
+            <translation>Cette valeur est hors de la plage de %1.</translation>
+        </message>
+        <message>
+            <source>The camera doesn't offer that choice for %1.</source>
+            <translation>La caméra ne propose pas ce choix pour %1.</translation>
+        </message>
+        <message>
+            <source>This camera offers no Auto for %1: the video driver offers it to UVC 1.5 cameras only. Choose 50 Hz or 60 Hz.</source>
+            <translation>Cette caméra n’offre pas de mode Auto pour %1 : le pilote vidéo ne l’offre qu’aux caméras UVC 1.5. Choisissez 50 Hz ou 60 Hz.</translation>
+        </message>
+        <message>
+            <source>This camera offers no Auto for %1: it did not take it when it was plugged in. Choose 50 Hz or 60 Hz.</source>
+            <translation>Cette caméra n’offre pas de mode Auto pour %1 : elle ne l’a pas accepté quand elle a été branchée. Choisissez 50 Hz ou 60 Hz.</translation>
+        </message>
+        <message>
+            <source>VUXA_BACKEND must be v4l2 or libusb, not “%1”.</source>
+            <translation>VUXA_BACKEND doit valoir v4l2 ou libusb, et non « %1 ».</translation>
+        </message>
+        <message>
+            <source>Vuxa Control's camera tool didn't understand what it was asked. Reinstalling Vuxa Control should help.</source>
+            <translation>L’outil de la caméra de Vuxa Control n’a pas compris ce qui lui était demandé. Réinstaller Vuxa Control devrait aider.</translation>
+        </message>
+        <message>
+            <source>the camera refused it</source>
+            <translation>la caméra a refusé la valeur</translation>
+        </message>
+        <message>
+            <source>the video driver refused it</source>
+            <translation>le pilote vidéo a refusé la valeur</translation>
+        </message>
+        <message>
+            <source>the camera doesn't offer that value</source>
+            <translation>la caméra ne propose pas cette valeur</translation>
+        </message>
+        <message>
+            <source>%1 sets it now</source>
+            <translation>%1 le règle pour l’instant</translation>
+        </message>
+        <message>
+            <source>the camera was disconnected</source>
+            <translation>la caméra a été débranchée</translation>
+        </message>
+        <message>
+            <source>the camera is not connected</source>
+            <translation>la caméra n’est pas branchée</translation>
+        </message>
+        <message>
+            <source>the camera did not answer in time</source>
             <translation>la caméra n’a pas répondu à temps</translation>
         </message>
         <message>
-            <source>camera did not answer in time (writing %1)</source>
-            <translation>la caméra n’a pas répondu à temps (écriture de %1)</translation>
+            <source>another program has priority on the camera</source>
+            <translation>un autre programme a la priorité sur la caméra</translation>
         </message>
         <message>
-            <source>camera did not answer in time (reading %1)</source>
-            <translation>la caméra n’a pas répondu à temps (lecture de %1)</translation>
-        </message>
-        <message>
-            <source>could not read any control</source>
-            <translation>aucun réglage n’a pu être lu</translation>
-        </message>
-        <message>
-            <source>camera rejected %1 (%2)</source>
-            <translation>la caméra a rejeté %1 (%2)</translation>
-        </message>
-        <message>
-            <source>the video driver does not accept %1 = %2</source>
-            <translation>le pilote vidéo n’accepte pas %1 = %2</translation>
-        </message>
-        <message>
-            <source>the camera reports an empty range for %1</source>
-            <translation>la caméra indique une plage vide pour %1</translation>
-        </message>
-        <message>
-            <source>%1 is locked while %2 is on; set %2 to %3 first</source>
-            <translation>%1 est verrouillé tant que %2 est activé ; réglez d’abord %2 sur %3</translation>
-        </message>
-        <message>
-            <source>%1 is out of range for %2 (%3 to %4)</source>
-            <translation>%1 est hors de la plage de %2 (%3 à %4)</translation>
-        </message>
-        <message>
-            <source>the camera was not ready for %1; try again</source>
-            <translation>la caméra n’était pas prête pour %1 ; réessayez</translation>
-        </message>
-        <message>
-            <source>the camera cannot take %1 in its present state</source>
-            <translation>la caméra ne peut pas accepter %1 dans son état actuel</translation>
-        </message>
-        <message>
-            <source>the camera refused %1 = %2 as out of its range</source>
-            <translation>la caméra a refusé %1 = %2 comme hors de sa plage</translation>
-        </message>
-        <message>
-            <source>the camera refused %1 = %2 as not a valid value</source>
-            <translation>la caméra a refusé %1 = %2 comme valeur non valide</translation>
-        </message>
-        <message>
-            <source>this camera offers no Auto for %1 (the video driver offers it to UVC 1.5 cameras only); use 1 (50 Hz) or 2 (60 Hz)</source>
-            <translation>cette caméra n’offre pas de mode Auto pour %1 (le pilote vidéo ne l’offre qu’aux caméras UVC 1.5) ; utilisez 1 (50 Hz) ou 2 (60 Hz)</translation>
-        </message>
-        <message>
-            <source>%1 is not a choice of this camera for %2 (%3 to %4)</source>
-            <translation>%1 n’est pas un choix de cette caméra pour %2 (%3 à %4)</translation>
-        </message>
-        <message>
-            <source>this camera offers no Auto for %1 (the camera did not take it when it was plugged in); use 1 (50 Hz) or 2 (60 Hz)</source>
-            <translation>cette caméra n’offre pas de mode Auto pour %1 (la caméra ne l’a pas accepté quand elle a été branchée) ; utilisez 1 (50 Hz) ou 2 (60 Hz)</translation>
-        </message>
-        <message>
-            <source>the video driver has no %1 control for this camera (one the camera did not answer for when plugged in is left out until it is plugged in again)</source>
-            <translation>le pilote vidéo n’a pas de réglage %1 pour cette caméra (un réglage auquel la caméra n’a pas répondu quand elle a été branchée manque jusqu’à ce qu’elle soit rebranchée)</translation>
+            <source>the camera was not ready</source>
+            <translation>la caméra n’était pas prête</translation>
         </message>
     </context>
     <context>

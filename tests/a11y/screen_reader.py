@@ -336,8 +336,8 @@ contrast.queryValue().currentValue = contrast.queryValue().currentValue + 1
 try:
     # Shown, or renamed while it shows (the preset applied above said so).
     wait_for("the error announced", lambda: heard(
-        "object:state-changed:showing", "alert", "camera rejected contrast", since) or heard(
-        "object:property-change:accessible-name", "alert", "camera rejected contrast", since))
+        "object:state-changed:showing", "alert", "The camera refused Contrast.", since) or heard(
+        "object:property-change:accessible-name", "alert", "The camera refused Contrast.", since))
 except SystemExit as e:
     fail(f"{e}: heard {events[since:]}")
 edit_state(lambda s: s.update(refuse=[]))

@@ -9,7 +9,7 @@ using model_support::refreshNow;
 using model_support::Rig;
 using model_support::writeScript;
 
-const QString NO_VUXA = "no Vuxa found on USB (is it in wired webcam mode?)";
+const QString NO_VUXA = "No Vuxa found on USB. Is it in wired webcam mode?";
 
 class CameraTest : public QObject {
     Q_OBJECT
@@ -62,7 +62,8 @@ void CameraTest::unplugAndPlugBack() {
     refreshNow(camera);
     rig.camera.edit([](sim::json& s) { s["connected"] = false; });
     refreshNow(camera);
-    QCOMPARE(camera.status(), Camera::Status::makeUnplugged(NO_VUXA));
+    QCOMPARE(camera.status(),
+             (Camera::Status{Camera::Status::unplugged, NO_VUXA, failures::Code::no_vuxa}));
     QCOMPARE(camera.controls().size(), 16);  // the last reading stays
     rig.camera.edit([](sim::json& s) { s["connected"] = true; });
     refreshNow(camera);
@@ -239,7 +240,7 @@ void CameraTest::failedWritesShowTheirMessage() {
     QTRY_COMPARE_WITH_TIMEOUT(
         camera.message(),
         std::optional<QString>(
-            "focus is locked while focus-auto is on; set focus-auto to off first"),
+            "Focus Position is set by Autofocus now. Set Autofocus to Off first."),
         20000);
     settle(rig, camera, 2);
     QCOMPARE(camera.controls()["focus"].value, Value::number(120));  // the camera's value is back

@@ -136,7 +136,7 @@ void CamerasTest::cameraThatStopsAnsweringIsShownSoAndRecovers() {
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 20000);
     rig.camera.edit([](sim::json& s) { s["delay_ms"] = 60000; });
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::notAnswering, 20000);
-    QVERIFY2(camera.status().message.startsWith("camera did not answer in time"),
+    QVERIFY2(camera.status().message.startsWith("The camera did not answer in time"),
              qPrintable(camera.status().message));
     // It goes on asking at the normal pace.
     int looks = rig.looks();
@@ -159,7 +159,7 @@ void CamerasTest::cameraSlowerThanTheWatchdogIsNotAnswering() {
     rig.camera.edit([](sim::json& s) { s["delay_ms"] = 500; });
     settle(camera);
     QCOMPARE(camera.status().kind, Camera::Status::notAnswering);
-    QCOMPARE(camera.status().message, QString("camera did not answer in time"));
+    QCOMPARE(camera.status().message, QString("The camera did not answer in time."));
 }
 
 void CamerasTest::cameraThatAnswersNoReadIsNotAnswering() {
@@ -168,7 +168,7 @@ void CamerasTest::cameraThatAnswersNoReadIsNotAnswering() {
     Camera camera(rig.tools);
     settle(camera);
     QCOMPARE(camera.status().kind, Camera::Status::notAnswering);
-    QCOMPARE(camera.status().message, QString("could not read any control"));
+    QCOMPARE(camera.status().message, QString("Couldn't read any of the camera's settings."));
     QVERIFY(camera.controls().isEmpty());
 }
 

@@ -107,8 +107,8 @@ void KeepTest::aRefusedValueIsDroppedWithOneMessageAndNoLoop() {
 
     QCOMPARE(setRequests(rig), QStringList({"brightness (refused)", "contrast"}));
     QCOMPARE(messages.count(), 1);
-    QVERIFY2(message(camera).startsWith("Restored your camera settings except brightness: "),
-             qPrintable(message(camera)));
+    QCOMPARE(message(camera),
+             QString("Restored your camera settings except Brightness: the camera refused it"));
     QCOMPARE(camera.messageTone(), Camera::Tone::problem);
     QVERIFY(!camera.keptValues().contains("brightness"));
     QCOMPARE(camera.keptValues()["contrast"], Value::number(70));

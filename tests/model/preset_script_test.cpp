@@ -100,8 +100,7 @@ void PresetScriptTest::scriptActions() {
     rig.camera.refuse(1, 2, "SET_CUR");
     camera.autoEverything();
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 4, 20000);
-    QCOMPARE(camera.message(),
-             std::optional<QString>("camera rejected exposure-mode (0xe000404f)"));
+    QCOMPARE(camera.message(), std::optional<QString>("The camera refused Exposure Mode."));
 }
 
 // ---- the shared presets folder: other programs write there

@@ -4,6 +4,8 @@
 
 #include "KeptRestore.h"
 
+using failures::Code;
+
 namespace {
 
 struct Write {
@@ -132,7 +134,7 @@ void RestoreTest::valuesThatNeverArriveAreTriedThreeTimes() {
     }
     QVERIFY(!bench.restore.pending());
     QCOMPARE(bench.writes.size(), 3);
-    QCOMPARE(bench.notices, QStringList{"Couldn't restore brightness"});
+    QCOMPARE(bench.notices, QStringList{"Couldn't restore Brightness"});
     QCOMPARE(bench.restore.kept().values().keys(), QStringList{"brightness"});  // still kept
 }
 
@@ -140,37 +142,34 @@ void RestoreTest::refusedValueIsForgottenAndNamed() {
     Bench bench({{"brightness", "[10]"}, {"contrast", "[20]"}});
     bench.restore.afterListing({{"brightness", number(0, 0)}, {"contrast", number(32, 32)}}, true);
     QCOMPARE(bench.writes.size(), 2);
-    QString why = "camera rejected brightness (0xe000404f)";
+    ToolFailure why{Code::rejected, {{"control", "brightness"}, {"status", 3758112847.0}}, {}};
     QVERIFY(bench.restore.noteFailure("brightness", why));  // the restore's to report
     bench.ended();
     bench.restore.afterListing({{"brightness", number(0, 0)}, {"contrast", number(20, 32)}}, false);
     QVERIFY(!bench.restore.pending());
-    QCOMPARE(bench.notices, QStringList{"Restored your camera settings except brightness: " + why});
+    QCOMPARE(bench.notices,
+             QStringList{"Restored your camera settings except Brightness: the camera refused it"});
     QCOMPARE(bench.restore.kept().values().keys(), QStringList{"contrast"});
 }
 
 // A refusal about the value forgets it; a camera not ready for it now has
 // it tried again.
 void RestoreTest::theCamerasReasonsDecideWhatIsForgotten() {
-    const std::pair<QString, bool> cases[] = {
-        {"the camera refused brightness = 10 as out of its range", true},
-        {"the camera refused brightness = 10 as not a valid value", true},
-        {"the camera cannot take brightness in its present state", true},
-        {"this camera offers no Auto for powerline (the video driver offers it to UVC 1.5 "
-         "cameras only); use 1 (50 Hz) or 2 (60 Hz)",
-         true},
-        {"3 is not a choice of this camera for powerline (0 to 2)", true},
-        {"the camera was not ready for brightness; try again", false},
+    const std::pair<Code, bool> cases[] = {
+        {Code::refused_range, true}, {Code::refused_invalid, true}, {Code::wrong_state, true},
+        {Code::no_auto_uvc, true},   {Code::not_a_choice, true},    {Code::cannot_carry, true},
+        {Code::not_ready, false},    {Code::priority, false},
     };
     for (const auto& [why, forgotten] : cases) {
         Bench bench({{"brightness", "[10]"}});
         Controls reset{{"brightness", number(0, 0)}};
         bench.restore.afterListing(reset, true);
-        QVERIFY(bench.restore.noteFailure("brightness", why));
+        QVERIFY(bench.restore.noteFailure("brightness", {why, {{"control", "brightness"}}, {}}));
         bench.ended();
         bench.restore.afterListing(reset, false);
-        QVERIFY2(bench.restore.kept().values().isEmpty() == forgotten, qPrintable(why));
-        QVERIFY2(bench.restore.pending() != forgotten, qPrintable(why));
+        const char* key = failures::formOf(why).key;
+        QVERIFY2(bench.restore.kept().values().isEmpty() == forgotten, key);
+        QVERIFY2(bench.restore.pending() != forgotten, key);
     }
 }
 
@@ -178,7 +177,7 @@ void RestoreTest::cameraAwayMidRestoreForgetsNothing() {
     Bench bench({{"brightness", "[10]"}});
     Controls reset{{"brightness", number(0, 0)}};
     bench.restore.afterListing(reset, true);
-    QVERIFY(bench.restore.noteFailure("brightness", "camera did not answer in time"));
+    QVERIFY(bench.restore.noteFailure("brightness", {Code::not_answering, {}, {}}));
     bench.ended();
     bench.restore.afterListing(reset, false);
     QVERIFY(bench.restore.pending());  // tried again at the next good listing

@@ -91,38 +91,44 @@ void FormatsTest::snapping() {
 void FormatsTest::statusLine_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("code");  // the tool's, -1 for none
     QTest::addColumn<bool>("simulated");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("dot");
     QColor yellow = HeaderBar::statusColor(Camera::Status::connecting);
     QColor green = HeaderBar::statusColor(Camera::Status::connected);
     QColor red = HeaderBar::statusColor(Camera::Status::unplugged);
-    QTest::newRow("connecting") << int(Camera::Status::connecting) << "" << false
+    QTest::newRow("connecting") << int(Camera::Status::connecting) << "" << -1 << false
                                 << "Looking for the camera\u2026" << yellow;
-    QTest::newRow("connected") << int(Camera::Status::connected) << "" << false
+    QTest::newRow("connected") << int(Camera::Status::connected) << "" << -1 << false
                                << "Connected over USB" << green;
-    QTest::newRow("simulated") << int(Camera::Status::connected) << "" << true << "Simulated camera"
-                               << green;
-    QTest::newRow("no camera") << int(Camera::Status::unplugged)
-                               << "no Vuxa found on USB (is it in wired webcam mode?)" << true
-                               << "Not connected" << red;
-    QTest::newRow("tool failed") << int(Camera::Status::unplugged) << "vuxactl failed" << false
-                                 << "vuxactl failed" << red;
+    QTest::newRow("simulated") << int(Camera::Status::connected) << "" << -1 << true
+                               << "Simulated camera" << green;
+    QTest::newRow("no camera") << int(Camera::Status::unplugged) << "No Vuxa found on USB."
+                               << int(failures::Code::no_vuxa) << true << "Not connected" << red;
+    QTest::newRow("gone") << int(Camera::Status::unplugged) << "The camera was disconnected."
+                          << int(failures::Code::disconnected) << false << "Not connected" << red;
+    QTest::newRow("tool failed") << int(Camera::Status::unplugged) << "vuxactl failed" << -1
+                                 << false << "vuxactl failed" << red;
     QTest::newRow("tool could not run")
-        << int(Camera::Status::toolFailed) << "Couldn't run /opt/vuxactl: No such file" << false
-        << "Camera tool not working" << HeaderBar::statusColor(Camera::Status::notAnswering);
-    QTest::newRow("prefix is case-sensitive")
-        << int(Camera::Status::unplugged) << "No Vuxa found" << false << "No Vuxa found" << red;
+        << int(Camera::Status::toolFailed) << "Couldn't run /opt/vuxactl: No such file" << -1
+        << false << "Camera tool not working"
+        << HeaderBar::statusColor(Camera::Status::notAnswering);
+    // A failure the tool gave no code for is shown as it came.
+    QTest::newRow("no code") << int(Camera::Status::unplugged) << "something new went wrong" << -1
+                             << false << "something new went wrong" << red;
     QVERIFY(yellow != green && green != red && red != yellow);
 }
 
 void FormatsTest::statusLine() {
     QFETCH(int, kind);
     QFETCH(QString, reason);
+    QFETCH(int, code);
     QFETCH(bool, simulated);
     QFETCH(QString, text);
     QFETCH(QColor, dot);
-    Camera::Status status{static_cast<Camera::Status::Kind>(kind), reason};
+    Camera::Status status{static_cast<Camera::Status::Kind>(kind), reason, {}};
+    if (code >= 0) status.failure = static_cast<failures::Code>(code);
     QCOMPARE(HeaderBar::statusText(status, simulated), text);
     QCOMPARE(HeaderBar::statusColor(status.kind), dot);
 }

@@ -1,6 +1,6 @@
 // The window in the reader's language: the session's locale picks the app's
 // catalogue and Qt's own, numbers follow the locale, the tool's known
-// failures are translated, counted texts take their plural; and, in a
+// failures are translated by their codes, counted texts take their plural; and, in a
 // pseudo-locale where every text is marked, no visible text escaped
 // translation.
 #include <QAbstractButton>
@@ -26,7 +26,6 @@ class LanguagesTest : public QObject {
     void cleanup();
     void sessionLocalePicksTheCatalogues_data();
     void sessionLocalePicksTheCatalogues();
-    void whatTheVideoDriverDecidedIsTranslated();
     void countedTextsTakeTheirPlural_data();
     void countedTextsTakeTheirPlural();
     void everyVisibleTextIsTranslated();
@@ -63,21 +62,21 @@ void LanguagesTest::sessionLocalePicksTheCatalogues_data() {
     QTest::newRow("German") << "de_DE" << true << QStringList{"&Datei", "&Ansicht", "&Hilfe"}
                             << "&Abbrechen"
                             << "12,3 mm"
-                            << "die Kamera hat zoom abgelehnt (0x5)";
+                            << "Die Kamera hat Digitalzoom abgelehnt.";
     QTest::newRow("French") << "fr_FR" << true << QStringList{"&Fichier", "&Affichage", "&Aide"}
                             << "&Annuler"
                             << "12,3 mm"
-                            << "la caméra a rejeté zoom (0x5)";
+                            << "La caméra a refusé Zoom numérique.";
     QTest::newRow("Spanish") << "es_ES" << true << QStringList{"&Archivo", "&Ver", "Ay&uda"}
                              << "&Cancelar"
                              << "12,3 mm"
-                             << "la cámara rechazó zoom (0x5)";
+                             << "La cámara rechazó Zoom digital.";
     QTest::newRow("English") << "en_US" << false << english << "&Cancel"
                              << "12.3 mm"
-                             << "camera rejected zoom (0x5)";
+                             << "The camera refused Digital Zoom.";
     QTest::newRow("C") << "C" << false << english << "&Cancel"
                        << "12.3 mm"
-                       << "camera rejected zoom (0x5)";
+                       << "The camera refused Digital Zoom.";
 }
 
 // Everything a person reads in the window is in the session's language;
@@ -98,29 +97,8 @@ void LanguagesTest::sessionLocalePicksTheCatalogues() {
     QCOMPARE(menuTitles(app->window()), menus);
     QCOMPARE(standardCancel().remove('&'), cancel.remove('&'));
     QCOMPARE(Format::lens(123), lens);
-    QCOMPARE(translatedFailure("camera rejected zoom (0x5)"), failure);
-    // What the tool says and the app does not know stays as it came.
-    QCOMPARE(translatedFailure("something new went wrong"), QString("something new went wrong"));
-}
-
-// The tool's words for what Linux 6.12's driver decided at the plug, as the
-// real driver's tests see them, reach the reader in the session's language.
-void LanguagesTest::whatTheVideoDriverDecidedIsTranslated() {
-    QVERIFY(installTranslations(*qApp, QLocale("de_DE")));
-    const struct {
-        QString tool, german;
-    } failures[] = {
-        {"the video driver has no powerline control for this camera (one the camera did not "
-         "answer for when plugged in is left out until it is plugged in again)",
-         "der Videotreiber hat für diese Kamera keine Einstellung powerline (eine, auf die die "
-         "Kamera beim Anstecken nicht geantwortet hat, fehlt, bis sie neu angesteckt wird)"},
-        {"this camera offers no Auto for powerline (the camera did not take it when it was "
-         "plugged in); use 1 (50 Hz) or 2 (60 Hz)",
-         "diese Kamera bietet für powerline keine Automatik (die Kamera hat sie beim Anstecken "
-         "nicht angenommen); nimm 1 (50 Hz) oder 2 (60 Hz)"},
-    };
-    for (const auto& failure : failures) QCOMPARE(translatedFailure(failure.tool), failure.german);
-    installTranslations(*qApp, QLocale("C"));
+    QCOMPARE(failureMessage({failures::Code::rejected, {{"control", "zoom"}, {"status", 5}}, {}}),
+             failure);
 }
 
 void LanguagesTest::countedTextsTakeTheirPlural_data() {

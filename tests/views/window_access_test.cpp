@@ -127,7 +127,7 @@ void AccessTest::messagesAndConnectionChangesAreAlerts() {
     QCOMPARE(shownAlerts(w.view), QStringList{"Simulated camera"});
     w.camera.set("focus", Value::number(5));  // locked under autofocus: refused
     QTRY_VERIFY_WITH_TIMEOUT(shownAlerts(w.view).size() == 2, 20000);
-    QVERIFY2(shownAlerts(w.view).last().startsWith("focus is locked"),
+    QVERIFY2(shownAlerts(w.view).last().startsWith("Focus Position is set by Autofocus"),
              qPrintable(shownAlerts(w.view).join(" | ")));
     w.camera.dismissMessage();
     w.rig.camera.edit([](sim::json& s) { s["connected"] = false; });

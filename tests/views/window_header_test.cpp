@@ -165,7 +165,7 @@ void HeaderTest::messageCapsuleDismissedByClick() {
     QTRY_VERIFY_WITH_TIMEOUT(w.camera.message().has_value(), 20000);
     for (QWidget* child : w.view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         for (QLabel* l : child->findChildren<QLabel*>())
-            if (l->text().startsWith("focus is locked")) capsule = child;
+            if (l->text().startsWith("Focus Position is set by Autofocus")) capsule = child;
     QVERIFY(capsule && capsule->isVisible());
     QTRY_COMPARE(capsule->geometry().bottom() + 1, w.view->height() - 16);  // after sliding in
     int resting = capsule->y();
