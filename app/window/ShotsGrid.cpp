@@ -68,7 +68,8 @@ void ShotsGrid::askDelete(PresetButton* tile) {
         new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, window());
     box->setObjectName(QStringLiteral("confirmDelete"));
     box->setInformativeText(
-        tr("Its file leaves the presets folder, for every program that uses it."));
+        tr("It is removed from the shared presets folder, so the shortcut keypad and every "
+           "other program that uses the folder lose it too."));
     QPushButton* remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -135,12 +135,12 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
                               ? QCoreApplication::applicationVersion()
                               : updater_->version();
         QString keeper = ownership_ && ownership_->peerRunning()
-                             ? tr("The background keeper is running: it keeps your settings "
-                                  "while this window is closed.")
+                             ? tr("The background keeper is running: it gives your kept "
+                                  "settings back to the camera while this window is closed.")
                          : Autostart::enabled()
                              ? tr("The background keeper starts when this window closes.")
-                             : tr("The background keeper is off: your settings are kept only "
-                                  "while this window is open.");
+                             : tr("The background keeper is off: your kept settings go back "
+                                  "to the camera only while this window is open.");
         QMessageBox::about(window_.get(), tr("About Vuxa Control"),
                            tr("<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles "
                               "and shot presets for the Vuxa camera, beside its "

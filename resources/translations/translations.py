@@ -55,17 +55,17 @@ T = {
             "Vuxa Control llega a la cámara a través de su herramienta, vuxactl, que no se "
             "ejecutó: %1. Reinstalar Vuxa Control debería recuperarla."),
         "Try Again": ("Erneut versuchen", "Réessayer", "Reintentar"),
-        "Vuxa Not Found": ("Vuxa nicht gefunden", "Vuxa introuvable", "Vuxa no encontrada"),
+        "Vuxa Not Found": ("Vuxa nicht gefunden", "La Vuxa est introuvable", "No se encuentra la Vuxa"),
         "Vuxa Not Answering": ("Vuxa antwortet nicht", "La Vuxa ne répond pas", "La Vuxa no responde"),
         "The camera is attached but does not answer. It is asked again every few seconds; "
         "unplugging it and plugging it back in may help.": (
-            "Die Kamera ist angeschlossen, antwortet aber nicht. Sie wird alle paar Sekunden "
+            "Die Kamera ist angeschlossen, antwortet aber nicht. Die Kamera wird alle paar Sekunden "
             "erneut gefragt; sie aus- und wieder einzustecken kann helfen.",
             "La caméra est branchée mais ne répond pas. Elle est interrogée à nouveau toutes "
             "les quelques secondes ; la débrancher puis la rebrancher peut aider.",
             "La cámara está conectada pero no responde. Se le vuelve a preguntar cada pocos "
             "segundos; desconectarla y volver a conectarla puede ayudar."),
-        "Vuxa Can't Be Used": ("Vuxa nicht nutzbar", "Vuxa inutilisable", "La Vuxa no se puede usar"),
+        "Vuxa Can't Be Used": ("Vuxa nicht nutzbar", "La Vuxa est inutilisable", "La Vuxa no se puede usar"),
     },
     "HeaderBar": {
         "Camera tool not working": (
@@ -117,8 +117,8 @@ T = {
     "KeptRestore": {
         "Couldn't save your kept settings: the settings file can't be written. They're kept "
         "until you quit.": (
-            "Deine gemerkten Einstellungen konnten nicht gesichert werden: Die "
-            "Einstellungsdatei ist nicht beschreibbar. Sie bleiben bis zum Beenden erhalten.",
+            "Deine gemerkten Einstellungen konnten nicht gespeichert werden: Die "
+            "Einstellungsdatei ist nicht beschreibbar. Bis zum Beenden bleiben sie erhalten.",
             "Impossible d’enregistrer vos réglages mémorisés : le fichier de réglages n’est "
             "pas modifiable. Ils sont conservés jusqu’à ce que vous quittiez.",
             "No se pudieron guardar los ajustes recordados: el archivo de ajustes no se puede "
@@ -146,7 +146,7 @@ T = {
     },
     "PresetButton": {
         "Save Current Shot as “%1”": (
-            "Aktuelle Aufnahme als „%1“ sichern",
+            "Aktuellen Bildausschnitt als „%1“ speichern",
             "Enregistrer le plan actuel sous « %1 »",
             "Guardar la toma actual como «%1»"),
         "Delete “%1”": ("„%1“ löschen", "Supprimer « %1 »", "Eliminar «%1»"),
@@ -175,10 +175,10 @@ T = {
             "%1 escribió más de %2 MB y se detuvo"),
     },
     "SaveTile": {
-        "Save…": ("Sichern …", "Enregistrer…", "Guardar…"),
+        "Save…": ("Speichern …", "Enregistrer…", "Guardar…"),
     },
     "SettingsForm": {
-        "Shots": ("Aufnahmen", "Plans", "Tomas"),
+        "Shots": ("Bildausschnitte", "Plans", "Tomas"),
         "Lens": ("Objektiv", "Objectif", "Objetivo"),
         "Zoom": ("Zoom", "Zoom", "Zoom"),
         "Focus": ("Fokus", "Mise au point", "Enfoque"),
@@ -266,33 +266,34 @@ T = {
         "Progress": ("Fortschritt", "Progression", "Progreso"),
     },
     "ShotNaming": {
-        "Save Current Shot": ("Aktuelle Aufnahme sichern", "Enregistrer le plan actuel", "Guardar la toma actual"),
+        "Save Current Shot": ("Aktuellen Bildausschnitt speichern", "Enregistrer le plan actuel", "Guardar la toma actual"),
         "Saves the lens and focus positions. The preset also appears in the shortcut keypad’s "
         "Shot Preset key.": (
-            "Sichert die Objektiv- und Fokusposition. Die Voreinstellung erscheint auch auf "
+            "Speichert die Objektiv- und Fokusposition. Der Bildausschnitt erscheint auch auf "
             "der Taste „Shot Preset“ des Tastenfelds.",
-            "Enregistre les positions de l’objectif et de la mise au point. Le préréglage "
-            "apparaît aussi sur la touche Shot Preset du pavé de raccourcis.",
-            "Guarda las posiciones del objetivo y del enfoque. El preajuste también aparece en "
-            "la tecla Shot Preset del teclado de atajos."),
+            "Enregistre les positions de l’objectif et de la mise au point. Le plan apparaît "
+            "aussi sur la touche Shot Preset du pavé de raccourcis.",
+            "Guarda las posiciones del objetivo y del enfoque. La toma también aparece en la "
+            "tecla Shot Preset del teclado de atajos."),
         "Saves the lens and focus positions.": (
-            "Sichert die Objektiv- und Fokusposition.",
+            "Speichert die Objektiv- und Fokusposition.",
             "Enregistre les positions de l’objectif et de la mise au point.",
             "Guarda las posiciones del objetivo y del enfoque."),
         "Name": ("Name", "Nom", "Nombre"),
-        "Preset Name": ("Name der Voreinstellung", "Nom du préréglage", "Nombre del preajuste"),
-        "Save": ("Sichern", "Enregistrer", "Guardar"),
+        "Preset Name": ("Name des Bildausschnitts", "Nom du plan", "Nombre de la toma"),
+        "Save": ("Speichern", "Enregistrer", "Guardar"),
         "Cancel": ("Abbrechen", "Annuler", "Cancelar"),
     },
     "ShotsGrid": {
         "Delete “%1”?": ("„%1“ löschen?", "Supprimer « %1 » ?", "¿Eliminar «%1»?"),
-        "Its file leaves the presets folder, for every program that uses it.": (
-            "Ihre Datei verschwindet aus dem Ordner der Voreinstellungen, für jedes Programm, "
-            "das ihn nutzt.",
-            "Son fichier quitte le dossier des préréglages, pour tous les programmes qui "
-            "l’utilisent.",
-            "Su archivo desaparece de la carpeta de preajustes, para todos los programas que "
-            "la usan."),
+        "It is removed from the shared presets folder, so the shortcut keypad and every other "
+        "program that uses the folder lose it too.": (
+            "Er wird aus dem gemeinsamen Ordner entfernt, sodass auch das Tastenfeld und jedes "
+            "andere Programm, das den Ordner nutzt, ihn verlieren.",
+            "Il est retiré du dossier partagé des plans ; le pavé de raccourcis et tous les "
+            "autres programmes qui utilisent ce dossier le perdent aussi.",
+            "Se quita de la carpeta compartida de tomas, así que el teclado de atajos y todos "
+            "los demás programas que usan la carpeta también la pierden."),
         "Delete": ("Löschen", "Supprimer", "Eliminar"),
         "Couldn't delete “%1”: %2": (
             "„%1“ konnte nicht gelöscht werden: %2",
@@ -430,7 +431,7 @@ T = {
             "cámaras UVC 1.5. Elige 50 Hz o 60 Hz."),
         "This camera offers no Auto for %1: it did not take it when it was plugged in. Choose "
         "50 Hz or 60 Hz.": (
-            "Diese Kamera bietet für %1 keine Automatik: Sie hat sie beim Anstecken nicht "
+            "Diese Kamera bietet für %1 keine Automatik: Die Kamera hat sie beim Anstecken nicht "
             "angenommen. Wähle 50 Hz oder 60 Hz.",
             "Cette caméra n’offre pas de mode Auto pour %1 : elle ne l’a pas accepté quand elle "
             "a été branchée. Choisissez 50 Hz ou 60 Hz.",
@@ -591,31 +592,31 @@ T = {
             "donc pas en rechercher.",
             "Esta copia de Vuxa Control se compiló sin fuente de actualizaciones, así que no "
             "puede buscarlas."),
-        "The background keeper is running: it keeps your settings while this window is "
-        "closed.": (
-            "Der Hintergrunddienst läuft: Er bewahrt deine Einstellungen, solange dieses "
-            "Fenster geschlossen ist.",
-            "Le gardien en arrière-plan est actif : il conserve vos réglages tant que cette "
-            "fenêtre est fermée.",
-            "El guardián en segundo plano está activo: conserva tus ajustes mientras esta "
-            "ventana está cerrada."),
+        "The background keeper is running: it gives your kept settings back to the camera "
+        "while this window is closed.": (
+            "Der Hintergrunddienst läuft: Er gibt der Kamera deine gemerkten Einstellungen "
+            "zurück, solange dieses Fenster geschlossen ist.",
+            "Le gardien en arrière-plan est actif : il rend vos réglages mémorisés à la caméra "
+            "tant que cette fenêtre est fermée.",
+            "El guardián en segundo plano está activo: devuelve tus ajustes recordados a la "
+            "cámara mientras esta ventana está cerrada."),
         "The background keeper starts when this window closes.": (
             "Der Hintergrunddienst startet, wenn dieses Fenster geschlossen wird.",
             "Le gardien en arrière-plan démarre à la fermeture de cette fenêtre.",
             "El guardián en segundo plano se inicia al cerrar esta ventana."),
-        "The background keeper is off: your settings are kept only while this window is "
-        "open.": (
-            "Der Hintergrunddienst ist aus: Deine Einstellungen werden nur bewahrt, solange "
-            "dieses Fenster offen ist.",
-            "Le gardien en arrière-plan est désactivé : vos réglages ne sont conservés que "
-            "tant que cette fenêtre est ouverte.",
-            "El guardián en segundo plano está desactivado: tus ajustes solo se conservan "
-            "mientras esta ventana está abierta."),
+        "The background keeper is off: your kept settings go back to the camera only while "
+        "this window is open.": (
+            "Der Hintergrunddienst ist aus: Deine gemerkten Einstellungen gehen nur an die "
+            "Kamera zurück, solange dieses Fenster offen ist.",
+            "Le gardien en arrière-plan est désactivé : vos réglages mémorisés ne sont rendus "
+            "à la caméra que tant que cette fenêtre est ouverte.",
+            "El guardián en segundo plano está desactivado: tus ajustes recordados solo "
+            "vuelven a la cámara mientras esta ventana está abierta."),
         "About Vuxa Control": ("Über Vuxa Control", "À propos de Vuxa Control", "Acerca de Vuxa Control"),
         "<b>Vuxa Control %1</b> (build %2)<p>Sliders, toggles and shot presets for the Vuxa "
         "camera, beside its live video.<p>%3<p>© 2026 Pellworth. All rights reserved.<br>"
         "<a href=\"%4\">%4</a>": (
-            "<b>Vuxa Control %1</b> (Build %2)<p>Regler, Schalter und Voreinstellungen für "
+            "<b>Vuxa Control %1</b> (Build %2)<p>Regler, Schalter und gespeicherte Bildausschnitte für "
             "die Vuxa-Kamera, neben ihrem Livebild.<p>%3<p>© 2026 Pellworth. Alle Rechte "
             "vorbehalten.<br><a href=\"%4\">%4</a>",
             "<b>Vuxa Control %1</b> (build %2)<p>Curseurs, interrupteurs et préréglages de "

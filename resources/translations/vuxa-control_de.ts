@@ -51,7 +51,7 @@
         </message>
         <message>
             <source>The camera is attached but does not answer. It is asked again every few seconds; unplugging it and plugging it back in may help.</source>
-            <translation>Die Kamera ist angeschlossen, antwortet aber nicht. Sie wird alle paar Sekunden erneut gefragt; sie aus- und wieder einzustecken kann helfen.</translation>
+            <translation>Die Kamera ist angeschlossen, antwortet aber nicht. Die Kamera wird alle paar Sekunden erneut gefragt; sie aus- und wieder einzustecken kann helfen.</translation>
         </message>
         <message>
             <source>Vuxa Can't Be Used</source>
@@ -236,7 +236,7 @@
         <name>KeptRestore</name>
         <message>
             <source>Couldn't save your kept settings: the settings file can't be written. They're kept until you quit.</source>
-            <translation>Deine gemerkten Einstellungen konnten nicht gesichert werden: Die Einstellungsdatei ist nicht beschreibbar. Sie bleiben bis zum Beenden erhalten.</translation>
+            <translation>Deine gemerkten Einstellungen konnten nicht gespeichert werden: Die Einstellungsdatei ist nicht beschreibbar. Bis zum Beenden bleiben sie erhalten.</translation>
         </message>
         <message numerus="yes">
             <source>Restored your camera settings except %1: %2</source>
@@ -268,7 +268,7 @@
         <name>PresetButton</name>
         <message>
             <source>Save Current Shot as “%1”</source>
-            <translation>Aktuelle Aufnahme als „%1“ sichern</translation>
+            <translation>Aktuellen Bildausschnitt als „%1“ speichern</translation>
         </message>
         <message>
             <source>Delete “%1”</source>
@@ -317,14 +317,14 @@
         <name>SaveTile</name>
         <message>
             <source>Save…</source>
-            <translation>Sichern …</translation>
+            <translation>Speichern …</translation>
         </message>
     </context>
     <context>
         <name>SettingsForm</name>
         <message>
             <source>Shots</source>
-            <translation>Aufnahmen</translation>
+            <translation>Bildausschnitte</translation>
         </message>
         <message>
             <source>Lens</source>
@@ -523,15 +523,15 @@
         <name>ShotNaming</name>
         <message>
             <source>Save Current Shot</source>
-            <translation>Aktuelle Aufnahme sichern</translation>
+            <translation>Aktuellen Bildausschnitt speichern</translation>
         </message>
         <message>
             <source>Saves the lens and focus positions. The preset also appears in the shortcut keypad’s Shot Preset key.</source>
-            <translation>Sichert die Objektiv- und Fokusposition. Die Voreinstellung erscheint auch auf der Taste „Shot Preset“ des Tastenfelds.</translation>
+            <translation>Speichert die Objektiv- und Fokusposition. Der Bildausschnitt erscheint auch auf der Taste „Shot Preset“ des Tastenfelds.</translation>
         </message>
         <message>
             <source>Saves the lens and focus positions.</source>
-            <translation>Sichert die Objektiv- und Fokusposition.</translation>
+            <translation>Speichert die Objektiv- und Fokusposition.</translation>
         </message>
         <message>
             <source>Name</source>
@@ -539,11 +539,11 @@
         </message>
         <message>
             <source>Preset Name</source>
-            <translation>Name der Voreinstellung</translation>
+            <translation>Name des Bildausschnitts</translation>
         </message>
         <message>
             <source>Save</source>
-            <translation>Sichern</translation>
+            <translation>Speichern</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -557,16 +557,16 @@
             <translation>„%1“ löschen?</translation>
         </message>
         <message>
-            <source>Its file leaves the presets folder, for every program that uses it.</source>
-            <translation>Ihre Datei verschwindet aus dem Ordner der Voreinstellungen, für jedes Programm, das ihn nutzt.</translation>
-        </message>
-        <message>
             <source>Delete</source>
             <translation>Löschen</translation>
         </message>
         <message>
             <source>Couldn't delete “%1”: %2</source>
             <translation>„%1“ konnte nicht gelöscht werden: %2</translation>
+        </message>
+        <message>
+            <source>It is removed from the shared presets folder, so the shortcut keypad and every other program that uses the folder lose it too.</source>
+            <translation>Er wird aus dem gemeinsamen Ordner entfernt, sodass auch das Tastenfeld und jedes andere Programm, das den Ordner nutzt, ihn verlieren.</translation>
         </message>
     </context>
     <context>
@@ -700,7 +700,7 @@
         </message>
         <message>
             <source>This camera offers no Auto for %1: it did not take it when it was plugged in. Choose 50 Hz or 60 Hz.</source>
-            <translation>Diese Kamera bietet für %1 keine Automatik: Sie hat sie beim Anstecken nicht angenommen. Wähle 50 Hz oder 60 Hz.</translation>
+            <translation>Diese Kamera bietet für %1 keine Automatik: Die Kamera hat sie beim Anstecken nicht angenommen. Wähle 50 Hz oder 60 Hz.</translation>
         </message>
         <message>
             <source>VUXA_BACKEND must be v4l2 or libusb, not “%1”.</source>
@@ -885,16 +885,8 @@
             <translation>Diese Kopie von Vuxa Control wurde ohne Update-Feed gebaut und kann daher nicht nach Updates suchen.</translation>
         </message>
         <message>
-            <source>The background keeper is running: it keeps your settings while this window is closed.</source>
-            <translation>Der Hintergrunddienst läuft: Er bewahrt deine Einstellungen, solange dieses Fenster geschlossen ist.</translation>
-        </message>
-        <message>
             <source>The background keeper starts when this window closes.</source>
             <translation>Der Hintergrunddienst startet, wenn dieses Fenster geschlossen wird.</translation>
-        </message>
-        <message>
-            <source>The background keeper is off: your settings are kept only while this window is open.</source>
-            <translation>Der Hintergrunddienst ist aus: Deine Einstellungen werden nur bewahrt, solange dieses Fenster offen ist.</translation>
         </message>
         <message>
             <source>About Vuxa Control</source>
@@ -902,7 +894,7 @@
         </message>
         <message>
             <source>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (build %2)&lt;p&gt;Sliders, toggles and shot presets for the Vuxa camera, beside its live video.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. All rights reserved.&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;</source>
-            <translation>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (Build %2)&lt;p&gt;Regler, Schalter und Voreinstellungen für die Vuxa-Kamera, neben ihrem Livebild.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. Alle Rechte vorbehalten.&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;</translation>
+            <translation>&lt;b&gt;Vuxa Control %1&lt;/b&gt; (Build %2)&lt;p&gt;Regler, Schalter und gespeicherte Bildausschnitte für die Vuxa-Kamera, neben ihrem Livebild.&lt;p&gt;%3&lt;p&gt;© 2026 Pellworth. Alle Rechte vorbehalten.&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;</translation>
         </message>
         <message>
             <source>Forget My Settings</source>
@@ -931,6 +923,14 @@
         <message>
             <source>Vuxa Control couldn’t change what starts at login: %1</source>
             <translation>Vuxa Control konnte nicht ändern, was bei der Anmeldung startet: %1</translation>
+        </message>
+        <message>
+            <source>The background keeper is running: it gives your kept settings back to the camera while this window is closed.</source>
+            <translation>Der Hintergrunddienst läuft: Er gibt der Kamera deine gemerkten Einstellungen zurück, solange dieses Fenster geschlossen ist.</translation>
+        </message>
+        <message>
+            <source>The background keeper is off: your kept settings go back to the camera only while this window is open.</source>
+            <translation>Der Hintergrunddienst ist aus: Deine gemerkten Einstellungen gehen nur an die Kamera zurück, solange dieses Fenster offen ist.</translation>
         </message>
     </context>
     <context>

@@ -43,7 +43,7 @@
         </message>
         <message>
             <source>Vuxa Not Found</source>
-            <translation>Vuxa no encontrada</translation>
+            <translation>No se encuentra la Vuxa</translation>
         </message>
         <message>
             <source>Vuxa Not Answering</source>
@@ -527,7 +527,7 @@
         </message>
         <message>
             <source>Saves the lens and focus positions. The preset also appears in the shortcut keypad’s Shot Preset key.</source>
-            <translation>Guarda las posiciones del objetivo y del enfoque. El preajuste también aparece en la tecla Shot Preset del teclado de atajos.</translation>
+            <translation>Guarda las posiciones del objetivo y del enfoque. La toma también aparece en la tecla Shot Preset del teclado de atajos.</translation>
         </message>
         <message>
             <source>Saves the lens and focus positions.</source>
@@ -539,7 +539,7 @@
         </message>
         <message>
             <source>Preset Name</source>
-            <translation>Nombre del preajuste</translation>
+            <translation>Nombre de la toma</translation>
         </message>
         <message>
             <source>Save</source>
@@ -557,16 +557,16 @@
             <translation>¿Eliminar «%1»?</translation>
         </message>
         <message>
-            <source>Its file leaves the presets folder, for every program that uses it.</source>
-            <translation>Su archivo desaparece de la carpeta de preajustes, para todos los programas que la usan.</translation>
-        </message>
-        <message>
             <source>Delete</source>
             <translation>Eliminar</translation>
         </message>
         <message>
             <source>Couldn't delete “%1”: %2</source>
             <translation>No se pudo eliminar «%1»: %2</translation>
+        </message>
+        <message>
+            <source>It is removed from the shared presets folder, so the shortcut keypad and every other program that uses the folder lose it too.</source>
+            <translation>Se quita de la carpeta compartida de tomas, así que el teclado de atajos y todos los demás programas que usan la carpeta también la pierden.</translation>
         </message>
     </context>
     <context>
@@ -885,16 +885,8 @@
             <translation>Esta copia de Vuxa Control se compiló sin fuente de actualizaciones, así que no puede buscarlas.</translation>
         </message>
         <message>
-            <source>The background keeper is running: it keeps your settings while this window is closed.</source>
-            <translation>El guardián en segundo plano está activo: conserva tus ajustes mientras esta ventana está cerrada.</translation>
-        </message>
-        <message>
             <source>The background keeper starts when this window closes.</source>
             <translation>El guardián en segundo plano se inicia al cerrar esta ventana.</translation>
-        </message>
-        <message>
-            <source>The background keeper is off: your settings are kept only while this window is open.</source>
-            <translation>El guardián en segundo plano está desactivado: tus ajustes solo se conservan mientras esta ventana está abierta.</translation>
         </message>
         <message>
             <source>About Vuxa Control</source>
@@ -931,6 +923,14 @@
         <message>
             <source>Vuxa Control couldn’t change what starts at login: %1</source>
             <translation>Vuxa Control no pudo cambiar lo que se inicia al iniciar sesión: %1</translation>
+        </message>
+        <message>
+            <source>The background keeper is running: it gives your kept settings back to the camera while this window is closed.</source>
+            <translation>El guardián en segundo plano está activo: devuelve tus ajustes recordados a la cámara mientras esta ventana está cerrada.</translation>
+        </message>
+        <message>
+            <source>The background keeper is off: your kept settings go back to the camera only while this window is open.</source>
+            <translation>El guardián en segundo plano está desactivado: tus ajustes recordados solo vuelven a la cámara mientras esta ventana está abierta.</translation>
         </message>
     </context>
     <context>

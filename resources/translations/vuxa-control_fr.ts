@@ -43,7 +43,7 @@
         </message>
         <message>
             <source>Vuxa Not Found</source>
-            <translation>Vuxa introuvable</translation>
+            <translation>La Vuxa est introuvable</translation>
         </message>
         <message>
             <source>Vuxa Not Answering</source>
@@ -55,7 +55,7 @@
         </message>
         <message>
             <source>Vuxa Can't Be Used</source>
-            <translation>Vuxa inutilisable</translation>
+            <translation>La Vuxa est inutilisable</translation>
         </message>
         <message>
             <source>Camera Tool Not Working</source>
@@ -527,7 +527,7 @@
         </message>
         <message>
             <source>Saves the lens and focus positions. The preset also appears in the shortcut keypad’s Shot Preset key.</source>
-            <translation>Enregistre les positions de l’objectif et de la mise au point. Le préréglage apparaît aussi sur la touche Shot Preset du pavé de raccourcis.</translation>
+            <translation>Enregistre les positions de l’objectif et de la mise au point. Le plan apparaît aussi sur la touche Shot Preset du pavé de raccourcis.</translation>
         </message>
         <message>
             <source>Saves the lens and focus positions.</source>
@@ -539,7 +539,7 @@
         </message>
         <message>
             <source>Preset Name</source>
-            <translation>Nom du préréglage</translation>
+            <translation>Nom du plan</translation>
         </message>
         <message>
             <source>Save</source>
@@ -557,16 +557,16 @@
             <translation>Supprimer « %1 » ?</translation>
         </message>
         <message>
-            <source>Its file leaves the presets folder, for every program that uses it.</source>
-            <translation>Son fichier quitte le dossier des préréglages, pour tous les programmes qui l’utilisent.</translation>
-        </message>
-        <message>
             <source>Delete</source>
             <translation>Supprimer</translation>
         </message>
         <message>
             <source>Couldn't delete “%1”: %2</source>
             <translation>Impossible de supprimer « %1 » : %2</translation>
+        </message>
+        <message>
+            <source>It is removed from the shared presets folder, so the shortcut keypad and every other program that uses the folder lose it too.</source>
+            <translation>Il est retiré du dossier partagé des plans ; le pavé de raccourcis et tous les autres programmes qui utilisent ce dossier le perdent aussi.</translation>
         </message>
     </context>
     <context>
@@ -885,16 +885,8 @@
             <translation>Cette copie de Vuxa Control a été compilée sans flux de mises à jour ; elle ne peut donc pas en rechercher.</translation>
         </message>
         <message>
-            <source>The background keeper is running: it keeps your settings while this window is closed.</source>
-            <translation>Le gardien en arrière-plan est actif : il conserve vos réglages tant que cette fenêtre est fermée.</translation>
-        </message>
-        <message>
             <source>The background keeper starts when this window closes.</source>
             <translation>Le gardien en arrière-plan démarre à la fermeture de cette fenêtre.</translation>
-        </message>
-        <message>
-            <source>The background keeper is off: your settings are kept only while this window is open.</source>
-            <translation>Le gardien en arrière-plan est désactivé : vos réglages ne sont conservés que tant que cette fenêtre est ouverte.</translation>
         </message>
         <message>
             <source>About Vuxa Control</source>
@@ -931,6 +923,14 @@
         <message>
             <source>Vuxa Control couldn’t change what starts at login: %1</source>
             <translation>Vuxa Control n’a pas pu modifier ce qui démarre à l’ouverture de session : %1</translation>
+        </message>
+        <message>
+            <source>The background keeper is running: it gives your kept settings back to the camera while this window is closed.</source>
+            <translation>Le gardien en arrière-plan est actif : il rend vos réglages mémorisés à la caméra tant que cette fenêtre est fermée.</translation>
+        </message>
+        <message>
+            <source>The background keeper is off: your kept settings go back to the camera only while this window is open.</source>
+            <translation>Le gardien en arrière-plan est désactivé : vos réglages mémorisés ne sont rendus à la caméra que tant que cette fenêtre est ouverte.</translation>
         </message>
     </context>
     <context>
