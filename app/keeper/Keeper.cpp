@@ -31,14 +31,13 @@ class Keeper::Session : public QObject {
     int rounds = 0;
 
     void list() {
-        link_.list(this, [this](const Runner::Output& result) {
-            std::optional<Controls> listing =
-                result.ok ? decodeListing(result.out.toUtf8()) : std::nullopt;
-            if (listing && !link_.isIdle()) return;  // stale: the drain lists again
-            // The first listing finds the camera newly back.
-            if (listing) link_.restore().afterListing(*listing, std::exchange(first_, false));
-            emit listed(listing.has_value());
-        });
+        // The first listing finds the camera newly back.
+        link_.intake(
+            this, [this](const Controls&) { return std::exchange(first_, false); },
+            [this](const CameraLink::Listing& listing) {
+                if (listing.fate == CameraLink::Listing::stale) return;  // the drain lists again
+                emit listed(listing.fate == CameraLink::Listing::taken);
+            });
     }
 
   signals:
@@ -52,9 +51,11 @@ class Keeper::Session : public QObject {
 };
 
 Keeper::Keeper(Tools tools, QObject* parent)
-    : QObject(parent), tools_(std::move(tools)), runner_(std::make_unique<Runner>(tools_)) {
+    : QObject(parent), tools_(std::move(tools)), looker_(std::make_unique<CameraLink>(tools_)) {
+    // One plug's events come as one (DeviceEvents): only what the same turn
+    // of the event loop brings is gathered here.
     settle_.setSingleShot(true);
-    settle_.setInterval(150);
+    settle_.setInterval(0);
     connect(&settle_, &QTimer::timeout, this, &Keeper::look);
 }
 
@@ -64,7 +65,7 @@ Keeper::~Keeper() {
 
 void Keeper::devicesChanged(const QStringList& gonePorts) {
     if (!inCharge_) return;
-    for (const QString& port : gonePorts) gonePorts_.insert(port);
+    looker_->noteGone(gonePorts);
     if (pending_ != Look::everyone) pending_ = Look::arrivals;
     if (!settle_.isActive()) settle_.start();
 }
@@ -81,7 +82,7 @@ void Keeper::setInCharge(bool on) {
     if (!on) {
         // Whatever runs is ended: the window does the keeping now.
         settle_.stop();
-        runner_ = std::make_unique<Runner>(tools_);
+        looker_ = std::make_unique<CameraLink>(tools_);
         looking_ = false;
         pending_ = Look::none;
         for (const QString& id : sessions_.keys()) endSession(id, "a window opened");
@@ -99,31 +100,21 @@ void Keeper::setInCharge(bool on) {
 void Keeper::look() {
     if (!inCharge_ || looking_ || pending_ == Look::none) return;
     looking_ = true;
-    Look kind = std::exchange(pending_, Look::none);
-    QSet<QString> gone = std::exchange(gonePorts_, {});
-    runner_->run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
-                 [this, kind, gone](const Runner::Output& result) {
-                     looking_ = false;
-                     std::optional<QList<CameraInfo>> list =
-                         result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt;
-                     QSet<QString> now, returned;
-                     if (QString why = result.failure().text; !list && !why.isEmpty())
-                         qInfo("No cameras listed: %s", qUtf8Printable(why));
-                     for (const CameraInfo& camera : list ? *list : QList<CameraInfo>()) {
-                         now.insert(camera.id);
-                         if (kind == Look::everyone ||
-                             (kind == Look::arrivals &&
-                              (!attached_.contains(camera.id) || gone.contains(camera.port))))
-                             returned.insert(camera.id);
-                     }
-                     attached_ = now;
-                     for (const QString& id : sessions_.keys())
-                         if (!now.contains(id)) endSession(id, "it went away");
-                     for (const QString& id : returned) restore(id);
-                     // Events that came meanwhile get their own look.
-                     if (pending_ != Look::none && !settle_.isActive()) settle_.start();
-                     checkSettled();
-                 });
+    if (std::exchange(pending_, Look::none) == Look::everyone) looker_->forgetAttached();
+    looker_->look(this, [this](const CameraLink::Look& look) {
+        looking_ = false;
+        if (QString why = look.result.failure().text; !look.cameras && !why.isEmpty())
+            qInfo("No cameras listed: %s", qUtf8Printable(why));
+        QSet<QString> now;
+        for (const CameraInfo& camera : look.cameras.value_or(QList<CameraInfo>()))
+            now.insert(camera.id);
+        for (const QString& id : sessions_.keys())
+            if (!now.contains(id)) endSession(id, "it went away");
+        for (const QString& id : look.arrived) restore(id);
+        // Events that came meanwhile get their own look.
+        if (pending_ != Look::none && !settle_.isActive()) settle_.start();
+        checkSettled();
+    });
 }
 
 void Keeper::restore(const QString& id) {
@@ -152,7 +143,7 @@ void Keeper::listed(const QString& id, bool reached) {
     if (!reached) {
         // Listed a moment too early (its video node still coming, say): the
         // next event finds it returned again.
-        attached_.remove(id);
+        looker_->forgetAttached(id);
         return endSession(id, "it cannot be reached");
     }
     if (!session->idle()) return;  // writes are going out; their read-back follows

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "Runner.h"
+#include "CameraLink.h"
 
 class Keeper : public QObject {
     Q_OBJECT
@@ -19,8 +19,8 @@ class Keeper : public QObject {
     explicit Keeper(Tools tools, QObject* parent = nullptr);
     ~Keeper() override;
 
-    // How long events settle before the cameras are looked at: one plug-in
-    // is several device events.
+    // How long events are gathered before the cameras are looked at; none
+    // by default, as device events come settled.
     void setSettleTime(int milliseconds) { settle_.setInterval(milliseconds); }
 
     // A device came or went: cameras not attached at the last look, or at
@@ -50,12 +50,10 @@ class Keeper : public QObject {
     void checkSettled();
 
     Tools tools_;
-    std::unique_ptr<Runner> runner_;
+    std::unique_ptr<CameraLink> looker_;  // looks at the cameras; none of them its own
     QTimer settle_;
     Look pending_ = Look::none;
     bool looking_ = false;
     bool inCharge_ = true;
-    QSet<QString> attached_;
-    QSet<QString> gonePorts_;  // since the last look
     QHash<QString, Session*> sessions_;
 };

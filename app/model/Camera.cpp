@@ -1,7 +1,5 @@
 #include "Camera.h"
 
-#include <QSettings>
-
 #include "CameraChoice.h"
 #include "Presets.h"
 #include "SettingsKeys.h"
@@ -11,13 +9,8 @@
 Camera::Camera(QObject* parent) : Camera(Tools::resolve(), parent) {}
 
 Camera::Camera(Tools tools, QObject* parent) : QObject(parent), link_(std::move(tools)) {
-    chosen_ = QSettings().value(QLatin1String(keys::CAMERA)).toString();
-    messageTimer_.setSingleShot(true);
-    messageTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&messageTimer_, &QTimer::timeout, this, [this] {
-        message_.reset();
-        emit messageChanged();
-    });
+    chosen_ = keys::read(keys::CAMERA);
+    connect(&message_, &Message::changed, this, &Camera::messageChanged);
     connect(&link_, &CameraLink::restoring, this, &Camera::setControlValue);
     connect(&link_, &CameraLink::written, this, [this](const QString& key) {
         if (commands::appliesPreset(key)) show(tr("Applied %1").arg(applying_), Tone::confirmation);
@@ -65,70 +58,70 @@ void Camera::read(bool look, std::function<void()> done) {
     if (look)
         lookThenList(std::move(done));
     else
-        readListing(cameraGeneration_, false, std::move(done));
+        readListing(false, std::move(done));
 }
 
 void Camera::lookThenList(std::function<void()> done) {
     lookPending_ = true;
-    link_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, this,
-              [this, done = std::move(done)](const Runner::Output& result) mutable {
-                  lookPending_ = false;
-                  // A tool that lists no cameras (an older one) still lists
-                  // the controls of the one it finds.
-                  if (std::optional<QList<CameraInfo>> list =
-                          result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt) {
-                      camerasLooked_.start();
-                      takeCameras(*list);
-                      std::optional<CameraInfo> current = currentCameraInfo();
-                      // Nothing is asked of a camera that cannot be used,
-                      // and no other camera stands in for it.
-                      if (!current || !current->error.isEmpty()) {
-                          if (!current) {
-                              failListing({.code = failures::Code::no_vuxa,
-                                           .text = QString::fromStdString(
-                                               failures::sentence(failures::Code::no_vuxa, {}))});
-                          } else {
-                              link_.restore().abort();
-                              setStatus({Status::unusable, current->error});
-                          }
-                          done();
-                          return;
-                      }
-                  }
-                  readListing(cameraGeneration_, true, std::move(done));
-              });
+    link_.look(this, [this, done = std::move(done)](const CameraLink::Look& look) mutable {
+        lookPending_ = false;
+        // A tool that lists no cameras (an older one) still lists the
+        // controls of the one it finds.
+        if (look.cameras) {
+            camerasLooked_.start();
+            takeCameras(*look.cameras);
+            if (look.arrived.contains(current_)) arrived_ = true;  // its kept values go back
+            std::optional<CameraInfo> current = currentCameraInfo();
+            // Nothing is asked of a camera that cannot be used, and no other
+            // camera stands in for it.
+            if (!current || !current->error.isEmpty()) {
+                if (!current) {
+                    failListing({.code = failures::Code::no_vuxa,
+                                 .text = QString::fromStdString(
+                                     failures::sentence(failures::Code::no_vuxa, {}))});
+                } else {
+                    link_.restore().abort();
+                    setStatus({Status::unusable, current->error});
+                }
+                done();
+                return;
+            }
+        }
+        readListing(true, std::move(done));
+    });
 }
 
-void Camera::readListing(quint64 generation, bool looked, std::function<void()> done) {
-    link_.list(this, [this, generation, looked,
-                      done = std::move(done)](const Runner::Output& result) mutable {
-        if (generation != cameraGeneration_) {
-            // The camera changed meanwhile: read the new one.
-            lookAfter_ = true;
-            done();
-            return;
-        }
-        if (result.ok) {
-            std::optional<Controls> listing = decodeListing(result.out.toUtf8());
-            if (!listing) {
-                show(tr("Couldn't read the camera's settings"));
-            } else if (link_.isIdle()) {
-                // A listing read while writes went out is stale: dropped.
-                bool cameBack = std::exchange(arrived_, false) || status_.kind != Status::connected;
-                controls_ = *listing;
-                emit controlsChanged();
-                setStatus({Status::connected, QString()});
-                link_.restore().afterListing(*listing, cameBack);
+void Camera::readListing(bool looked, std::function<void()> done) {
+    auto take = [this](const Controls& controls) {
+        bool cameBack = std::exchange(arrived_, false) || status_.kind != Status::connected;
+        controls_ = controls;
+        emit controlsChanged();
+        setStatus({Status::connected, QString()});
+        return cameBack;
+    };
+    link_.intake(
+        this, take,
+        [this, looked, done = std::move(done)](const CameraLink::Listing& listing) mutable {
+            switch (listing.fate) {
+                case CameraLink::Listing::otherCamera:
+                    lookAfter_ = true;  // the camera changed meanwhile: read the new one
+                    break;
+                case CameraLink::Listing::garbled:
+                    show(tr("Couldn't read the camera's settings"));
+                    break;
+                case CameraLink::Listing::failed:
+                    // Gone, or another in its place: the cameras say which.
+                    if (!looked) return lookThenList(std::move(done));
+                    failListing(listing.result.broken ? ToolFailure{.text = listing.result.reason()}
+                                                      : listing.result.failure(),
+                                listing.result.broken);
+                    break;
+                case CameraLink::Listing::taken:
+                case CameraLink::Listing::stale:
+                    break;
             }
-        } else if (!looked) {
-            // Gone, or another in its place: the cameras say which.
-            return lookThenList(std::move(done));
-        } else {
-            failListing(result.broken ? ToolFailure{.text = result.reason()} : result.failure(),
-                        result.broken);
-        }
-        done();
-    });
+            done();
+        });
 }
 
 void Camera::failListing(const ToolFailure& failure, bool toolBroken) {
@@ -154,7 +147,7 @@ std::optional<CameraInfo> Camera::currentCameraInfo() const {
 void Camera::chooseCamera(const QString& id) {
     if (chosen_ != id) {
         chosen_ = id;
-        QSettings().setValue(QLatin1String(keys::CAMERA), id);
+        keys::write(keys::CAMERA, id);
     }
     if (id == current_) return;
     switchTo(id);
@@ -163,15 +156,14 @@ void Camera::chooseCamera(const QString& id) {
 }
 
 void Camera::takeCameras(const QList<CameraInfo>& cameras) {
-    CameraPick pick = pickCamera(cameras_, cameras, chosen_, current_);
+    CameraPick pick = pickCamera(cameras, chosen_, current_);
     if (pick.remember) {
         chosen_ = pick.next;
-        QSettings().setValue(QLatin1String(keys::CAMERA), pick.next);
+        keys::write(keys::CAMERA, pick.next);
     }
     bool changed = cameras != cameras_ || pick.next != current_;
     cameras_ = cameras;
     if (pick.next != current_) switchTo(pick.next);
-    if (pick.arrived) arrived_ = true;  // it connected: its kept values go back
     if (changed) emit camerasChanged();
 }
 
@@ -179,14 +171,12 @@ void Camera::takeCameras(const QList<CameraInfo>& cameras) {
 // and a restore under way all stay behind.
 void Camera::switchTo(const QString& id) {
     current_ = id;
-    ++cameraGeneration_;
     arrived_ = false;
     link_.setCamera(id);
 }
 
 void Camera::noteGone(const QStringList& ports) {
-    if (std::optional<CameraInfo> info = currentCameraInfo(); info && ports.contains(info->port))
-        arrived_ = true;
+    link_.noteGone(ports);
 }
 
 // A write that failed: in the reader's words, and, for a bug report, in
@@ -200,17 +190,11 @@ void Camera::showFailure(const QString& key, const ToolFailure& failure) {
 }
 
 void Camera::show(const QString& text, Tone tone) {
-    message_ = text;
-    tone_ = tone;
-    emit messageChanged();
-    messageTimer_.start(messageTime_);  // a newer message gets the full time
+    message_.show(text, tone);
 }
 
 void Camera::dismissMessage() {
-    messageTimer_.stop();
-    if (!message_) return;
-    message_.reset();
-    emit messageChanged();
+    message_.dismiss();
 }
 
 void Camera::send(const Command& command) {

@@ -5,12 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
 #include "CameraInfo.h"
 #include "CameraLink.h"
+#include "Message.h"
 #include "Preset.h"
 #include "ToolFailure.h"
 #include "Values.h"
@@ -40,17 +40,17 @@ class Camera : public QObject {
 
     const Status& status() const { return status_; }
     const Controls& controls() const { return controls_; }
-    const std::optional<QString>& message() const { return message_; }
+    const std::optional<QString>& message() const { return message_.text(); }
     // A message says something went wrong, or confirms what the user did.
-    enum class Tone { problem, confirmation };
-    Tone messageTone() const { return tone_; }
+    using Tone = Message::Tone;
+    Tone messageTone() const { return message_.tone(); }
     Runner& runner() { return link_.runner(); }
     // No refresh under way and no write waiting or going out.
     bool isIdle() const { return !refreshing_ && link_.isIdle(); }
     bool writing() const { return !link_.isIdle(); }
 
     // How long a message stays, in milliseconds; tests shorten it.
-    void setMessageTime(int milliseconds) { messageTime_ = milliseconds; }
+    void setMessageTime(int milliseconds) { message_.setTime(milliseconds); }
 
     // One full read: the attached cameras, then the current one's controls.
     // `done` runs when it is over, at once when another is under way.
@@ -123,7 +123,7 @@ class Camera : public QObject {
     void read(bool look, std::function<void()> done);
     void lookThenList(std::function<void()> done);
     // `looked`: the cameras were listed just before.
-    void readListing(quint64 generation, bool looked, std::function<void()> done);
+    void readListing(bool looked, std::function<void()> done);
     // `toolBroken`: vuxactl itself could not run.
     void failListing(const ToolFailure& failure, bool toolBroken = false);
     void showFailure(const QString& key, const ToolFailure& failure);
@@ -135,20 +135,16 @@ class Camera : public QObject {
     CameraLink link_;
     Status status_;
     Controls controls_;
-    std::optional<QString> message_;
-    Tone tone_ = Tone::problem;
+    Message message_;
     bool refreshing_ = false;
     bool lookAfter_ = false;    // a full refresh follows the read under way
     bool lookPending_ = false;  // the read under way is still to list the cameras
-    QTimer messageTimer_;
-    int messageTime_ = 6000;
 
     QString applying_;             // the preset the last apply sent names
     QElapsedTimer camerasLooked_;  // since the cameras were last listed
     int camerasMaxAge_ = 60000;
     QList<CameraInfo> cameras_;
     QString current_;
-    QString chosen_;                // the user's choice, kept in the settings
-    bool arrived_ = false;          // the current camera was not attached at the last look
-    quint64 cameraGeneration_ = 0;  // a listing of a camera no longer current is stale
+    QString chosen_;        // the user's choice, kept in the settings
+    bool arrived_ = false;  // the current camera arrived at the last look
 };

@@ -7,8 +7,7 @@ static bool attached(const QList<CameraInfo>& list, const QString& id) {
     return false;
 }
 
-CameraPick pickCamera(const QList<CameraInfo>& before, const QList<CameraInfo>& now,
-                      const QString& chosen, const QString& current) {
+CameraPick pickCamera(const QList<CameraInfo>& now, const QString& chosen, const QString& current) {
     CameraPick pick;
     pick.next = attached(now, chosen)    ? chosen
                 : attached(now, current) ? current
@@ -16,6 +15,14 @@ CameraPick pickCamera(const QList<CameraInfo>& before, const QList<CameraInfo>& 
                                          : now.first().id;
     // With nothing chosen yet, the first camera seen is the one to come back to.
     pick.remember = chosen.isEmpty() && !pick.next.isEmpty();
-    pick.arrived = !pick.next.isEmpty() && !attached(before, pick.next);
     return pick;
+}
+
+QSet<QString> arrivals(const std::optional<QSet<QString>>& before, const QList<CameraInfo>& now,
+                       const QSet<QString>& gonePorts) {
+    QSet<QString> arrived;
+    for (const CameraInfo& camera : now)
+        if (!before || !before->contains(camera.id) || gonePorts.contains(camera.port))
+            arrived.insert(camera.id);
+    return arrived;
 }

@@ -1,5 +1,8 @@
 #include "CameraLink.h"
 
+#include "CameraChoice.h"
+#include "ToolOutput.h"
+
 CameraLink::CameraLink(Tools tools, QObject* parent)
     : QObject(parent),
       runner_(std::move(tools)),
@@ -14,6 +17,7 @@ CameraLink::CameraLink(Tools tools, QObject* parent)
 
 void CameraLink::setCamera(const QString& id) {
     camera_ = id;
+    ++generation_;
     restore_.setCamera(id);
 }
 
@@ -29,6 +33,51 @@ void CameraLink::run(Tool tool, const QStringList& arguments, QObject* context,
 
 void CameraLink::list(QObject* context, Runner::Callback done) {
     run(Tool::vuxactl, {QStringLiteral("--json")}, context, std::move(done));
+}
+
+void CameraLink::intake(QObject* context, std::function<bool(const Controls&)> take,
+                        std::function<void(const Listing&)> done) {
+    list(context, [this, generation = generation_, take = std::move(take),
+                   done = std::move(done)](const Runner::Output& result) {
+        Listing listing;
+        listing.result = result;
+        std::optional<Controls> controls =
+            result.ok ? decodeListing(result.out.toUtf8()) : std::nullopt;
+        if (generation != generation_)
+            listing.fate = Listing::otherCamera;
+        else if (!result.ok)
+            listing.fate = Listing::failed;
+        else if (!controls)
+            listing.fate = Listing::garbled;
+        else if (!isIdle())
+            listing.fate = Listing::stale;
+        else
+            listing.fate = Listing::taken;
+        if (listing.fate == Listing::taken) {
+            listing.controls = *controls;
+            restore_.afterListing(listing.controls, take(listing.controls));
+        }
+        done(listing);
+    });
+}
+
+void CameraLink::look(QObject* context, std::function<void(const Look&)> done) {
+    runner_.run(Tool::vuxactl, {QStringLiteral("cameras"), QStringLiteral("--json")}, QString(),
+                context, [this, done = std::move(done)](const Runner::Output& result) {
+                    Look look;
+                    look.result = result;
+                    look.cameras = result.ok ? decodeCameras(result.out.toUtf8()) : std::nullopt;
+                    if (!look.cameras) return done(look);
+                    look.arrived =
+                        arrivals(attached_, *look.cameras, std::exchange(gonePorts_, {}));
+                    attached_.emplace();
+                    for (const CameraInfo& camera : *look.cameras) attached_->insert(camera.id);
+                    done(look);
+                });
+}
+
+void CameraLink::noteGone(const QStringList& ports) {
+    for (const QString& port : ports) gonePorts_.insert(port);
 }
 
 void CameraLink::writeEnded(const QString& key, const Runner::Output& result) {

@@ -5,7 +5,11 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+#include <functional>
+#include <optional>
 
+#include "CameraInfo.h"
 #include "CommandQueue.h"
 #include "KeptRestore.h"
 #include "Runner.h"
@@ -34,6 +38,37 @@ class CameraLink : public QObject {
     // One `vuxactl --json` listing of the camera.
     void list(QObject* context, Runner::Callback done);
 
+    // A listing taken in: decoded, and, unless it is stale (writes went out
+    // while it was read, and their drain lists again) or of a camera no
+    // longer the link's, given to `take` (which says whether the camera is
+    // newly back) and then to the restore; `done` hears every fate.
+    struct Listing {
+        enum Fate { taken, stale, otherCamera, garbled, failed };
+        Fate fate = failed;
+        Controls controls;
+        Runner::Output result;
+    };
+    void intake(QObject* context, std::function<bool(const Controls&)> take,
+                std::function<void(const Listing&)> done);
+
+    // The attached cameras listed (`vuxactl cameras --json`): those not
+    // attached at the last look, or at a port that went since, arrived.
+    struct Look {
+        std::optional<QList<CameraInfo>> cameras;  // none: an older tool, or a failure
+        QSet<QString> arrived;
+        Runner::Output result;
+    };
+    void look(QObject* context, std::function<void(const Look&)> done);
+    // USB ports that went: a camera back at one before the next look has
+    // still been away.
+    void noteGone(const QStringList& ports);
+    // At the next look every camera counts as arrived (login, wake), or
+    // the one camera `id`.
+    void forgetAttached() { attached_.reset(); }
+    void forgetAttached(const QString& id) {
+        if (attached_) attached_->remove(id);
+    }
+
   signals:
     // The restore writes a kept value back (just before it goes out).
     void restoring(const QString& name, const Value& value);
@@ -51,4 +86,7 @@ class CameraLink : public QObject {
     CommandQueue queue_;
     KeptRestore restore_;
     QString camera_;
+    quint64 generation_ = 0;                 // one more at each change of camera
+    std::optional<QSet<QString>> attached_;  // at the last look; none: everyone arrives
+    QSet<QString> gonePorts_;                // since the last look
 };

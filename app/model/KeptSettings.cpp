@@ -31,9 +31,9 @@ static QString groupOf(const QString& camera) {
 }
 
 KeptSettings::KeptSettings(const QString& camera) : camera_(camera) {
-    QSettings settings;
-    enabled_ = settings.value(QLatin1String(keys::KEEP_MY_SETTINGS), true).toBool();
+    enabled_ = keys::read(keys::KEEP_MY_SETTINGS);
     if (camera.isEmpty()) return;
+    QSettings settings;
     group_ = groupOf(camera);
     settings.beginGroup(group_);
     bool none = settings.childKeys().isEmpty();
@@ -67,9 +67,7 @@ void KeptSettings::save(QSettings& settings) {
 
 void KeptSettings::setEnabled(bool on) {
     enabled_ = on;
-    QSettings settings;
-    settings.setValue(QLatin1String(keys::KEEP_MY_SETTINGS), on);
-    save(settings);
+    saved_ = keys::write(keys::KEEP_MY_SETTINGS, on);
 }
 
 void KeptSettings::remember(const QHash<QString, Value>& values) {

@@ -11,9 +11,10 @@
 
 #include <cstring>
 
-// Quiet long enough for the several video nodes of one camera to arrive
-// together.
-constexpr int QUIET_MS = 300;
+// Quiet long enough for the video nodes of one camera (the driver makes its
+// capture and metadata nodes one right after the other) to come as one; a
+// plugged camera whose first node is still to come is awaited longer.
+constexpr int QUIET_MS = 100;
 // A USB camera's driver makes its video nodes well within this (it asks
 // the camera about every control first); a camera no driver takes makes
 // none, and is passed on after it.

@@ -17,7 +17,6 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -235,14 +234,12 @@ std::optional<QString> Updater::refuseFeed(const QByteArray& body, const QByteAr
         return QStringLiteral("latest.json expired at ") + expires->toString(Qt::ISODate);
     // A genuine feed older than one already seen is a replay: it could
     // offer an older build, or hide a newer one, until it expires.
-    QSettings settings;
-    QDateTime newest = QDateTime::fromString(
-        settings.value(QLatin1String(keys::UPDATE_FEED_EXPIRES)).toString(), Qt::ISODate);
+    QDateTime newest = QDateTime::fromString(keys::read(keys::UPDATE_FEED_EXPIRES), Qt::ISODate);
     if (newest.isValid() && *expires < newest)
         return QStringLiteral("latest.json (expiring %1) is older than one already seen (%2)")
             .arg(expires->toString(Qt::ISODate), newest.toUTC().toString(Qt::ISODate));
     if (!newest.isValid() || *expires > newest)
-        settings.setValue(QLatin1String(keys::UPDATE_FEED_EXPIRES), expires->toString(Qt::ISODate));
+        keys::write(keys::UPDATE_FEED_EXPIRES, expires->toString(Qt::ISODate));
     return std::nullopt;
 }
 

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -30,14 +29,13 @@
 #include "platform/Windows.h"
 #include "platform/Words.h"
 
-ContentView::ContentView(Camera& camera, Updater* updater, QWidget* parent)
+ContentView::ContentView(WindowModel& model, QWidget* parent)
     : QWidget(parent),
-      camera_(camera),
-      updater_(updater),
-      shelf_(camera.runner().tools().presets),
-      poller_(camera) {
-    showPreview_ = QSettings().value(QLatin1String(keys::SHOW_PREVIEW), true).toBool();
-    shelf_.follow(camera_);
+      camera_(model.camera),
+      updater_(model.updater),
+      shelf_(model.shelf),
+      poller_(model.poller) {
+    showPreview_ = keys::read(keys::SHOW_PREVIEW);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +75,7 @@ void ContentView::changeEvent(QEvent* event) {
 void ContentView::setShowPreview(bool on) {
     if (on == showPreview_) return;
     showPreview_ = on;
-    QSettings().setValue(QLatin1String(keys::SHOW_PREVIEW), on);
+    keys::write(keys::SHOW_PREVIEW, on);
     header_->setShowPreview(on);
     placePreview();
     fitSizes();

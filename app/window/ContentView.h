@@ -1,16 +1,15 @@
 // The window's content: the header bar, and below it progress, a pane for a
 // camera out of reach, or the preview beside the settings form; the message
-// capsule over it all. It owns the window's polling and its presets shelf,
-// draws the camera model and calls its operations; it holds no camera logic.
+// capsule over it all. It draws the window's model (the camera, its polling,
+// the presets shelf, the updater) and calls its operations; it holds no
+// camera logic.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 
-#include "Camera.h"
-#include "Poller.h"
-#include "PresetShelf.h"
+#include "WindowModel.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -21,7 +20,7 @@ class Updater;
 class ContentView : public QWidget {
     Q_OBJECT
   public:
-    explicit ContentView(Camera& camera, Updater* updater = nullptr, QWidget* parent = nullptr);
+    explicit ContentView(WindowModel& model, QWidget* parent = nullptr);
     ~ContentView() override;
 
     Camera& camera() { return camera_; }
@@ -64,8 +63,8 @@ class ContentView : public QWidget {
 
     Camera& camera_;
     Updater* updater_;
-    PresetShelf shelf_;
-    Poller poller_;
+    PresetShelf& shelf_;
+    Poller& poller_;
     bool showPreview_ = true;
     bool naming_ = false;
     QString newName_;

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +29,7 @@
 #include "SettingsKeys.h"
 #include "Snapshot.h"
 #include "WindowFit.h"
+#include "WindowModel.h"
 #include "platform/Autostart.h"
 #include "platform/DeviceEvents.h"
 #include "platform/OutsideFiles.h"
@@ -40,6 +40,7 @@
 
 VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     : window_(std::make_unique<QMainWindow>()), program_(QCoreApplication::applicationFilePath()) {
+    // The model is built here, all of it, and handed to the views.
     window_->setWindowTitle(tr("Vuxa Control"));
     window_->setObjectName(QStringLiteral("main"));
     window_->setWindowIcon(QIcon::fromTheme(QStringLiteral("vuxa-control"),
@@ -61,7 +62,8 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
     };
     host.quit = [] { QCoreApplication::quit(); };
     updater_ = std::make_unique<Updater>(std::move(trust), std::move(host));
-    content_ = new ContentView(*camera_, updater_.get());
+    model_ = std::make_unique<WindowModel>(*camera_, updater_.get());
+    content_ = new ContentView(*model_);
     content_->poller().setActiveProbe(
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     window_->setCentralWidget(content_);
@@ -104,11 +106,13 @@ VuxaControlApp::VuxaControlApp(Updater::Trust trust)
         whenClosed->setChecked(Autostart::enabled());
     });
 
-    // Plugging a camera in or out, or waking, shows at once, not at the next poll.
+    // Plugging a camera in or out, or waking, shows at once, not at the next
+    // poll. One plug's events come settled; what one turn of the event loop
+    // brings is one refresh.
     auto* events = new DeviceEvents(this);
     auto* settle = new QTimer(this);
     settle->setSingleShot(true);
-    settle->setInterval(250);
+    settle->setInterval(0);
     connect(events, &DeviceEvents::devicesChanged, this, [this, settle](const QStringList& gone) {
         camera_->noteGone(gone);
         settle->start();
@@ -245,7 +249,7 @@ static bool onScreens(const QRect& frame) {
 }
 
 void VuxaControlApp::placeWindow() {
-    QByteArray saved = QSettings().value(QLatin1String(keys::WINDOW_GEOMETRY)).toByteArray();
+    QByteArray saved = keys::read(keys::WINDOW_GEOMETRY);
     QRect before = window_->geometry();
     if (!saved.isEmpty() && window_->restoreGeometry(saved) &&
         (window_->isMaximized() || onScreens(window_->frameGeometry())))
@@ -288,7 +292,7 @@ void VuxaControlApp::placeWindow() {
 
 bool VuxaControlApp::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_.get() && event->type() == QEvent::Close)
-        QSettings().setValue(QLatin1String(keys::WINDOW_GEOMETRY), window_->saveGeometry());
+        keys::write(keys::WINDOW_GEOMETRY, window_->saveGeometry());
     // Grown to a minimum that larger text raised: still on its screen.
     if (watched == window_.get() && event->type() == QEvent::Resize &&
         (window_->width() <= window_->minimumWidth() ||

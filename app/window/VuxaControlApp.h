@@ -10,6 +10,7 @@
 class Camera;
 class ContentView;
 class Ownership;
+struct WindowModel;
 
 class VuxaControlApp : public QObject {
     Q_OBJECT
@@ -54,8 +55,10 @@ class VuxaControlApp : public QObject {
     // size as far as the screen allows.
     void placeWindow();
 
+    // Declared before the window, so that it outlives the views.
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<Updater> updater_;
+    std::unique_ptr<WindowModel> model_;
     std::unique_ptr<QMainWindow> window_;
     ContentView* content_ = nullptr;
     Ownership* ownership_ = nullptr;

@@ -333,7 +333,8 @@ void UpdateDownloadTest::downloadCanBeCancelledAndChecksGoOn() {
     bool done = false;
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("download of .*: cancelled"));
     Camera camera(Tools{"/nonexistent/vuxactl", {}, dir_.path()});
-    ContentView view(camera, u.get());
+    WindowModel model(camera, u.get());
+    ContentView view(model);
     QPushButton* cancel = nullptr;
     for (QPushButton* b : view.findChildren<QPushButton*>())
         if (b->accessibleName() == "Cancel Update") cancel = b;

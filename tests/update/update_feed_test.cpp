@@ -372,7 +372,8 @@ void UpdateFeedTest::updateControls() {
     release(bundle);
     auto u = updater(installed_);
     Camera camera({"/nonexistent", {}, dir_.path()});
-    ContentView view(camera, u.get());
+    WindowModel model(camera, u.get());
+    ContentView view(model);
     view.resize(800, 600);
     view.show();
     QPushButton* button = view.header().updateButton();
@@ -402,7 +403,8 @@ void UpdateFeedTest::updateControls() {
 
     // Nothing newer (the installed app is build 2 now): the latest-version alert.
     auto again = updater(installed_);
-    ContentView second(camera, again.get());
+    WindowModel secondModel(camera, again.get());
+    ContentView second(secondModel);
     second.show();
     waitFor(*again, [&](auto done) { again->check(true, done); });
     QVERIFY(!second.header().updateButton()->isVisible());

@@ -40,11 +40,12 @@ inline std::unique_ptr<VuxaControlApp> appOn(const Rig& rig) {
 struct Window {
     Rig rig;
     Camera camera{rig.tools};
+    WindowModel model{camera};
     QMainWindow main;
     ContentView* view;
 
     Window() {
-        view = new ContentView(camera);
+        view = new ContentView(model);
         view->poller().setTiming({200, 200});
         main.setCentralWidget(view);
         main.resize(1180, 820);

@@ -324,7 +324,8 @@ void FormTest::pickersWithoutValues() {
  "powerline": {"value": 7, "min": null, "max": null}}
 EOF)");
     Camera camera({tool, {}, dir.path()});
-    ContentView view(camera);
+    WindowModel model(camera);
+    ContentView view(model);
     bool done = false;
     camera.refresh([&] { done = true; });
     QTRY_VERIFY(done);
@@ -364,7 +365,8 @@ void FormTest::antiFlickerOffersExactlyTheDriversChoices() {
     say("0", "2");
     QString tool = model_support::writeScript(dir, "vuxactl", "cat '" + listing + "'");
     Camera camera({tool, {}, dir.path()});
-    ContentView view(camera);
+    WindowModel model(camera);
+    ContentView view(model);
     bool done = false;
     camera.refresh([&] { done = true; });
     QTRY_VERIFY(done);

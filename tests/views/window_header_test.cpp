@@ -137,7 +137,8 @@ void HeaderTest::aToolThatCannotRunSaysSoInThePane() {
     QTemporaryDir dir;
     QString missing = dir.filePath("vuxactl");
     Camera camera({missing, {}, dir.path()});
-    ContentView view(camera);
+    WindowModel model(camera);
+    ContentView view(model);
     bool done = false;
     camera.refresh([&] { done = true; });
     QTRY_VERIFY(done);
@@ -235,7 +236,8 @@ void HeaderTest::longStatusEndsItsSecondLine() {
     QString tool = model_support::writeScript(
         dir, "vuxactl", "echo 'vuxactl: " + reason.trimmed() + "' >&2; exit 1");
     Camera camera({tool, {}, dir.path()});
-    ContentView view(camera);
+    WindowModel model(camera);
+    ContentView view(model);
     view.resize(600, 400);
     view.show();
     camera.refresh();  // or the window's own poll, whichever runs first

@@ -133,7 +133,8 @@ void WindowOnDriverTest::windowFollowsThePluggedCamera() {
     WiredCamera cam(sim::default_state());
     Camera camera(tools_);
     camera.setMessageTime(60000);
-    auto* view = new ContentView(camera);
+    WindowModel model(camera);
+    auto* view = new ContentView(model);
     view->poller().setTiming({300, 300});
     QMainWindow main;
     main.setCentralWidget(view);
@@ -174,7 +175,8 @@ void WindowOnDriverTest::aCameraThatStopsAnsweringIsNotMissing() {
     WiredCamera cam(sim::default_state());
     Camera camera(tools_);
     camera.setMessageTime(60000);
-    ContentView view(camera);
+    WindowModel model(camera);
+    ContentView view(model);
     view.poller().setTiming({300, 300});
     view.show();  // polls while shown
     camera.refresh();
