@@ -4,12 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <libudev.h>
 
 #include <cstring>
+#include <optional>
 
 // Quiet long enough for the video nodes of one camera (the driver makes its
 // capture and metadata nodes one right after the other) to come as one; a
@@ -21,6 +26,8 @@ constexpr int QUIET_MS = 100;
 constexpr int AWAIT_MS = 3000;
 // Without udev: how often the attached devices are looked at.
 constexpr int LOOK_MS = 3000;
+// A simulated camera's state file is a few kilobytes; one larger is not read.
+constexpr qint64 SIMULATED_MAX = qint64(1) << 20;
 
 static const QRegularExpression& usbDeviceName() {
     static const QRegularExpression name(QStringLiteral("^\\d+-[\\d.]+$"));
@@ -95,6 +102,8 @@ DeviceEvents::DeviceEvents(QObject* parent) : QObject(parent) {
         connect(&looking_, &QTimer::timeout, this, &DeviceEvents::look);
         looking_.start(LOOK_MS);
     }
+    if (QByteArray simulated = qgetenv("VUXA_SIMULATOR"); !simulated.isEmpty())
+        watchSimulated(QFileInfo(QFile::decodeName(simulated)).absoluteFilePath());
     // Only the login manager's own signal counts: the connection matches the
     // sender against the name's owner. Without a system bus (a container, a
     // build machine) no D-Bus thread is started for nothing.
@@ -201,6 +210,47 @@ void DeviceEvents::look() {
         if (!port.isEmpty() && !gone.contains(port)) gone << port;
     }
     seen_ = std::move(now);
+    emit devicesChanged(gone);
+}
+
+// The ports of the cameras a simulated camera's state says are plugged in:
+// its "port", else the one the simulated camera gives the N-th ("1-N").
+static std::optional<QSet<QString>> pluggedIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > SIMULATED_MAX) return std::nullopt;
+    QJsonObject state = QJsonDocument::fromJson(file.read(SIMULATED_MAX)).object();
+    if (state.isEmpty()) return std::nullopt;  // being written, or not a state at all
+    QJsonArray cameras = state.value(QLatin1String("cameras")).toArray();
+    if (!state.contains(QLatin1String("cameras"))) cameras.append(state);
+    QSet<QString> plugged;
+    for (qsizetype i = 0; i < cameras.size(); ++i) {
+        QJsonObject camera = cameras.at(i).toObject();
+        if (!camera.value(QLatin1String("connected")).toBool(true)) continue;
+        QString port = camera.value(QLatin1String("port")).toString();
+        plugged.insert(port.isEmpty() ? QStringLiteral("1-%1").arg(i + 1) : port);
+    }
+    return plugged;
+}
+
+// The state file is replaced whole at each write: its folder is watched.
+void DeviceEvents::watchSimulated(const QString& path) {
+    simulated_ = path;
+    simulatedPlugged_ = pluggedIn(path).value_or(QSet<QString>());
+    watcher_ = new QFileSystemWatcher({QFileInfo(path).absolutePath()}, this);
+    simulatedRead_.setSingleShot(true);
+    simulatedRead_.setInterval(20);  // the burst of one write as one
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, &simulatedRead_,
+            qOverload<>(&QTimer::start));
+    connect(&simulatedRead_, &QTimer::timeout, this, &DeviceEvents::readSimulated);
+}
+
+void DeviceEvents::readSimulated() {
+    std::optional<QSet<QString>> now = pluggedIn(simulated_);
+    if (!now || *now == simulatedPlugged_) return;
+    QStringList gone;
+    for (const QString& port : simulatedPlugged_)
+        if (!now->contains(port)) gone << port;
+    simulatedPlugged_ = *now;
     emit devicesChanged(gone);
 }
 

@@ -3,14 +3,18 @@
 // up), and the login manager's sleep signal on the system bus. Where udev is
 // not running (a container, a minimal install) its events never come: the
 // USB devices and video nodes are then looked at every few seconds instead.
+// With the simulated camera (VUXA_SIMULATOR), its state file stands in: a
+// camera it says is unplugged, or plugged back, is a device event too.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
 
+class QFileSystemWatcher;
 class QSocketNotifier;
 struct udev;
 struct udev_monitor;
@@ -40,6 +44,8 @@ class DeviceEvents : public QObject {
     void readDevices();
     void settle();
     void look();
+    void watchSimulated(const QString& path);
+    void readSimulated();
 
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
@@ -56,4 +62,9 @@ class DeviceEvents : public QObject {
     // Without udev: what was attached at the last look.
     QTimer looking_;
     QHash<QString, QString> seen_;
+    // The simulated camera's state file, and the ports it said were plugged.
+    QString simulated_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer simulatedRead_;
+    QSet<QString> simulatedPlugged_;
 };

@@ -424,9 +424,14 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
     shellShown = &shell;
     shell.launch();
     app.exec();
-    // Closed with keeping on: the keeper takes over (started if it does not
-    // run yet) and finishes any restore; with keeping off, this process does.
-    if (!Autostart::enabled())
+    // A keeper on the simulated camera is a demonstration's (the login entry
+    // starts one for real cameras): it ends with the window, as its folders
+    // may. Else, closed with keeping on, the keeper takes over (started if
+    // it does not run yet) and finishes any restore; with keeping off, this
+    // process does.
+    bool simulatedCamera = !qEnvironmentVariableIsEmpty("VUXA_SIMULATOR");
+    if (simulatedCamera && ownership.peerRunning()) ownership.stopPeer();
+    if (simulatedCamera || !Autostart::enabled())
         shell.finishRestore(5000);
     else if (!ownership.peerRunning())
         shell.startKeeper();

@@ -18,6 +18,7 @@ class KeeperTest : public QObject {
   private slots:
     void init();
     void restoresEachReturningCameraInOrder();
+    void theSimulatedCamerasPlugsAreDeviceEvents();
     void restoresEachOfTwoCamerasThatShareASerial();
     void keepsOffOrNothingKeptWritesNothing();
     void cameraNotReadyYetIsRestoredAtTheNextEvent();
@@ -114,6 +115,31 @@ void KeeperTest::restoresEachReturningCameraInOrder() {
     QCOMPARE(rig.writes(), QStringList());
     QCOMPARE(rig.looks(), 2);
     QCOMPARE(rig.listings(), 0);
+}
+
+// The simulated camera sends no device events: its state file saying a
+// camera went, or came back, stands in for them, as wired in the keeper.
+void KeeperTest::theSimulatedCamerasPlugsAreDeviceEvents() {
+    Rig rig;
+    twoCameras(rig);
+    Keeper keeper(rig.tools);
+    DeviceEvents events;
+    QSignalSpy changed(&events, &DeviceEvents::devicesChanged);
+    connect(&events, &DeviceEvents::devicesChanged, &keeper, &Keeper::devicesChanged);
+    settle(keeper, [&] { keeper.everyCameraReturned(); });
+    QTest::qWait(200);  // its runs rewrite the file, plugging nothing
+    QCOMPARE(changed.count(), 0);
+
+    plug(rig, 0, false);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{"1-1"});
+    resetCamera(rig, 0);
+    QFile::remove(rig.vuxactlLog);
+    plug(rig, 0, true);
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(0).toStringList(), QStringList{});
+    QTRY_COMPARE_WITH_TIMEOUT(cur(rig, 0, 1, 0x0B), 250, 20000);
+    QTRY_COMPARE(rig.writes(), RESTORED);
 }
 
 // Two cameras with one serial number are told apart by their ports: each

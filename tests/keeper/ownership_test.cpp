@@ -2,9 +2,13 @@
 // second window brings the first forward, the keeper steps aside for a
 // window, and an owner killed outright leaves nothing that stops the next).
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +34,8 @@ class OwnershipTest : public QObject {
     void sessionEndQuitsAsQuitDoes_data();
     void sessionEndQuitsAsQuitDoes();
     void keeperStepsAsideWhileAWindowRuns();
+    void theSimulatedCamerasKeeperEndsWithItsWindow();
+    void aKeeperWhoseProgramWasRemovedEndsAtItsNextWake();
     void silentCallersNeverShutTheKeeperOut();
     void onlyALockHolderIsAPeer();
     void somethingInTheSocketsPlaceIsNamed();
@@ -48,9 +54,13 @@ class OwnershipTest : public QObject {
             return output.contains(text);
         }
     };
-    // `config`: a settings folder other than the test's.
+    // `config`: a settings folder other than the test's; `program`: other
+    // than the app.
     std::unique_ptr<Process> start(const QStringList& arguments, const QStringList& before = {},
-                                   const QString& config = {});
+                                   const QString& config = {},
+                                   const QString& program = APP_EXECUTABLE);
+    // The simulated camera plugged in or not, its state file replaced whole.
+    void setConnected(bool in);
     qint64 socketOf(const QString& role) const;
     // The owners' folder, made by a keeper that then ends.
     QString ownersFolder();
@@ -72,7 +82,8 @@ void OwnershipTest::init() {
 // `before`: a command (and its arguments) that runs the app, such as prlimit.
 std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& arguments,
                                                              const QStringList& before,
-                                                             const QString& config) {
+                                                             const QString& config,
+                                                             const QString& program) {
     auto p = std::make_unique<Process>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", home_->filePath("run"));
@@ -80,15 +91,28 @@ std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& 
     env.insert("VUXA_SIMULATOR", home_->filePath("camera.json"));
     env.insert("VUXA_PRESETS", home_->filePath("presets"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Outside the bundle, a program finds no vuxactl beside it.
+    if (program != APP_EXECUTABLE) env.insert("VUXA_VUXACTL", VUXACTL_PATH);
     p->process->setProcessEnvironment(env);
     p->process->setProcessChannelMode(QProcess::MergedChannels);
     if (before.isEmpty())
-        p->process->start(APP_EXECUTABLE, arguments);
+        p->process->start(program, arguments);
     else
-        p->process->start(before.first(),
-                          before.mid(1) + QStringList{"--", APP_EXECUTABLE} + arguments);
+        p->process->start(before.first(), before.mid(1) + QStringList{"--", program} + arguments);
     p->process->waitForStarted();
     return p;
+}
+
+void OwnershipTest::setConnected(bool in) {
+    QFile state(home_->filePath("camera.json"));
+    QVERIFY(state.open(QIODevice::ReadOnly));
+    QJsonObject camera = QJsonDocument::fromJson(state.readAll()).object();
+    QVERIFY(!camera.isEmpty());
+    camera["connected"] = in;
+    QSaveFile replaced(state.fileName());
+    QVERIFY(replaced.open(QIODevice::WriteOnly));
+    replaced.write(QJsonDocument(camera).toJson());
+    QVERIFY(replaced.commit());
 }
 
 // The socket of `role` in the owners' folder (when it was made), if any.
@@ -248,6 +272,47 @@ void OwnershipTest::keeperStepsAsideWhileAWindowRuns() {
     QVERIFY(keeper->process->waitForFinished(10000));
     QCOMPARE(keeper->process->exitStatus(), QProcess::NormalExit);
     QVERIFY(keeper->says("The keeper ends"));
+}
+
+// On the simulated camera (a demonstration's, its folders removed after
+// it) the keeper the window started does not outlive the window.
+void OwnershipTest::theSimulatedCamerasKeeperEndsWithItsWindow() {
+    auto keeper = start({"--background"});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+    auto window = start({});
+    QTRY_VERIFY_WITH_TIMEOUT(keeper->says("A window is open: the keeper steps aside"), 20000);
+    window->process->terminate();  // a quit, as the session's end asks it
+    QVERIFY(window->process->waitForFinished(20000));
+    QVERIFY(keeper->process->waitForFinished(20000));
+    QVERIFY2(keeper->says("The keeper ends"), keeper->output.constData());
+    QVERIFY(!keeper->output.contains("the keeper takes over"));
+}
+
+// A keeper runs all session long: once its package is removed it ends at
+// its next wake, while one whose program an upgrade replaced goes on.
+void OwnershipTest::aKeeperWhoseProgramWasRemovedEndsAtItsNextWake() {
+    for (bool removed : {false, true}) {
+        QString program = home_->filePath("vuxa-keeper");
+        QFile::remove(program);
+        QVERIFY(QFile::copy(KEEPER_EXECUTABLE, program));
+        auto keeper = start({}, {}, {}, program);
+        QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+        QVERIFY(QFile::remove(program));
+        if (!removed) QVERIFY(QFile::copy(KEEPER_EXECUTABLE, program));  // the new version
+        // A wake: the simulated camera unplugged (and back, for the next round).
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_->filePath("camera.json")), 20000);
+        setConnected(false);
+        auto plugBack = qScopeGuard([this] { setConnected(true); });
+        if (removed) {
+            QVERIFY(keeper->process->waitForFinished(20000));
+            QVERIFY2(keeper->says("The keeper's program was removed: the keeper ends"),
+                     keeper->output.constData());
+            QCOMPARE(keeper->process->exitCode(), 0);
+        } else {
+            QTest::qWait(2000);
+            QCOMPARE(keeper->process->state(), QProcess::Running);
+        }
+    }
 }
 
 QString OwnershipTest::ownersFolder() {
