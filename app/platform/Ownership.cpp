@@ -20,7 +20,10 @@
 #include <cstring>
 
 // What travels on a link: one short line each way at a time.
-static const QByteArray WINDOW = "window", KEEPER = "keeper", RAISE = "raise", QUIT = "quit";
+static const QByteArray WINDOW = "window", KEEPER = "keeper", RAISE = "raise", QUIT = "quit",
+                        RAISED = "raised";
+// How long a window has to answer a second launch before it counts as stuck.
+constexpr int ANSWER_MS = 3000;
 constexpr qint64 LONGEST_LINE = 320;
 // A caller says who it is at once, or is dropped; only a few may be saying
 // it at a time, so that silent callers never use up the descriptors.
@@ -217,6 +220,7 @@ void Ownership::readFrom(QLocalSocket* socket) {
                    (line == RAISE || line.startsWith(RAISE + ' '))) {
             QByteArray token = line.mid(RAISE.size() + 1);
             emit raiseRequested(isActivationToken(token) ? token : QByteArray());
+            socket->write(RAISED + '\n');  // the second launch waits to hear it
             socket->disconnectFromServer();
         } else if (linked && line == QUIT && role_ == Role::keeper) {
             emit quitRequested();
@@ -256,7 +260,22 @@ void Ownership::askWindowForward(QString* why, const QByteArray& token) {
             // come forward where focus stealing is otherwise refused.
             socket.write((token.isEmpty() ? RAISE : RAISE + ' ' + token) + '\n');
             socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
+            // A window that handled it says so, or (an older one) hangs up;
+            // the kernel takes the call even for a window that is stuck.
+            QDeadlineTimer answer(ANSWER_MS);
+            while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
+                   !answer.hasExpired())
+                socket.waitForReadyRead(int(qMax<qint64>(1, answer.remainingTime())));
+            if (socket.canReadLine() || socket.state() != QLocalSocket::ConnectedState) return;
+            ucred peer{};
+            socklen_t size = sizeof peer;
+            getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size);
+            if (why)
+                *why = QStringLiteral(
+                           "a Vuxa Control window is running (process %1) but did not answer "
+                           "within %2 seconds: it may be busy, or stuck")
+                           .arg(peer.pid)
+                           .arg(ANSWER_MS / 1000);
             return;
         }
         QThread::msleep(100);

@@ -27,6 +27,7 @@ class OwnershipTest : public QObject {
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
     void secondWindowBringsTheFirstForward();
+    void secondLaunchSaysWhenTheFirstIsStuck();
     void secondLaunchPassesItsActivationToken_data();
     void secondLaunchPassesItsActivationToken();
     void killedOwnerBlocksNothing_data();
@@ -159,6 +160,25 @@ void OwnershipTest::secondWindowBringsTheFirstForward() {
     QCOMPARE(first->process->state(), QProcess::Running);
 }
 
+// A first window that handles nothing (stopped here, as a hung one would
+// be) is named by the second launch, which does not claim it came forward.
+void OwnershipTest::secondLaunchSaysWhenTheFirstIsStuck() {
+    auto first = start({});
+    QTRY_VERIFY_WITH_TIMEOUT(socketOf("window") != 0, 20000);
+    qint64 pid = first->process->processId();
+    QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+    auto resume = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
+    auto second = start({});
+    QVERIFY(second->process->waitForFinished(20000));
+    QCOMPARE(second->process->exitCode(), 1);
+    QVERIFY2(second->says(QStringLiteral("a Vuxa Control window is running (process %1) but did "
+                                         "not answer within 3 seconds")
+                              .arg(pid)
+                              .toUtf8()),
+             second->output.constData());
+    QVERIFY(!second->output.contains("bring its window forward"));
+}
+
 void OwnershipTest::secondLaunchPassesItsActivationToken_data() {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QByteArray>("given");
@@ -190,7 +210,8 @@ void OwnershipTest::secondLaunchPassesItsActivationToken() {
     if (!given.isEmpty()) qputenv(variable.toLatin1(), given);
     auto second = start({});
     qunsetenv(variable.toLatin1());
-    QVERIFY(second->process->waitForFinished(20000));
+    // This process's event loop runs meanwhile: the first window answers.
+    QTRY_COMPARE_WITH_TIMEOUT(second->process->state(), QProcess::NotRunning, 20000);
     QCOMPARE(second->process->exitCode(), 0);
     QVERIFY(second->says("the desktop was asked to bring its window forward"));
     QTRY_COMPARE(raised.count(), 1);
