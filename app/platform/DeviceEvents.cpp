@@ -16,9 +16,9 @@
 #include <cstring>
 #include <optional>
 
-// Quiet long enough for the video nodes of one camera (the driver makes its
-// capture and metadata nodes one right after the other) to come as one; a
-// plugged camera whose first node is still to come is awaited longer.
+// Quiet long enough for what one plug brings to come as one. A plugged
+// camera is awaited longer, until udev has passed on every video node the
+// driver made of it (its capture and metadata nodes, one after the other).
 constexpr int QUIET_MS = 100;
 // A USB camera's driver makes its video nodes well within this (it asks
 // the camera about every control first); a camera no driver takes makes
@@ -54,6 +54,19 @@ static bool hasVideoInterface(udev_device* device) {
         if (klass.open(QIODevice::ReadOnly) && klass.readAll().trimmed() == "0e") return true;
     }
     return false;
+}
+
+// The video nodes the driver has made of the USB device at `port` ("video0").
+static QSet<QString> videoNodesOf(const QString& port) {
+    QSet<QString> nodes;
+    const QString device = QStringLiteral("/sys/bus/usb/devices/") + port;
+    for (const QString& interface :
+         QDir(device).entryList({port + QStringLiteral(":*")}, QDir::Dirs))
+        for (const QString& node :
+             QDir(device + QLatin1Char('/') + interface + QStringLiteral("/video4linux"))
+                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            nodes.insert(node);
+    return nodes;
 }
 
 // Each USB device by its port, with the number the bus gave it (a new one
@@ -142,10 +155,15 @@ void DeviceEvents::readDevices() {
             // A camera comes as its USB device, then its video nodes once
             // the driver has them; it goes the other way round.
             if (!port.isEmpty() && added) {
-                if (video)
-                    arriving_.remove(port);
-                else if (hasVideoInterface(device))
+                if (video) {
+                    // Awaited until udev passed on each node the driver made.
+                    QSet<QString>& heard = announced_[port];
+                    heard.insert(QString::fromUtf8(udev_device_get_sysname(device)));
+                    if (videoNodesOf(port).subtract(heard).isEmpty()) arriving_.remove(port);
+                } else if (hasVideoInterface(device)) {
                     arriving_.insert(port);
+                    announced_.remove(port);
+                }
             }
             if (!port.isEmpty() && removed) {
                 if (video)
@@ -169,6 +187,7 @@ void DeviceEvents::settle() {
     }
     arriving_.clear();
     leaving_.clear();
+    announced_.clear();
     awaiting_.invalidate();
     changed_ = false;
     emit devicesChanged(std::exchange(gone_, {}));

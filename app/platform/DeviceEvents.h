@@ -56,8 +56,9 @@ class DeviceEvents : public QObject {
     QTimer quiet_;
     bool changed_ = false;
     QStringList gone_;
-    QSet<QString> arriving_;  // USB ports whose video nodes are still to come
-    QSet<QString> leaving_;   // USB ports whose video nodes went before the device
+    QSet<QString> arriving_;                   // USB ports whose video nodes are still to come
+    QHash<QString, QSet<QString>> announced_;  // the video nodes udev passed on, by port
+    QSet<QString> leaving_;                    // USB ports whose video nodes went before the device
     QElapsedTimer awaiting_;
     // Without udev: what was attached at the last look.
     QTimer looking_;

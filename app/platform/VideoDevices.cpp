@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -17,9 +19,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -163,20 +173,22 @@ static bool isBusy(GstMessage* message) {
 }
 
 // GStreamer 1.22's V4L2 buffer pool keeps a duplicate of the device's
-// descriptor, and after the device went away mid-stream the pool is never
-// freed (a gone driver takes no buffers back): the process would hold each
-// unplugged camera until it quits. Such a descriptor is pointed at /dev/null
-// instead: the device is let go, and the number stays taken, so that a late
-// close by GStreamer closes nothing of anyone else's.
-static void releaseGoneNode(const QString& node) {
+// descriptor, and after the device went away mid-stream (or its streaming
+// stop failed) the pool is never freed: the process would hold the camera
+// until it quits. Such a descriptor is pointed at /dev/null instead: the
+// device is let go, and the number stays taken, so that a late close by
+// GStreamer closes nothing of anyone else's. `present`: the node is still
+// there, and nothing of this process uses it any more.
+static void releaseNode(const QString& node, bool present = false) {
     if (v4l2Name(node).isEmpty()) return;
-    const QByteArray gone = QFile::encodeName(node) + " (deleted)";
+    const QByteArray gone = QFile::encodeName(node) + " (deleted)", here = QFile::encodeName(node);
     DIR* fds = opendir("/proc/self/fd");
     if (!fds) return;
     while (dirent* entry = readdir(fds)) {
         char target[PATH_MAX];
         ssize_t n = readlinkat(dirfd(fds), entry->d_name, target, sizeof target);
-        if (n != gone.size() || memcmp(target, gone.constData(), n) != 0) continue;
+        const QByteArray& held = present ? here : gone;
+        if (n != held.size() || memcmp(target, held.constData(), n) != 0) continue;
         int null = open("/dev/null", O_RDWR | O_CLOEXEC);
         if (null < 0) break;
         dup3(null, atoi(entry->d_name), O_CLOEXEC);
@@ -185,9 +197,99 @@ static void releaseGoneNode(const QString& node) {
     closedir(fds);
 }
 
+// What the streaming threads and the state changes' threads reach a
+// capture by. Cleared under its lock when the capture lets go, so that
+// nothing arrives at a capture that is gone; the pipeline a start brought
+// up waits here until the capture takes it (or a stop tears it down).
 struct VideoCapture::Pipeline {
-    GstElement* pipeline = nullptr;
+    std::mutex lock;
+    VideoCapture* to = nullptr;
+    bool started = false;  // the start is over
+    GstElement* playing = nullptr;
+    bool busy = false;
+    bool fromPipeWire = false;
 };
+
+namespace {
+
+// State changes under way on their own threads; the application's end
+// waits for them a moment, so that none runs on into its teardown, and
+// leaves behind one stuck in its driver.
+std::mutex flightLock;
+std::condition_variable flightDone;
+int inFlight = 0;
+
+void awaitStateChanges() {
+    std::unique_lock<std::mutex> hold(flightLock);
+    flightDone.wait_for(hold, std::chrono::milliseconds(2000), [] { return inFlight == 0; });
+}
+
+template <typename Work>
+void offThread(Work work) {
+    static const bool awaited = [] {
+        qAddPostRoutine(awaitStateChanges);
+        return true;
+    }();
+    (void)awaited;
+    {
+        std::lock_guard<std::mutex> hold(flightLock);
+        ++inFlight;
+    }
+    std::thread([work = std::move(work)]() mutable {
+        work();
+        std::lock_guard<std::mutex> hold(flightLock);
+        --inFlight;
+        flightDone.notify_all();
+    }).detach();
+}
+
+// How long a video device may take to let go before it counts as stuck.
+constexpr int STUCK_S = 5;
+
+// The nodes captures of this process use (or are starting on), on the GUI
+// thread: what is left on any other once its pipeline went was left behind.
+QHash<QString, int>& nodesInUse() {
+    static QHash<QString, int> nodes;
+    return nodes;
+}
+
+void useNode(const QString& node, int by) {
+    if ((nodesInUse()[node] += by) <= 0) nodesInUse().remove(node);
+}
+
+// To NULL and freed, off the GUI thread: a device stuck in its driver (as
+// in VIDIOC_STREAMOFF on a frozen USB link) holds that thread alone, and is
+// said once. Once it let go, and a moment later (the driver may remove the
+// node a moment after the picture stopped), what GStreamer left on the node
+// is let go of, unless a capture uses the node again by then.
+void tearDown(GstElement* pipeline, const QString& node) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    offThread([pipeline, node, finished] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        releaseNode(node);
+        finished->store(true);
+    });
+    auto* watch = new QTimer(qApp);
+    watch->setInterval(1000);
+    QObject::connect(
+        watch, &QTimer::timeout, watch, [watch, node, finished, seconds = 0]() mutable {
+            if (*finished) {
+                if (!nodesInUse().contains(node)) releaseNode(node, QFileInfo::exists(node));
+                watch->deleteLater();
+                return;
+            }
+            static bool said = false;
+            if (++seconds == STUCK_S && !std::exchange(said, true))
+                qWarning(
+                    "The video device %s does not let go of the preview (its driver is stuck); "
+                    "it is left behind on a thread of its own",
+                    qUtf8Printable(node));
+        });
+    watch->start();
+}
+
+}  // namespace
 
 // Longer than any frame interval a camera uses, and than a start takes to
 // bring the first frame.
@@ -197,7 +299,7 @@ VideoCapture::VideoCapture(QVideoSink* sink, QObject* parent) : QObject(parent),
     stalled_.setSingleShot(true);
     stalled_.setInterval(STALL_MS);
     connect(&stalled_, &QTimer::timeout, this, [this] {
-        if (!pipeline_) return;
+        if (!running_) return;
         busy_ = false;
         if (shared_) relistDevices();
         emit failed();
@@ -208,10 +310,12 @@ VideoCapture::~VideoCapture() {
     stop();
 }
 
+using Relay = std::shared_ptr<VideoCapture::Pipeline>;
+
 // On GStreamer's streaming thread: one frame, copied, handed to the sink on
 // the capture's thread.
 static GstFlowReturn newSample(GstAppSink* appsink, gpointer data) {
-    auto* self = static_cast<VideoCapture*>(data);
+    const Relay& relay = *static_cast<Relay*>(data);
     GstSample* sample = gst_app_sink_pull_sample(appsink);
     if (!sample) return GST_FLOW_OK;
     GstStructure* caps = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
@@ -228,9 +332,12 @@ static GstFlowReturn newSample(GstAppSink* appsink, gpointer data) {
             for (int y = 0; y < height; y++)
                 memcpy(frame.bits(0) + y * frame.bytesPerLine(0), map.data + y * row, row);
             frame.unmap();
-            // `self` as the context: a call that arrives after it is gone is dropped.
-            QMetaObject::invokeMethod(
-                self, [self, frame] { self->deliver(frame); }, Qt::QueuedConnection);
+            // The capture as the context: a call that arrives after it is
+            // gone is dropped.
+            std::lock_guard<std::mutex> hold(relay->lock);
+            if (VideoCapture* to = relay->to)
+                QMetaObject::invokeMethod(
+                    to, [to, frame] { to->deliver(frame); }, Qt::QueuedConnection);
         }
         gst_buffer_unmap(buffer, &map);
     }
@@ -239,16 +346,15 @@ static GstFlowReturn newSample(GstAppSink* appsink, gpointer data) {
 }
 
 void VideoCapture::deliver(const QVideoFrame& frame) {
-    if (!pipeline_) return;
+    if (!running_) return;
     delivered_ = true;
     stalled_.start();
     sink_->setVideoFrame(frame);
 }
 
-// The source's picture, converted, playing into `self`; null when it does
-// not start, with `busy` set when another program holds the device. Takes
-// the (floating) source.
-static GstElement* play(GstElement* source, VideoCapture* self, bool& busy) {
+// The source's picture, converted, into the capture `relay` reaches; not
+// started. Null when it cannot be built. Takes the (floating) source.
+static GstElement* build(GstElement* source, const Relay& relay) {
     if (!source) return nullptr;
     GError* error = nullptr;
     // The camera's raw picture, converted; the sink keeps only the newest frame.
@@ -266,23 +372,67 @@ static GstElement* play(GstElement* source, VideoCapture* self, bool& busy) {
     GstElement* frames = gst_bin_get_by_name(GST_BIN(rest), "frames");
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = newSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, self, nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, new Relay(relay),
+                               [](gpointer data) { delete static_cast<Relay*>(data); });
     gst_object_unref(frames);
-    if (gst_element_link(source, rest) &&
-        gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
-        return pipeline;
-    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
-    while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-        busy = busy || isBusy(message);
-        gst_message_unref(message);
-    }
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
+    if (gst_element_link(source, rest)) return pipeline;
     gst_object_unref(pipeline);
     return nullptr;
 }
 
-bool VideoCapture::start(const QString& node) {
+// On a thread of its own: the first of `candidates` that plays (the rest
+// freed), with `busy` set when one failed because another program holds
+// the device. The devices are opened here, never on the GUI thread.
+static GstElement* playFirst(const std::vector<GstElement*>& candidates, bool& busy, int& won) {
+    GstElement* playing = nullptr;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        GstElement* pipeline = candidates[i];
+        if (!playing &&
+            gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+            playing = pipeline;
+            won = int(i);
+            continue;
+        }
+        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+        while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+            busy = busy || isBusy(message);
+            gst_message_unref(message);
+        }
+        gst_object_unref(bus);
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    }
+    return playing;
+}
+
+// Errors arrive on the bus, from the streaming threads: reported to the
+// capture the relay reaches.
+static void reportErrors(GstElement* pipeline, const Relay& relay) {
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* message, gpointer data) {
+            if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR) return GST_BUS_PASS;
+            const Relay& relay = *static_cast<Relay*>(data);
+            bool busy = isBusy(message);
+            std::lock_guard<std::mutex> hold(relay->lock);
+            if (VideoCapture* to = relay->to)
+                QMetaObject::invokeMethod(
+                    to, [to, busy] { to->fail(busy); }, Qt::QueuedConnection);
+            return GST_BUS_PASS;
+        },
+        new Relay(relay), [](gpointer data) { delete static_cast<Relay*>(data); });
+    gst_object_unref(bus);
+}
+
+void VideoCapture::fail(bool busy) {
+    if (!running_) return;
+    busy_ = busy;
+    if (shared_) relistDevices();
+    emit failed();
+}
+
+void VideoCapture::start(const QString& node, std::function<void(bool)> done) {
     stop();
     // Through PipeWire where the session offers the camera, so that other
     // programs keep taking its picture; else from the device itself.
@@ -293,70 +443,91 @@ bool VideoCapture::start(const QString& node) {
         if (!slot && nodeOf(d) == node) slot = GST_DEVICE(gst_object_ref(d));
         return false;
     });
-    bool busy = false;
-    GstElement* pipeline = nullptr;
-    bool fromPipeWire = false;
+    auto relay = std::make_shared<Pipeline>();
+    relay->to = this;
+    std::vector<GstElement*> candidates;
+    int sharedAt = -1;
     for (GstDevice* device : {shared, direct}) {
         if (!device) continue;
-        if (!pipeline) {
-            pipeline = play(gst_device_create_element(device, nullptr), this, busy);
-            fromPipeWire = pipeline && device == shared;
+        if (GstElement* p = build(gst_device_create_element(device, nullptr), relay)) {
+            if (device == shared) sharedAt = int(candidates.size());
+            candidates.push_back(p);
         }
         gst_object_unref(device);
     }
-    if (shared && !fromPipeWire) relistDevices();
     // Listed by nothing (no udev to set it up): the node itself.
     if (!shared && !direct && videoNode(node)) {
         GstElement* source = gst_element_factory_make("v4l2src", nullptr);
         if (source) g_object_set(source, "device", qUtf8Printable(node), nullptr);
-        pipeline = play(source, this, busy);
+        if (GstElement* p = build(source, relay)) candidates.push_back(p);
     }
-    busy_ = busy && !pipeline;
-    if (!pipeline) return false;
-    shared_ = fromPipeWire;
-    delivered_ = false;
-    stalled_.start();
-    pipeline_ = new Pipeline{pipeline};
+    current_ = relay;
     node_ = node;
-    // Errors arrive on the bus, from the streaming threads: reported here.
-    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
-    gst_bus_set_sync_handler(
-        bus,
-        [](GstBus*, GstMessage* message, gpointer data) {
-            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-                auto* self = static_cast<VideoCapture*>(data);
-                bool busy = isBusy(message);
+    useNode(node_, 1);
+    done_ = std::move(done);
+    bool viaPipeWire = shared != nullptr;
+    offThread([relay, candidates, sharedAt, viaPipeWire] {
+        bool busy = false;
+        int won = -1;
+        GstElement* playing = playFirst(candidates, busy, won);
+        if (playing) reportErrors(playing, relay);
+        GstElement* unwanted = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(relay->lock);
+            relay->started = true;
+            relay->busy = busy && !playing;
+            relay->fromPipeWire = playing && won == sharedAt;
+            if (relay->to) {
+                relay->playing = playing;
+                VideoCapture* to = relay->to;
                 QMetaObject::invokeMethod(
-                    self,
-                    [self, busy] {
-                        if (!self->pipeline_) return;
-                        self->busy_ = busy;
-                        if (self->shared_) relistDevices();
-                        emit self->failed();
-                    },
+                    to, [to, relay, viaPipeWire] { to->startEnded(relay, viaPipeWire); },
                     Qt::QueuedConnection);
+            } else {
+                unwanted = playing;  // stopped meanwhile
             }
-            return GST_BUS_PASS;
-        },
-        this, nullptr);
-    gst_object_unref(bus);
-    return true;
+        }
+        if (unwanted) {
+            gst_element_set_state(unwanted, GST_STATE_NULL);
+            gst_object_unref(unwanted);
+        }
+    });
+}
+
+void VideoCapture::startEnded(const std::shared_ptr<Pipeline>& relay, bool viaPipeWire) {
+    if (relay != current_) return;  // a stop took what it brought up
+    bool playing = false;
+    {
+        std::lock_guard<std::mutex> hold(relay->lock);
+        playing = relay->playing != nullptr;
+        busy_ = relay->busy;
+        shared_ = relay->fromPipeWire;
+    }
+    if (viaPipeWire && !shared_) relistDevices();
+    if (!playing) {
+        current_.reset();
+        useNode(node_, -1);
+    }
+    running_ = playing;
+    delivered_ = false;
+    if (playing) stalled_.start();
+    if (auto done = std::exchange(done_, {})) done(playing);
 }
 
 void VideoCapture::stop() {
     stalled_.stop();
-    if (!pipeline_) return;
-    // Back to NULL joins the streaming threads: no callback outlives this.
-    gst_element_set_state(pipeline_->pipeline, GST_STATE_NULL);
-    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline_->pipeline));
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline_->pipeline);
-    delete pipeline_;
-    pipeline_ = nullptr;
-    // The driver may remove the node a moment after the picture stopped.
-    releaseGoneNode(node_);
-    QTimer::singleShot(1000, qApp, [node = node_] { releaseGoneNode(node); });
+    running_ = false;
+    done_ = {};
+    Relay relay = std::exchange(current_, {});
+    if (!relay) return;
+    useNode(node_, -1);
+    GstElement* playing = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(relay->lock);
+        relay->to = nullptr;  // nothing more reaches this capture
+        playing = std::exchange(relay->playing, nullptr);
+    }
+    if (playing) tearDown(playing, node_);
 }
 
 }  // namespace platform

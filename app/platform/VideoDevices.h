@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QVideoFrame;
@@ -42,15 +44,22 @@ bool videoDevicesListed();
 std::optional<VideoDevice> videoNode(const QString& node);
 
 // Runs one device's picture into a sink, converted to 32-bit BGRx frames.
+// The pipeline's state changes (which open the device, and let go of it)
+// run on threads of their own: a device stuck in its driver never holds the
+// window's.
 class VideoCapture : public QObject {
     Q_OBJECT
   public:
+    struct Pipeline;
+
     explicit VideoCapture(QVideoSink* sink, QObject* parent = nullptr);
     ~VideoCapture() override;
 
-    // False when the device is gone or refuses to start. A V4L2 node no
-    // device provider lists is opened directly.
-    bool start(const QString& node);
+    // Starts the device's picture; `done` hears, on this thread, whether it
+    // plays (false when the device is gone or refuses to start), unless a
+    // stop or another start comes first. A V4L2 node no device provider
+    // lists is opened directly.
+    void start(const QString& node, std::function<void(bool)> done);
     void stop();
     // Whether the last start that failed, or the last failure of a running
     // capture, was because another program holds the device.
@@ -58,8 +67,11 @@ class VideoCapture : public QObject {
     // Whether the running (or last) capture has shown a frame.
     bool delivered() const { return delivered_; }
 
-    // A frame from the streaming thread, on this object's thread.
+    // From the streaming and state threads, on this object's thread: a
+    // frame; an error of the running pipeline; the end of a start.
     void deliver(const QVideoFrame& frame);
+    void fail(bool busy);
+    void startEnded(const std::shared_ptr<Pipeline>& relay, bool viaPipeWire);
 
   signals:
     // The running capture failed: the device went away or errored, or its
@@ -67,9 +79,10 @@ class VideoCapture : public QObject {
     void failed();
 
   private:
-    struct Pipeline;
     QVideoSink* sink_;
-    Pipeline* pipeline_ = nullptr;
+    std::shared_ptr<Pipeline> current_;  // the running (or starting) capture's
+    std::function<void(bool)> done_;
+    bool running_ = false;
     QString node_;  // of the running (or last) capture
     bool busy_ = false;
     bool delivered_ = false;

@@ -38,16 +38,20 @@ Preview::Preview(Platform platform, QObject* parent)
         if (state_ != State::running) return;
         bool flowed = capture_.delivered();
         capture_.stop();
-        if (flowed && capture_.start(device_)) return;
-        captureFailed(token_);
+        if (!flowed) return captureFailed(token_);
+        capture_.start(device_, [this, token = token_](bool playing) {
+            if (!playing) captureFailed(token);
+        });
     });
     wait_.setSingleShot(true);
     wait_.setTimerType(Qt::PreciseTimer);
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] {
         if (state_ != State::inUse) return;
-        if (capture_.start(device_)) return publish(token_, State::running);
-        captureFailed(token_);
+        capture_.start(device_, [this, token = token_](bool playing) {
+            if (playing) return publish(token, State::running);
+            captureFailed(token);
+        });
     });
 }
 
@@ -120,8 +124,10 @@ void Preview::authorize(quint64 token, const platform::VideoDevice& device) {
 void Preview::configure(quint64 token, const platform::VideoDevice& device) {
     device_ = device.node;
     // A new input replaces the old one, also while a capture runs.
-    if (!capture_.start(device.node)) return captureFailed(token);
-    publish(token, State::running);
+    capture_.start(device.node, [this, token](bool playing) {
+        if (!playing) return captureFailed(token);
+        publish(token, State::running);
+    });
 }
 
 void Preview::captureFailed(quint64 token) {

@@ -3,6 +3,7 @@
 // elsewhere, a camera that stops answering and an unplug with the preview
 // on; and what the keeper gives back when the camera returns, with udev
 // passing the kernel's events on and without it.
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,9 @@
 #include <QtTest>
 
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "Camera.h"
 #include "ContentView.h"
@@ -46,6 +50,15 @@ QStringList goneNodesHeld() {
     return held;
 }
 
+// Descriptors of this process open on `node`.
+int heldOpen(const QString& node) {
+    int held = 0;
+    QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == node) ++held;
+    return held;
+}
+
 qint64 valueOf(const Camera& camera, const QString& name) {
     auto control = camera.controls().constFind(name);
     if (control == camera.controls().cend()) return -1;
@@ -71,6 +84,7 @@ class WindowOnDriverTest : public QObject {
     void windowFollowsThePluggedCamera();
     void aCameraThatStopsAnsweringIsNotMissing_data();
     void aCameraThatStopsAnsweringIsNotMissing();
+    void aFrozenDeviceNeverHoldsTheWindow();
     void keeperWithoutUdevLooksForCameras();
     void keeperOnUdevEventsLooksOncePerPlug();
     void cleanupTestCase();
@@ -198,6 +212,49 @@ void WindowOnDriverTest::aCameraThatStopsAnsweringIsNotMissing() {
 
     cam.sim().edit([](sim::json& s) { s["delay_ms"] = 0; });
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 60000);
+}
+
+// With the camera's USB link frozen, the preview letting go of the device
+// (the driver's VIDIOC_STREAMOFF waits for the link) holds a thread of its
+// own, never the window's: its event loop goes on meanwhile.
+void WindowOnDriverTest::aFrozenDeviceNeverHoldsTheWindow() {
+    WiredCamera cam(sim::default_state());
+    Camera camera(tools_);
+    WindowModel model(camera);
+    auto* view = new ContentView(model);
+    QMainWindow main;
+    main.setCentralWidget(view);
+    main.resize(1180, 820);
+    main.show();
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+    auto* pane = view->findChild<PreviewPane*>();
+    QVERIFY(pane);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->preview(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VideoView*>(pane->shown()) &&
+                                 qobject_cast<VideoView*>(pane->shown())->framesShown() > 5,
+                             30000);
+    const QString node = QString::fromStdString(cam.node());
+    QVERIFY(heldOpen(node) > 0);
+
+    cam.freeze(true);
+    // Thawed from a thread of the test's own: the window's may be held.
+    std::thread thaw([&cam] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        cam.freeze(false);
+    });
+    QElapsedTimer took;
+    took.start();
+    view->setShowPreview(false);
+    qint64 hidden = took.elapsed();
+    took.restart();
+    QTest::qWait(500);
+    qint64 turn = took.elapsed();
+    thaw.join();
+    QVERIFY2(hidden < 1000, qPrintable(QString("hiding the preview took %1 ms").arg(hidden)));
+    QVERIFY2(turn < 1500, qPrintable(QString("half a second took %1 ms").arg(turn)));
+    // Once the link moves again the device is let go of.
+    QTRY_COMPARE_WITH_TIMEOUT(heldOpen(node), 0, 20000);
 }
 
 // With no udev the keeper says so once and still finds a camera plugged

@@ -87,7 +87,12 @@ WiredCamera::WiredCamera(const sim::json& state) {
         if (!wait_for(port, true)) throw std::runtime_error("the driver never bound " + port);
 }
 
+void WiredCamera::freeze(bool frozen) {
+    kill(device_, frozen ? SIGSTOP : SIGCONT);
+}
+
 WiredCamera::~WiredCamera() {
+    kill(device_, SIGCONT);
     kill(device_, SIGTERM);
     waitpid(device_, nullptr, 0);
     for (const std::string& port : ports_) wait_for(port, false);

@@ -27,6 +27,10 @@ class WiredCamera {
     testing_support::Result vuxactl(const std::vector<std::string>& args,
                                     std::map<std::string, std::string> env = {}) const;
 
+    // The camera's end of the USB link stopped (frozen) or going again: the
+    // kernel's requests to it wait meanwhile.
+    void freeze(bool frozen);
+
     // The video node the driver made for the camera at `port`.
     std::string node(const std::string& port = "1-1") const;
 
