@@ -1,7 +1,10 @@
 #include "simulated_port.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -156,6 +159,38 @@ bool owned_by_auto(json& state, int unit, int selector) {
 
 SimulatedPort::SimulatedPort(std::string path, const char* trace)
     : path_(std::move(path)), trace_(trace ? trace : "") {}
+
+SimulatedPort::~SimulatedPort() {
+    if (watch_ >= 0) ::close(watch_);
+}
+
+bool SimulatedPort::watch(const std::vector<std::pair<int, int>>& controls) {
+    watched_ = controls.size();
+    watch_ = inotify_init1(IN_CLOEXEC);
+    if (watch_ < 0) return false;
+    // The file is replaced whole at each write: its folder is what lasts.
+    std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+    if (folder.empty()) folder = ".";
+    return inotify_add_watch(watch_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) >= 0;
+}
+
+bool SimulatedPort::await(std::vector<size_t>& changed) {
+    changed.clear();
+    std::string name = path_.substr(path_.find_last_of('/') + 1);
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n = ::read(watch_, buffer, sizeof buffer);
+    if (n < 0) return errno == EINTR;
+    bool ours = false;
+    for (char* p = buffer; p < buffer + n;) {
+        auto* event = reinterpret_cast<inotify_event*>(p);
+        ours = ours || (event->len && name == event->name);
+        p += sizeof(inotify_event) + event->len;
+    }
+    if (!ours) return true;
+    // The reads that follow say whether the camera went.
+    for (size_t i = 0; i < watched_; ++i) changed.push_back(i);
+    return true;
+}
 
 bool SimulatedPort::reload_if_changed() {
     struct stat now = {};

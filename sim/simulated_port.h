@@ -34,6 +34,9 @@ class SimulatedPort final : public UsbPort {
 
     // `trace` may be null; otherwise every request is appended to it as a line.
     SimulatedPort(std::string path, const char* trace);
+    ~SimulatedPort() override;
+    SimulatedPort(const SimulatedPort&) = delete;
+    SimulatedPort& operator=(const SimulatedPort&) = delete;
 
     // A request the camera leaves unanswered returns TIMED_OUT at once
     // instead of after the host's wait: for a host that keeps waiting
@@ -46,6 +49,10 @@ class SimulatedPort final : public UsbPort {
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
     Refusal refusal(uint32_t status) const override;
+    // The state file's changes (inotify on its folder): any of them may
+    // have changed every control.
+    bool watch(const std::vector<std::pair<int, int>>& controls) override;
+    bool await(std::vector<size_t>& changed) override;
 
     // The opened camera's name in traces, and its port path.
     const std::string& camera() const { return id_; }
@@ -70,4 +77,6 @@ class SimulatedPort final : public UsbPort {
     uint64_t requests_ = 0;   // requests this run, for "unplug_after"
     uint8_t error_code_ = 0;  // the request error code control's value
     bool waits_ = true;
+    int watch_ = -1;  // the inotify descriptor
+    size_t watched_ = 0;
 };

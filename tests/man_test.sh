@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 # As the page is read: roff's escaped hyphens plain.
 text=$(sed 's/\\-/-/g' "$dir/vuxactl.1")
 names=$(VUXA_SIMULATOR=$work/camera.json "$vuxactl" | awk 'NR > 1 { print $1 }')
-for word in $names list get set adjust reset cameras --json --camera --help --version \
+for word in $names list get set adjust reset cameras watch --json --camera --help --version \
     VUXA_CAMERA VUXA_BACKEND VUXA_SIMULATOR VUXA_SIMULATOR_TRACE "EXIT STATUS" EXAMPLES; do
     case $text in
         *"$word"*) ;;

@@ -20,6 +20,8 @@ const std::string HELP =
     "reset NAME\n"
     "       vuxactl cameras [--json]      the attached Vuxas, their ids and whether they can be "
     "used\n"
+    "       vuxactl watch [--json]        the controls, then each change as it happens, until "
+    "ended\n"
     "       vuxactl --camera ID COMMAND   address one camera by its id or port path (also "
     "VUXA_CAMERA=ID)\n"
     "controls: focus-auto focus exposure-mode exposure iris lens zoom pantilt brightness "
@@ -426,6 +428,67 @@ TEST(VuxactlFailures, AnAppGetsTheFailureAsAJsonLine) {
         EXPECT_EQ(nlohmann::json::parse(line), c.expected) << line;
         EXPECT_EQ(asked.status, plain.status);
     }
+}
+
+// `vuxactl watch` beside another program's writes, in a shell that ends it
+// (or unplugs the camera) after `then`.
+Result watchWhile(SimCamera& cam, const std::string& then) {
+    std::string script = "\"$VUXACTL\" watch --json & pid=$!; sleep 1; " + then +
+                         "; sleep 1; kill -TERM $pid 2>/dev/null; wait $pid; echo \"status $?\"";
+    return testing_support::run(
+        "/bin/sh", {"-c", script},
+        {{"VUXA_SIMULATOR", cam.state_path()}, {"VUXACTL", testing_support::vuxactl_path()}});
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& out, std::string& rest) {
+    std::vector<nlohmann::json> lines;
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = out.substr(start, end - start);
+        if (line.rfind("{", 0) == 0)
+            lines.push_back(nlohmann::json::parse(line));
+        else
+            rest += line + "\n";
+    }
+    return lines;
+}
+
+// Every control first, as the listing has it; then each row another
+// program's write changed (the lock it lifted included), once; SIGTERM
+// ends it with status 0.
+TEST(VuxactlWatch, PrintsTheStateThenEachChangeUntilEnded) {
+    SimCamera cam;
+    nlohmann::json listing = nlohmann::json::parse(cam.vuxactl({"--json"}).out);
+    Result r = watchWhile(cam,
+                          "\"$VUXACTL\" set zoom 250 >/dev/null; \"$VUXACTL\" set zoom 250 "
+                          ">/dev/null; \"$VUXACTL\" set focus-auto off >/dev/null");
+    std::string rest;
+    std::vector<nlohmann::json> lines = jsonLines(r.out, rest);
+    EXPECT_EQ(rest, "status 0\n") << r.err;
+    ASSERT_EQ(lines.size(), 16u + 3u) << r.out;
+    for (size_t i = 0; i < 16; ++i) {
+        std::string name = lines[i]["name"];
+        nlohmann::json entry = lines[i];
+        entry.erase("name");
+        EXPECT_EQ(entry, listing[name]) << name;
+    }
+    EXPECT_EQ(lines[16]["name"], "zoom");  // the second write changed nothing
+    EXPECT_EQ(lines[16]["value"], 250);
+    EXPECT_EQ(lines[17]["name"], "focus-auto");
+    EXPECT_EQ(lines[18]["name"], "focus");
+    EXPECT_EQ(lines[18]["locked"], false);
+}
+
+// The camera's going ends it, said as any run says it.
+TEST(VuxactlWatch, EndsWhenTheCameraGoes) {
+    SimCamera cam;
+    Result r = watchWhile(
+        cam,
+        "python3 -c \"import json, os, sys; p = sys.argv[1]; s = json.load(open(p)); "
+        "s['connected'] = False; json.dump(s, open(p + '.new', 'w')); os.rename(p + '.new', "
+        "p)\" \"$VUXA_SIMULATOR\"");
+    EXPECT_EQ(r.err, "vuxactl: camera disconnected\n");
+    EXPECT_NE(r.out.find("status 1\n"), std::string::npos) << r.out;
 }
 
 TEST(VuxactlWire, SetPersistsForTheNextRun) {

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,8 @@ static const char USAGE[] =
     "reset NAME\n"
     "       vuxactl cameras [--json]      the attached Vuxas, their ids and whether they can be "
     "used\n"
+    "       vuxactl watch [--json]        the controls, then each change as it happens, until "
+    "ended\n"
     "       vuxactl --camera ID COMMAND   address one camera by its id or port path (also "
     "VUXA_CAMERA=ID)\n"
     "controls: focus-auto focus exposure-mode exposure iris lens zoom pantilt brightness "
@@ -58,6 +61,8 @@ static int list_cameras(UsbPort& port, bool json) {
     return EXIT_OK;
 }
 
+static const char TABLE_FORMAT[] = "%-14s %-15s %-15s %-15s %-9s  %s\n";
+
 // One row's texts, with `none` standing for a refused read. Returns false when
 // the current value is unreadable (the row is left out).
 struct row_texts {
@@ -105,9 +110,9 @@ static int finish_listing(bool any, const Complaints& complaints, const std::str
 }
 
 static int list_table() {
-    static const char FORMAT[] = "%-14s %-15s %-15s %-15s %-9s  %s\n";
     char line[512];
-    snprintf(line, sizeof line, FORMAT, "control", "current", "min", "max", "default", "notes");
+    snprintf(line, sizeof line, TABLE_FORMAT, "control", "current", "min", "max", "default",
+             "notes");
     std::string out = line;
     Complaints complaints;
     bool any = false;
@@ -120,7 +125,7 @@ static int list_table() {
             snprintf(notes, sizeof notes, "locked: set %s to %s", t.gate, lock_advice(t.gate));
         else
             snprintf(notes, sizeof notes, "%s", row.notes);
-        snprintf(line, sizeof line, FORMAT, row.name, t.cur, t.min, t.max, t.def, notes);
+        snprintf(line, sizeof line, TABLE_FORMAT, row.name, t.cur, t.min, t.max, t.def, notes);
         out += line;
     }
     return finish_listing(any, complaints, out);
@@ -143,6 +148,85 @@ static int list_json() {
     }
     out += "\n}\n";
     return finish_listing(*separator != '\0', complaints, out);
+}
+
+// `watch`: every control's row, then each row again as it changes, one line
+// each, as the camera's own events say (another program's write, a value
+// an automatic mode moves). Ends with the camera's going (status 1), or
+// on SIGTERM or SIGINT (status 0).
+static volatile sig_atomic_t stop_watching = 0;
+
+static std::string watch_line(const ctl* row, bool json) {
+    row_texts t;
+    Complaints ignored;
+    if (!gather(row, json, t, ignored)) return {};
+    char line[512];
+    if (json) {
+        snprintf(line, sizeof line,
+                 "{\"name\": \"%s\", \"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, "
+                 "\"locked\": %s}\n",
+                 row->name, t.cur, t.min, t.max, t.def, t.gate ? "true" : "false");
+        return line;
+    }
+    char notes[NOTES_SIZE];
+    if (t.gate)
+        snprintf(notes, sizeof notes, "locked: set %s to %s", t.gate, lock_advice(t.gate));
+    else
+        snprintf(notes, sizeof notes, "%s", row->notes);
+    snprintf(line, sizeof line, TABLE_FORMAT, row->name, t.cur, t.min, t.max, t.def, notes);
+    return line;
+}
+
+static int watch(bool json) {
+    std::vector<std::pair<int, int>> at;
+    for (const ctl& row : CTLS) at.emplace_back(row.unit, row.selector);
+    if (!intf->watch(at)) {
+        fail(failures::Code::cannot_watch, {.detail = intf->backend()});
+        return EXIT_FAILURE_RUNTIME;
+    }
+    struct sigaction ending {};
+    ending.sa_handler = [](int) { stop_watching = 1; };
+    sigemptyset(&ending.sa_mask);
+    sigaction(SIGTERM, &ending, nullptr);  // no SA_RESTART: the wait ends
+    sigaction(SIGINT, &ending, nullptr);
+    // Each change whole, at once, whoever reads it (a pipe included): the
+    // rows one event changed go out in one write.
+    setvbuf(stdout, nullptr, _IOFBF, 16384);
+    if (!json) {
+        char header[256];
+        snprintf(header, sizeof header, TABLE_FORMAT, "control", "current", "min", "max", "default",
+                 "notes");
+        fputs(header, stdout);
+    }
+    std::vector<std::string> shown(NCTLS);
+    bool any = false;
+    for (size_t i = 0; i < NCTLS; ++i) {
+        shown[i] = watch_line(&CTLS[i], json);
+        any = any || !shown[i].empty();
+        fputs(shown[i].c_str(), stdout);
+    }
+    fflush(stdout);
+    if (!any) {
+        fail(failures::Code::nothing_read);
+        return EXIT_FAILURE_RUNTIME;
+    }
+    std::vector<size_t> changed;
+    while (!stop_watching) {
+        if (!intf->await(changed)) {
+            if (stop_watching) break;
+            fail(failures::Code::disconnected);
+            return EXIT_FAILURE_RUNTIME;
+        }
+        // A row is said again only when what it says changed.
+        for (size_t i : changed) {
+            std::string line = watch_line(&CTLS[i], json);
+            if (line == shown[i]) continue;
+            shown[i] = line;
+            fputs(line.c_str(), stdout);
+        }
+        fflush(stdout);
+    }
+    return EXIT_OK;
 }
 
 static int get(const ctl* row) {
@@ -237,6 +321,7 @@ int run_command(UsbPort& port, int argc, char** argv, const char* camera) {
     if (!discover(port, camera)) return EXIT_FAILURE_RUNTIME;
     if (!command || !strcmp(command, "list")) return list_table();
     if (!strcmp(command, "--json")) return list_json();
+    if (!strcmp(command, "watch")) return watch(argc > 2 && !strcmp(argv[2], "--json"));
     if (argc < 3) {
         fail(failures::Code::missing_name);
         return EXIT_FAILURE_USAGE;

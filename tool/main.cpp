@@ -43,6 +43,10 @@ class FirstFoundPort final : public UsbPort {
     }
     Refusal refusal(uint32_t status) const override { return chosen_->refusal(status); }
     unsigned uvc_version() const override { return chosen_ ? chosen_->uvc_version() : 0; }
+    bool watch(const std::vector<std::pair<int, int>>& controls) override {
+        return chosen_ && chosen_->watch(controls);
+    }
+    bool await(std::vector<size_t>& changed) override { return chosen_ && chosen_->await(changed); }
 
   private:
     V4l2Port v4l2_;

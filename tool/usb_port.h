@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The camera's video control interface: the vendor id the camera carries,
@@ -97,4 +98,12 @@ class UsbPort {
     // The open camera's UVC version in BCD (0x0150 for 1.5), where the
     // backend's driver decides by it; 0 when unknown.
     virtual unsigned uvc_version() const { return 0; }
+
+    // Hearing the camera's own changes: `watch` begins for the controls at
+    // (unit, selector) in `controls`, false where the backend cannot. Then
+    // `await` blocks until some may have changed and fills `changed` with
+    // their indices in `controls` (every one, where it cannot tell which);
+    // a signal ends the wait with nothing changed. False: the camera went.
+    virtual bool watch(const std::vector<std::pair<int, int>>& /*controls*/) { return false; }
+    virtual bool await(std::vector<size_t>& /*changed*/) { return false; }
 };

@@ -9,6 +9,7 @@
 #include <linux/usb/video.h>
 #include <linux/uvcvideo.h>
 #include <linux/videodev2.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -512,4 +513,37 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
         return put(*row, vals, data, wLength);
     }
     return NOT_CARRIED;
+}
+
+bool V4l2Port::watch(const std::vector<std::pair<int, int>>& controls) {
+    watched_.clear();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Mapping* m = mapping_for(controls[i].first, controls[i].second);
+        for (int half = 0; m && half < (m->cid[1] ? 2 : 1); ++half) {
+            v4l2_event_subscription sub{};
+            sub.type = V4L2_EVENT_CTRL;
+            sub.id = m->cid[half];
+            // A control the driver did not make for this camera has none.
+            if (xioctl(fd_, VIDIOC_SUBSCRIBE_EVENT, &sub) == 0) watched_.emplace_back(sub.id, i);
+        }
+    }
+    return fd_ >= 0;
+}
+
+bool V4l2Port::await(std::vector<size_t>& changed) {
+    changed.clear();
+    pollfd p{fd_, POLLPRI, 0};
+    int ready = ::poll(&p, 1, -1);
+    if (ready < 0) return errno == EINTR;
+    // A node whose device went is hung up, its events with it.
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    v4l2_event event{};
+    errno = 0;
+    while (xioctl(fd_, VIDIOC_DQEVENT, &event) == 0) {
+        for (const auto& [id, index] : watched_)
+            if (id == event.id && std::find(changed.begin(), changed.end(), index) == changed.end())
+                changed.push_back(index);
+        if (event.pending == 0) break;
+    }
+    return errno != ENODEV || !changed.empty();
 }

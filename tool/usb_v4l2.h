@@ -17,6 +17,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "usb_port.h"
 
@@ -39,6 +41,11 @@ class V4l2Port final : public UsbPort {
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
     Refusal refusal(uint32_t status) const override;
     unsigned uvc_version() const override { return uvc_version_; }
+    // The driver's control events (V4L2_EVENT_CTRL), which it sends to
+    // every other open handle when a value or its flags change: a write of
+    // another program, or the camera's own report of a control it moves.
+    bool watch(const std::vector<std::pair<int, int>>& controls) override;
+    bool await(std::vector<size_t>& changed) override;
 
   private:
     // The status of a control ioctl that failed with `error`, as the
@@ -49,4 +56,5 @@ class V4l2Port final : public UsbPort {
     std::vector<std::string> descriptors_;  // and its USB device's descriptors in sysfs
     int fd_ = -1;
     unsigned uvc_version_ = 0;
+    std::vector<std::pair<uint32_t, size_t>> watched_;  // each control id and its index
 };

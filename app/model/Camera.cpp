@@ -201,6 +201,19 @@ void Camera::send(const Command& command) {
     link_.send(command);
 }
 
+void Camera::follow(const Controls& changed) {
+    if (!link_.isIdle() || status_.kind != Status::connected) return;
+    // One change of several controls (a mode and what it locks) as one.
+    bool any = false;
+    for (auto next = changed.begin(); next != changed.end(); ++next) {
+        auto it = controls_.find(next.key());
+        if (it == controls_.end() || *it == next.value()) continue;
+        *it = next.value();
+        any = true;
+    }
+    if (any) emit controlsChanged();
+}
+
 void Camera::setControlValue(const QString& name, const Value& value) {
     auto it = controls_.find(name);
     if (it == controls_.end()) return;

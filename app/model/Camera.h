@@ -79,6 +79,11 @@ class Camera : public QObject {
     // Removes the message at once (the user dismissed it).
     void dismissMessage();
 
+    // A control's state as the camera's own events tell it, between
+    // listings; not while writes go out (the user's value wins until it is
+    // read back) nor while the camera is not connected.
+    void follow(const Controls& changed);
+
     // Writes: local change at once, coalesced per key, read back after the burst.
     void send(const Command& command);
     void set(const QString& name, const Value& value);

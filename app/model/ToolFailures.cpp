@@ -130,6 +130,10 @@ QString failureMessage(const ToolFailure& failure) {
                                           "This camera offers no Auto for %1: it did not take it "
                                           "when it was plugged in. Choose 50 Hz or 60 Hz."))
                 .arg(control);
+        case Code::cannot_watch:
+            return said(QT_TRANSLATE_NOOP("ToolFailures",
+                                          "The camera's changes can't be followed as they happen "
+                                          "over this connection; they show at the next reading."));
         case Code::backend_env:
             return said(QT_TRANSLATE_NOOP("ToolFailures",
                                           "VUXA_BACKEND must be v4l2 or libusb, not “%1”."))

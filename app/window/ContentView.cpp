@@ -34,7 +34,8 @@ ContentView::ContentView(WindowModel& model, QWidget* parent)
       camera_(model.camera),
       updater_(model.updater),
       shelf_(model.shelf),
-      poller_(model.poller) {
+      poller_(model.poller),
+      watcher_(model.watcher) {
     showPreview_ = keys::read(keys::SHOW_PREVIEW);
 
     auto* layout = new QVBoxLayout(this);
@@ -61,6 +62,7 @@ ContentView::ContentView(WindowModel& model, QWidget* parent)
 }
 
 ContentView::~ContentView() {
+    watcher_.setShown(false);
     poller_.cancel();
     if (updater_) updater_->cancelPoll();
 }
@@ -286,6 +288,24 @@ void ContentView::showEvent(QShowEvent* event) {
         poller_.start();
         if (updater_) updater_->poll();
     }
+    if (window() != stateWatched_) {
+        if (stateWatched_) stateWatched_->removeEventFilter(this);
+        stateWatched_ = window();
+        stateWatched_->installEventFilter(this);
+    }
+    watcher_.setShown(!window()->isMinimized());
+}
+
+void ContentView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    watcher_.setShown(false);
+}
+
+// The camera's changes are followed as they happen only while they can be seen.
+bool ContentView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stateWatched_ && event->type() == QEvent::WindowStateChange)
+        watcher_.setShown(isVisible() && !window()->isMinimized());
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContentView::placeMessage() {

@@ -49,6 +49,8 @@ class ContentView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -65,6 +67,7 @@ class ContentView : public QWidget {
     Updater* updater_;
     PresetShelf& shelf_;
     Poller& poller_;
+    Watcher& watcher_;
     bool showPreview_ = true;
     bool naming_ = false;
     QString newName_;
@@ -73,6 +76,7 @@ class ContentView : public QWidget {
     QString shownReason_;
     bool everConnected_ = false;
     bool screenWatched_ = false;
+    QPointer<QWidget> stateWatched_;  // the window whose minimising stops the watcher
 
     HeaderBar* header_;
     QVBoxLayout* contentLayout_;

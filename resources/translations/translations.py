@@ -437,6 +437,14 @@ T = {
             "a été branchée. Choisissez 50 Hz ou 60 Hz.",
             "Esta cámara no ofrece Automático para %1: no lo aceptó al conectarla. Elige 50 Hz "
             "o 60 Hz."),
+        "The camera's changes can't be followed as they happen over this connection; they show "
+        "at the next reading.": (
+            "Die Änderungen der Kamera lassen sich über diese Verbindung nicht sofort verfolgen; "
+            "sie erscheinen beim nächsten Lesen.",
+            "Les changements de la caméra ne peuvent pas être suivis en direct par cette "
+            "connexion ; ils apparaissent à la lecture suivante.",
+            "Los cambios de la cámara no se pueden seguir al momento por esta conexión; "
+            "aparecen en la siguiente lectura."),
         "VUXA_BACKEND must be v4l2 or libusb, not “%1”.": (
             "VUXA_BACKEND muss v4l2 oder libusb sein, nicht „%1“.",
             "VUXA_BACKEND doit valoir v4l2 ou libusb, et non « %1 ».",

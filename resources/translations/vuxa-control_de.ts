@@ -746,6 +746,10 @@
             <source>the camera was not ready</source>
             <translation>die Kamera war nicht bereit</translation>
         </message>
+        <message>
+            <source>The camera's changes can't be followed as they happen over this connection; they show at the next reading.</source>
+            <translation>Die Änderungen der Kamera lassen sich über diese Verbindung nicht sofort verfolgen; sie erscheinen beim nächsten Lesen.</translation>
+        </message>
     </context>
     <context>
         <name>Updater</name>

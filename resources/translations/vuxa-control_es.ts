@@ -746,6 +746,10 @@
             <source>the camera was not ready</source>
             <translation>la cámara no estaba lista</translation>
         </message>
+        <message>
+            <source>The camera's changes can't be followed as they happen over this connection; they show at the next reading.</source>
+            <translation>Los cambios de la cámara no se pueden seguir al momento por esta conexión; aparecen en la siguiente lectura.</translation>
+        </message>
     </context>
     <context>
         <name>Updater</name>

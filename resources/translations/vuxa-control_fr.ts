@@ -746,6 +746,10 @@
             <source>the camera was not ready</source>
             <translation>la caméra n’était pas prête</translation>
         </message>
+        <message>
+            <source>The camera's changes can't be followed as they happen over this connection; they show at the next reading.</source>
+            <translation>Les changements de la caméra ne peuvent pas être suivis en direct par cette connexion ; ils apparaissent à la lecture suivante.</translation>
+        </message>
     </context>
     <context>
         <name>Updater</name>

@@ -73,11 +73,12 @@ struct Rig {
 
     QStringList vuxactlRuns() const { return lines(vuxactlLog); }
     QStringList scriptRuns() const { return lines(scriptLog); }
-    // Runs other than listings of controls or cameras.
+    // Runs other than listings of controls or cameras, and the window's watch.
     QStringList writes() const {
         QStringList out;
         for (const QString& run : vuxactlRuns())
-            if (run != QLatin1String("--json") && run != QLatin1String("cameras --json"))
+            if (run != QLatin1String("--json") && run != QLatin1String("cameras --json") &&
+                run != QLatin1String("watch --json"))
                 out << run;
         return out;
     }

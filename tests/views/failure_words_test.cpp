@@ -24,7 +24,7 @@ using testing_support::SimCamera;
 
 namespace {
 
-enum class Way { simulator, kernel61, kernel612 };
+enum class Way { simulator, kernel61, kernel612, libusb };
 
 struct Produced {
     const char* name;
@@ -164,6 +164,15 @@ const Produced PRODUCED[] = {
      "VUXA_BACKEND must be v4l2 or libusb, not “usb”.",
      {},
      "usb"},
+    {"no watching over libusb",
+     Way::libusb,
+     nullptr,
+     {"watch", "--json"},
+     Code::cannot_watch,
+     "The camera's changes can't be followed as they happen over this connection; they show at "
+     "the next reading.",
+     {},
+     "libusb"},
     // Through the kernel's UVC driver, which passes the camera's reason on.
     {"not ready", Way::kernel61, [](SimCamera& c) { refuseWith(c, 1); }, SET_ZOOM, Code::not_ready,
      "The camera was not ready for Digital Zoom. Try again."},
@@ -289,9 +298,12 @@ ToolFailure FailureWordsTest::produce(const Produced& c) {
         qunsetenv("VUXA_SIMULATOR");
         tools.vuxactl = model_support::writeScript(
             dir, "vuxactl",
-            QStringLiteral("exec '%1' '%2' --usbfs-busy --kernel %3 -- '%4' \"$@\"")
+            QStringLiteral("exec '%1' '%2' %3 -- '%4' \"$@\"")
                 .arg(QStringLiteral(KERNEL_CAMERA), QString::fromStdString(cam.state_path()),
-                     c.way == Way::kernel612 ? "6.12" : "6.1", QStringLiteral(VUXACTL_PATH)));
+                     c.way == Way::libusb      ? QString()
+                     : c.way == Way::kernel612 ? QStringLiteral("--usbfs-busy --kernel 6.12")
+                                               : QStringLiteral("--usbfs-busy --kernel 6.1"),
+                     QStringLiteral(VUXACTL_PATH)));
     }
     if (!c.backend.isEmpty()) qputenv("VUXA_BACKEND", c.backend.toUtf8());
     Runner runner(tools);

@@ -303,6 +303,33 @@ TEST(RealDriver, PowerLineAsTheDriverMadeIt) {
 }
 
 // Two cameras, by their serial numbers or, where they share one, by port.
+// `vuxactl watch` through the kernel's driver hears another program's write
+// by the driver's control event (to every other open handle), the lock it
+// lifts included, and ends with the camera's going.
+TEST(RealDriver, WatchHearsTheDriversControlEvents) {
+    WiredCamera cam(sim::default_state());
+    std::string vuxactl = testing_support::vuxactl_path();
+    std::string script =
+        "\"$VUXACTL\" watch --json & pid=$!; sleep 1; \"$VUXACTL\" set zoom 250 >/dev/null; "
+        "\"$VUXACTL\" set focus-auto off >/dev/null; sleep 1; kill -TERM $pid; wait $pid; "
+        "echo \"status $?\"";
+    Result r =
+        testing_support::run("/bin/sh", {"-c", script},
+                             {{"VUXACTL", vuxactl}, {"VUXA_SIMULATOR", ""}, {"VUXA_BACKEND", ""}});
+    std::vector<std::string> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 16u + 3u) << r.out << r.err;
+    EXPECT_EQ(lines.back(), "status 0");
+    std::string changes;
+    for (size_t i = 16; i + 1 < lines.size(); ++i) changes += lines[i] + "\n";
+    EXPECT_NE(changes.find("{\"name\": \"zoom\", \"value\": 250,"), std::string::npos) << changes;
+    EXPECT_NE(changes.find("{\"name\": \"focus-auto\", \"value\": false,"), std::string::npos)
+        << changes;
+    EXPECT_NE(changes.find("{\"name\": \"focus\", \"value\": "), std::string::npos) << changes;
+    EXPECT_NE(changes.find("\"locked\": false}"), std::string::npos) << changes;
+}
+
 TEST(RealDriver, TwoCamerasEachByItsOwnId) {
     for (auto [first, second] : {std::pair{"VX0001", "VX0002"}, std::pair{"VX0009", "VX0009"}}) {
         sim::json state = two_cameras(first, second);

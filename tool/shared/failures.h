@@ -40,6 +40,7 @@ enum class Code {
     not_a_choice,     // `value` is not one of `control`'s choices (`low` to `high`)
     no_auto_uvc,      // no Auto for `control`: the driver offers it to UVC 1.5 only
     no_auto_refused,  // no Auto for `control`: the camera did not take it at plug
+    cannot_watch,     // the backend `detail` cannot hear the camera's changes
     // Faults of the command line (exit status 2).
     unknown_control,  // no control named `value`
     missing_name,     // a command without its control's name
@@ -105,6 +106,8 @@ inline constexpr Form FORMS[] = {
     {Code::no_auto_refused, "no_auto_refused",
      "this camera offers no Auto for {control} (the camera did not take it when it was plugged "
      "in); use 1 (50 Hz) or 2 (60 Hz)"},
+    {Code::cannot_watch, "cannot_watch",
+     "the {detail} backend cannot watch the camera's controls; use the v4l2 backend"},
     {Code::unknown_control, "unknown_control",
      "unknown control '{value}' (run vuxactl to list them)"},
     {Code::missing_name, "missing_name", "missing control name"},

@@ -1,0 +1,121 @@
+// How soon a change made elsewhere shows in the window's model: another
+// program's `vuxactl set zoom`, on the simulated camera, to the model
+// holding the new value; with the watch the window runs while it can be
+// seen, and with the poll alone (the active interval). Then what the watch
+// costs while nothing changes. Prints figures; asserts nothing.
+//
+//   follow_bench VUXACTL [WRITES]
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "Camera.h"
+#include "Poller.h"
+#include "Watcher.h"
+
+static double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop until `done`, checked whenever the model changes, or
+// `milliseconds` have passed.
+static bool waitFor(Camera& camera, const std::function<bool()>& done, int milliseconds) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    auto check = [&] {
+        if (done()) loop.quit();
+    };
+    QObject::connect(&camera, &Camera::controlsChanged, &loop, check);
+    QObject::connect(&camera, &Camera::statusChanged, &loop, check);
+    QObject::connect(&camera, &Camera::refreshed, &loop, check);
+    limit.start(milliseconds);
+    loop.exec();
+    return done();
+}
+
+// Milliseconds from each write to the model showing it.
+static std::vector<double> follow(Camera& camera, const QString& vuxactl, int writes) {
+    std::vector<double> took;
+    for (int i = 0; i < writes; ++i) {
+        qint64 value = 110 + (i % 2) * 100;
+        // From the moment the other program starts: its own run included.
+        QElapsedTimer since;
+        since.start();
+        QProcess write;
+        write.start(vuxactl, {"set", "zoom", QString::number(value)});
+        if (waitFor(
+                camera, [&] { return camera.number("zoom") == value; }, 10000))
+            took.push_back(since.nsecsElapsed() / 1e6);
+        write.waitForFinished();
+        waitFor(
+            camera, [] { return false; }, 50);
+    }
+    std::sort(took.begin(), took.end());
+    return took;
+}
+
+static void report(const char* what, const std::vector<double>& took, int writes) {
+    if (took.empty()) return (void)printf("%-34s none of %d arrived\n", what, writes);
+    printf("%-34s median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu of %d)\n", what,
+           took[took.size() / 2], took.front(), took.back(), took.size(), writes);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: follow_bench VUXACTL [WRITES]\n");
+        return 2;
+    }
+    QString vuxactl = QString::fromLocal8Bit(argv[1]);
+    int writes = argc > 2 ? atoi(argv[2]) : 20;
+    QTemporaryDir dir;
+    qputenv("VUXA_SIMULATOR", QFile::encodeName(dir.filePath("camera.json")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    Camera camera({vuxactl, {}, dir.filePath("presets")});
+    camera.refresh();
+    waitFor(
+        camera,
+        [&] { return camera.status().kind == Camera::Status::connected && camera.isIdle(); },
+        20000);
+
+    printf("a write made elsewhere to the model showing it, %d writes (simulated camera):\n",
+           writes);
+    {
+        Poller poller(camera);
+        poller.start();
+        report("  the poll alone (1.5 s):", follow(camera, vuxactl, writes), writes);
+        poller.cancel();
+    }
+    Watcher watcher(camera);
+    watcher.setShown(true);
+    waitFor(
+        camera, [] { return false; }, 300);
+    report("  with the watch:", follow(camera, vuxactl, writes), writes);
+
+    // Idle: the watch waits in the kernel; nothing runs.
+    int seconds = 10;
+    double before = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
+    waitFor(
+        camera, [] { return false; }, seconds * 1000);
+    double after = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
+    int fds = int(QDir("/proc/self/fd").entryList(QDir::System | QDir::NoDotAndDotDot).size());
+    printf("idle with the watch for %d s: %.3f s CPU (this process), %d descriptors open\n",
+           seconds, after - before, fds);
+    return 0;
+}
