@@ -4,7 +4,14 @@
 # Usage: bench/keeper.sh [IDLE_SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap
-dir=$(scripts/build normal keeper_bench kernel_camera VuxaControl)
+# VUXA_BUILD_DIR names a build folder to measure as it is; else this
+# checkout is built first.
+if [ -n "${VUXA_BUILD_DIR:-}" ]; then
+  dir=$VUXA_BUILD_DIR
+else
+  scripts/bootstrap
+  dir=$(scripts/build normal keeper_bench kernel_camera VuxaControl)
+fi
+dir=$(cd "$dir" && pwd)
 "$dir/bench/keeper_bench" "$dir/tests/kernel/kernel_camera" \
   "$dir/VuxaControl.app/Contents/MacOS/VuxaControl" "${1:-60}"

@@ -32,15 +32,22 @@ if [ "${1:-}" = --in-session ]; then
   exit 0
 fi
 
-scripts/bootstrap
-dir=$(scripts/build normal)
+# VUXA_BUILD_DIR names a build folder to measure as it is; else this
+# checkout is built first.
+if [ -n "${VUXA_BUILD_DIR:-}" ]; then
+  dir=$VUXA_BUILD_DIR
+else
+  scripts/bootstrap
+  dir=$(scripts/build normal)
+fi
+dir=$(cd "$dir" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
 export HOME=$work XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config \
   XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
-export VUXA_SIMULATOR=$work/camera.json GST_PLUGIN_PATH=$PWD/$dir/gst-plugins
-export QT_QPA_PLATFORM=offscreen BENCH=$PWD/$dir/bench/preview_bench
+export VUXA_SIMULATOR=$work/camera.json GST_PLUGIN_PATH=$dir/gst-plugins
+export QT_QPA_PLATFORM=offscreen BENCH=$dir/bench/preview_bench
 "$dir/tool/vuxactl" >/dev/null
 echo "== from the device itself"
 "$BENCH" "${1:-10}" 2>/dev/null

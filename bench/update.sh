@@ -3,8 +3,15 @@
 # updater's peak memory. Usage: bench/update.sh [MEGABYTES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap python3
-dir=$(scripts/build normal)
+# VUXA_BUILD_DIR names a build folder to measure as it is; else this
+# checkout is built first.
+if [ -n "${VUXA_BUILD_DIR:-}" ]; then
+  dir=$VUXA_BUILD_DIR
+else
+  scripts/bootstrap python3
+  dir=$(scripts/build normal)
+fi
+dir=$(cd "$dir" && pwd)
 work=$(mktemp -d)
 trap 'kill "${server:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 size=${1:-200}

@@ -6,16 +6,23 @@
 # the preview's rendering). Usage: bench/window.sh [SECONDS] [PRESETS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap
-dir=$(scripts/build normal)
+# VUXA_BUILD_DIR names a build folder to measure as it is; else this
+# checkout is built first.
+if [ -n "${VUXA_BUILD_DIR:-}" ]; then
+  dir=$VUXA_BUILD_DIR
+else
+  scripts/bootstrap
+  dir=$(scripts/build normal)
+fi
+dir=$(cd "$dir" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VUXA_SIMULATOR=$work/camera.json VUXA_PRESETS=$work/presets XDG_CONFIG_HOME=$work/config
 # Every vuxactl run leaves a line in runs.
 export VUXA_BENCH_RUNS=$work/runs VUXA_VUXACTL=$work/vuxactl QT_QPA_PLATFORM=offscreen
-printf '#!/bin/sh\necho >> "%s"\nexec "%s" "$@"\n' "$VUXA_BENCH_RUNS" "$PWD/$dir/tool/vuxactl" >"$VUXA_VUXACTL"
+printf '#!/bin/sh\necho >> "%s"\nexec "%s" "$@"\n' "$VUXA_BENCH_RUNS" "$dir/tool/vuxactl" >"$VUXA_VUXACTL"
 chmod +x "$VUXA_VUXACTL"
-export GST_PLUGIN_PATH=$PWD/$dir/gst-plugins  # the preview runs, as in the app
+export GST_PLUGIN_PATH=$dir/gst-plugins  # the preview runs, as in the app
 "$VUXA_VUXACTL" >/dev/null  # the camera file exists before timing starts
 mkdir -p "$VUXA_PRESETS"
 for ((i = 1; i <= ${2:-0}; i++)); do printf 'LENS=%d\nFOCUS=120\n' $((240 + i % 400)) >"$VUXA_PRESETS/Shot $i.env"; done

@@ -7,9 +7,13 @@
 //
 // With VUXA_BENCH_RUNS naming a file that gets a line per vuxactl run (the
 // script's wrapper writes it), the runs after the paint are counted too.
+// Run alone it takes the vuxactl it was built with and a simulated camera
+// of its own. The idle cost is measured from IDLE_AFTER_MS after the paint:
+// building the tiles of a large presets folder is start-up, not idle.
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -77,10 +81,19 @@ class FirstPaint : public QObject {
     double start_;
 };
 
+constexpr int IDLE_AFTER_MS = 5000;
+
 int main(int argc, char** argv) {
     double start = qEnvironmentVariableIsSet("VUXA_BENCH_START")
                        ? qEnvironmentVariable("VUXA_BENCH_START").toDouble()
                        : nowNs();
+    QTemporaryDir own;
+    if (qEnvironmentVariableIsEmpty("VUXA_VUXACTL")) qputenv("VUXA_VUXACTL", VUXACTL_PATH);
+    if (qEnvironmentVariableIsEmpty("VUXA_SIMULATOR")) {
+        qputenv("VUXA_SIMULATOR", QFile::encodeName(own.filePath("camera.json")));
+        qputenv("VUXA_PRESETS", QFile::encodeName(own.filePath("presets")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(own.filePath("config")));
+    }
     QApplication app(argc, argv);
     installTranslations(app);  // as the app does: the session's language
     int seconds = argc > 1 ? atoi(argv[1]) : 60;
@@ -91,16 +104,38 @@ int main(int argc, char** argv) {
     // Paint events reach the widgets inside the window; watch them all.
     app.installEventFilter(&paint);
     shell.launch();
+    // The idle share begins a while after the paint.
+    double idleCpu = 0, idleWall = 0;
+    qsizetype idleRuns = 0;
+    QTimer idle;
+    idle.setInterval(100);
+    QObject::connect(&idle, &QTimer::timeout, &app, [&] {
+        if (paint.elapsedMs < 0 || idleWall > 0 ||
+            nowNs() - paint.wallAtPaint < IDLE_AFTER_MS * 1e6)
+            return;
+        idleCpu = cpuSeconds();
+        idleWall = nowNs();
+        idleRuns = runsSoFar();
+    });
+    idle.start();
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     app.exec();
+    if (paint.elapsedMs < 0) {
+        printf("the window never showed the camera connected within %d s\n", seconds);
+        return 1;
+    }
     printf("first painted window, connected:  %.0f ms after process start\n", paint.elapsedMs);
     printf("resident memory after %d s:        %.1f MB\n", seconds, residentKb() / 1024.0);
-    double minutes = (nowNs() - paint.wallAtPaint) / 60e9;
-    printf("CPU after the paint, %s: %.2f s per minute, app and its vuxactl runs\n",
-           preview ? "preview shown" : "preview hidden",
-           (cpuSeconds() - paint.cpuAtPaint) / minutes);
+    if (idleWall <= 0) {
+        printf("idle CPU: not measured (the run ended within %d s of the paint)\n",
+               IDLE_AFTER_MS / 1000);
+        return 0;
+    }
+    double minutes = (nowNs() - idleWall) / 60e9;
+    printf("CPU while idle, %s: %.2f s per minute, app and its vuxactl runs\n",
+           preview ? "preview shown" : "preview hidden", (cpuSeconds() - idleCpu) / minutes);
     if (qEnvironmentVariableIsSet("VUXA_BENCH_RUNS"))
-        printf("vuxactl runs after the paint:       %.1f per minute\n",
-               static_cast<double>(runsSoFar() - paint.runsAtPaint) / minutes);
+        printf("vuxactl runs while idle:            %.1f per minute\n",
+               static_cast<double>(runsSoFar() - idleRuns) / minutes);
     return 0;
 }
