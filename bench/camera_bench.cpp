@@ -130,6 +130,48 @@ int main(int argc, char** argv) {
         if (list.size() != 1000) return 1;
     }
 
+    // 10,000 preset files: the longest the event loop stands still while the
+    // shelf reads them again after one was added (a refresh), as the window has it.
+    QString huge = dir.filePath("huge");
+    QDir().mkpath(huge);
+    for (int i = 0; i < 10000; i++) {
+        QFile f(huge + QStringLiteral("/Shot %1.env").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("LENS=%1\nFOCUS=%2\n").arg(240 + i % 400).arg(i).toUtf8());
+    }
+    std::vector<double> stalls, readings;
+    {
+        PresetShelf big(huge);
+        for (int i = 0; i < 5; i++) {
+            QFile added(huge + QStringLiteral("/Added %1.env").arg(i));
+            added.open(QIODevice::WriteOnly);
+            added.write("LENS=300\n");
+            added.close();
+            double longest = 0;
+            QElapsedTimer tick;
+            QTimer beat;
+            beat.setInterval(1);
+            QObject::connect(&beat, &QTimer::timeout, [&] {
+                longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+                tick.restart();
+            });
+            bool read = false;
+            QObject::connect(&big, &PresetShelf::changed, &app, [&] { read = true; });
+            tick.start();
+            beat.start();
+            QElapsedTimer reading;
+            reading.start();
+            big.load();
+            longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+            tick.restart();
+            while (!read) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            readings.push_back(reading.nsecsElapsed() / 1e6);
+            beat.stop();
+            big.disconnect(&app);
+            stalls.push_back(longest);
+        }
+    }
+
     // Keep My Settings: seven values given back after an unplug and a power
     // cut, from the reconnecting refresh until the model is idle again.
     auto settle = [&] {
@@ -163,6 +205,10 @@ int main(int argc, char** argv) {
     printf("vuxactl runs while polling:  %lld in %d s\n", static_cast<long long>(runs), seconds);
     printf("refresh, median:             %.1f ms\n", median(refreshes));
     printf("loadPresets, 1000 files:     %.1f ms median\n", median(loads));
+    printf(
+        "10,000 presets, one added:   read in %.1f ms (off the GUI thread), longest event-loop "
+        "stall %.1f ms, medians\n",
+        median(readings), median(stalls));
     printf("replug, 7 values restored:   %.1f ms median, until idle\n", median(restores));
     return 0;
 }

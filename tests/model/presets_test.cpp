@@ -83,8 +83,9 @@ void PresetsTest::missingDirectoryGivesNoPresets() {
     PresetShelf shelf(dir.filePath("no/such/presets"));
     QSignalSpy spy(&shelf, &PresetShelf::changed);
     shelf.load();
+    QVERIFY(spy.wait());  // notified even when nothing changed
     QVERIFY(shelf.presets().isEmpty());
-    QCOMPARE(spy.count(), 1);                         // notified even when nothing changed
+    QCOMPARE(spy.count(), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath("no")));  // never created by the app
 }
 
@@ -143,7 +144,7 @@ void PresetsTest::namesThatAreNotUtf8() {
     PresetShelf shelf(rig.presets);
     shelf.follow(camera);
     refreshNow(camera);
-    QCOMPARE(shelf.presets().size(), 1);
+    QTRY_COMPARE(shelf.presets().size(), 1);
     Preset preset = shelf.presets().first();
     QCOMPARE(preset.name, QString("Wide\uFFFD"));
     QCOMPARE(preset.lens, std::optional<qint64>(500));
@@ -209,7 +210,7 @@ void PresetsTest::deleteRemovesTheFileEvenIfAlreadyGone() {
     touch(dir.path(), "Gone.env", "LENS=2\n");
     PresetShelf shelf(dir.path());
     shelf.load();
-    QCOMPARE(shelf.presets().size(), 2);
+    QTRY_COMPARE(shelf.presets().size(), 2);
     Preset gone = shelf.presets()[0];
     QCOMPARE(shelf.remove(gone), QString());
     QVERIFY(!QFileInfo::exists(dir.filePath("Gone.env")));
@@ -219,6 +220,7 @@ void PresetsTest::deleteRemovesTheFileEvenIfAlreadyGone() {
     // One that cannot go (even root cannot unlink a directory) says why.
     QVERIFY(QDir(dir.path()).mkdir("Stuck.env"));
     shelf.load();
+    QTRY_COMPARE(shelf.presets().size(), 2);
     QCOMPARE(shelf.remove(shelf.presets().value(1)), QString("Is a directory"));
     QCOMPARE(names(shelf.presets()), (QStringList{"Keep", "Stuck"}));
 }
@@ -232,7 +234,7 @@ void PresetsTest::savedPresetAppearsAndAppliesOnTheCamera() {
     camera.moveLens(450);
     camera.savePreset("  Tele/Close ");
     QTRY_VERIFY_WITH_TIMEOUT(camera.isIdle() && rig.listings() == 2, 20000);
-    QCOMPARE(shelf.presets(), (QList<Preset>{{"Tele-Close", 450}}));
+    QTRY_COMPARE(shelf.presets(), (QList<Preset>{{"Tele-Close", 450}}));
     QCOMPARE(rig.scriptRuns(), (QStringList{"lens 450", "save Tele-Close"}));
 
     // Elsewhere the lens and focus move on; applying brings both back.
