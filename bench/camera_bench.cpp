@@ -113,14 +113,20 @@ int main(int argc, char** argv) {
         app.exec();
     }
 
+    // A presets folder of `count` shots.
+    auto shots = [&](const QString& name, int count) {
+        QString folder = dir.filePath(name);
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; i++) {
+            QFile f(folder + QStringLiteral("/Shot %1.env").arg(i));
+            f.open(QIODevice::WriteOnly);
+            f.write(QStringLiteral("LENS=%1\nFOCUS=%2\n").arg(240 + i % 400).arg(i).toUtf8());
+        }
+        return folder;
+    };
+
     // Listing 1,000 preset files.
-    QString presets = dir.filePath("many");
-    QDir().mkpath(presets);
-    for (int i = 0; i < 1000; i++) {
-        QFile f(presets + QStringLiteral("/Shot %1.env").arg(i));
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("LENS=%1\nFOCUS=%2\n").arg(240 + i % 400).arg(i).toUtf8());
-    }
+    QString presets = shots("many", 1000);
     std::vector<double> loads;
     for (int i = 0; i < 30; i++) {
         QElapsedTimer t;
@@ -132,13 +138,7 @@ int main(int argc, char** argv) {
 
     // 10,000 preset files: the longest the event loop stands still while the
     // shelf reads them again after one was added (a refresh), as the window has it.
-    QString huge = dir.filePath("huge");
-    QDir().mkpath(huge);
-    for (int i = 0; i < 10000; i++) {
-        QFile f(huge + QStringLiteral("/Shot %1.env").arg(i));
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("LENS=%1\nFOCUS=%2\n").arg(240 + i % 400).arg(i).toUtf8());
-    }
+    QString huge = shots("huge", 10000);
     std::vector<double> stalls, readings;
     {
         PresetShelf big(huge);

@@ -6,15 +6,7 @@
 # Usage: bench/kernel.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# VUXA_BUILD_DIR names a build folder to measure as it is; else this
-# checkout is built first.
-if [ -n "${VUXA_BUILD_DIR:-}" ]; then
-  dir=$VUXA_BUILD_DIR
-else
-  scripts/bootstrap
-  dir=$(scripts/build normal)
-fi
-dir=$(cd "$dir" && pwd)
+dir=$(bench/build-dir)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 VUXA_SIMULATOR="$work/camera.json" "$dir/tool/vuxactl" >/dev/null  # the default camera

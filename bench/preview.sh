@@ -32,15 +32,7 @@ if [ "${1:-}" = --in-session ]; then
   exit 0
 fi
 
-# VUXA_BUILD_DIR names a build folder to measure as it is; else this
-# checkout is built first.
-if [ -n "${VUXA_BUILD_DIR:-}" ]; then
-  dir=$VUXA_BUILD_DIR
-else
-  scripts/bootstrap
-  dir=$(scripts/build normal)
-fi
-dir=$(cd "$dir" && pwd)
+dir=$(bench/build-dir)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"

@@ -3,15 +3,7 @@
 # updater's peak memory. Usage: bench/update.sh [MEGABYTES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# VUXA_BUILD_DIR names a build folder to measure as it is; else this
-# checkout is built first.
-if [ -n "${VUXA_BUILD_DIR:-}" ]; then
-  dir=$VUXA_BUILD_DIR
-else
-  scripts/bootstrap python3
-  dir=$(scripts/build normal)
-fi
-dir=$(cd "$dir" && pwd)
+dir=$(bench/build-dir --with python3)
 work=$(mktemp -d)
 trap 'kill "${server:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 size=${1:-200}

@@ -6,15 +6,7 @@
 # the preview's rendering). Usage: bench/window.sh [SECONDS] [PRESETS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# VUXA_BUILD_DIR names a build folder to measure as it is; else this
-# checkout is built first.
-if [ -n "${VUXA_BUILD_DIR:-}" ]; then
-  dir=$VUXA_BUILD_DIR
-else
-  scripts/bootstrap
-  dir=$(scripts/build normal)
-fi
-dir=$(cd "$dir" && pwd)
+dir=$(bench/build-dir)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VUXA_SIMULATOR=$work/camera.json VUXA_PRESETS=$work/presets XDG_CONFIG_HOME=$work/config
