@@ -254,7 +254,7 @@ static std::optional<QSet<QString>> pluggedIn(const QString& path) {
 // The state file is replaced whole at each write: its folder is watched.
 void DeviceEvents::watchSimulated(const QString& path) {
     simulated_ = path;
-    simulatedPlugged_ = pluggedIn(path).value_or(QSet<QString>());
+    simulatedPlugged_ = pluggedIn(path);
     watcher_ = new QFileSystemWatcher({QFileInfo(path).absolutePath()}, this);
     simulatedRead_.setSingleShot(true);
     simulatedRead_.setInterval(20);  // the burst of one write as one
@@ -265,11 +265,14 @@ void DeviceEvents::watchSimulated(const QString& path) {
 
 void DeviceEvents::readSimulated() {
     std::optional<QSet<QString>> now = pluggedIn(simulated_);
-    if (!now || *now == simulatedPlugged_) return;
+    if (!now || now == simulatedPlugged_) return;
+    // The file made (the first run creates it) is no plug: the first look
+    // finds what it holds.
+    std::optional<QSet<QString>> before = std::exchange(simulatedPlugged_, now);
+    if (!before) return;
     QStringList gone;
-    for (const QString& port : simulatedPlugged_)
+    for (const QString& port : *before)
         if (!now->contains(port)) gone << port;
-    simulatedPlugged_ = *now;
     emit devicesChanged(gone);
 }
 

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 
 class QFileSystemWatcher;
 class QSocketNotifier;
@@ -67,5 +68,5 @@ class DeviceEvents : public QObject {
     QString simulated_;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer simulatedRead_;
-    QSet<QString> simulatedPlugged_;
+    std::optional<QSet<QString>> simulatedPlugged_;  // none until the file is first read
 };

@@ -318,10 +318,12 @@ void OwnershipTest::aKeeperWhoseProgramWasRemovedEndsAtItsNextWake() {
         QVERIFY(QFile::copy(KEEPER_EXECUTABLE, program));
         auto keeper = start({}, {}, {}, program);
         QTRY_VERIFY_WITH_TIMEOUT(keeper->says("The keeper is running"), 20000);
+        // Its first look made the camera's state file; nothing else wakes it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_->filePath("camera.json")), 20000);
+        QTest::qWait(500);
         QVERIFY(QFile::remove(program));
         if (!removed) QVERIFY(QFile::copy(KEEPER_EXECUTABLE, program));  // the new version
         // A wake: the simulated camera unplugged (and back, for the next round).
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_->filePath("camera.json")), 20000);
         setConnected(false);
         auto plugBack = qScopeGuard([this] { setConnected(true); });
         if (removed) {
@@ -331,7 +333,8 @@ void OwnershipTest::aKeeperWhoseProgramWasRemovedEndsAtItsNextWake() {
             QCOMPARE(keeper->process->exitCode(), 0);
         } else {
             QTest::qWait(2000);
-            QCOMPARE(keeper->process->state(), QProcess::Running);
+            QVERIFY2(keeper->process->state() == QProcess::Running,
+                     (keeper->output + keeper->process->readAll()).constData());
         }
     }
 }
