@@ -1,6 +1,7 @@
 #include "simulated_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -171,20 +172,27 @@ bool SimulatedPort::watch(const std::vector<std::pair<int, int>>& controls) {
     // The file is replaced whole at each write: its folder is what lasts.
     std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
     if (folder.empty()) folder = ".";
-    return inotify_add_watch(watch_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) >= 0;
+    return inotify_add_watch(
+               watch_, folder.c_str(),
+               IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
 }
 
-bool SimulatedPort::await(std::vector<size_t>& changed) {
+bool SimulatedPort::await(std::vector<size_t>& changed, int reader) {
     changed.clear();
     std::string name = path_.substr(path_.find_last_of('/') + 1);
+    pollfd p[2] = {{watch_, POLLIN, 0}, {reader, 0, 0}};
+    if (::poll(p, 2, -1) < 0) return errno == EINTR;
+    if (p[1].revents) return true;  // nobody reads what it says any more
     alignas(inotify_event) char buffer[4096];
     ssize_t n = ::read(watch_, buffer, sizeof buffer);
-    if (n < 0) return errno == EINTR;
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
     bool ours = false;
-    for (char* p = buffer; p < buffer + n;) {
-        auto* event = reinterpret_cast<inotify_event*>(p);
+    for (char* at = buffer; at < buffer + n;) {
+        auto* event = reinterpret_cast<inotify_event*>(at);
+        // The folder itself gone: the camera with it.
+        if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) return false;
         ours = ours || (event->len && name == event->name);
-        p += sizeof(inotify_event) + event->len;
+        at += sizeof(inotify_event) + event->len;
     }
     if (!ours) return true;
     // The reads that follow say whether the camera went.

@@ -52,7 +52,7 @@ class SimulatedPort final : public UsbPort {
     // The state file's changes (inotify on its folder): any of them may
     // have changed every control.
     bool watch(const std::vector<std::pair<int, int>>& controls) override;
-    bool await(std::vector<size_t>& changed) override;
+    bool await(std::vector<size_t>& changed, int reader) override;
 
     // The opened camera's name in traces, and its port path.
     const std::string& camera() const { return id_; }

@@ -491,6 +491,27 @@ TEST(VuxactlWatch, EndsWhenTheCameraGoes) {
     EXPECT_NE(r.out.find("status 1\n"), std::string::npos) << r.out;
 }
 
+// Nobody reading it any more (the window that ran it gone), or the camera's
+// folder gone, it ends rather than wait for good.
+TEST(VuxactlWatch, EndsWhenNothingIsLeftToWatchFor) {
+    SimCamera cam;
+    Result reader = testing_support::run(
+        "/usr/bin/timeout", {"10", "/bin/sh", "-c", "\"$VUXACTL\" watch --json | head -n 1"},
+        {{"VUXA_SIMULATOR", cam.state_path()}, {"VUXACTL", testing_support::vuxactl_path()}});
+    EXPECT_EQ(reader.status, 0) << "still running when its reader had gone";
+    testing_support::TempDir folder;
+    std::string state = folder.file("camera.json");
+    Result gone = testing_support::run(
+        "/usr/bin/timeout",
+        {"10", "/bin/sh", "-c",
+         "\"$VUXACTL\" watch >/dev/null & sleep 1; rm -r \"$FOLDER\"; wait $!"},
+        {{"VUXA_SIMULATOR", state},
+         {"FOLDER", folder.path()},
+         {"VUXACTL", testing_support::vuxactl_path()}});
+    EXPECT_EQ(gone.err, "vuxactl: camera disconnected\n");
+    EXPECT_EQ(gone.status, 1);
+}
+
 TEST(VuxactlWire, SetPersistsForTheNextRun) {
     SimCamera cam;
     ASSERT_EQ(cam.vuxactl({"set", "saturation", "77"}).status, 0);

@@ -1,3 +1,6 @@
+#include <poll.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -177,6 +180,13 @@ static std::string watch_line(const ctl* row, bool json) {
     return line;
 }
 
+// Standard output's reader went away (the window that ran it is gone): the
+// watch has nobody to tell.
+static bool readerGone() {
+    pollfd out{STDOUT_FILENO, 0, 0};
+    return ::poll(&out, 1, 0) > 0 && (out.revents & (POLLERR | POLLHUP | POLLNVAL));
+}
+
 static int watch(bool json) {
     std::vector<std::pair<int, int>> at;
     for (const ctl& row : CTLS) at.emplace_back(row.unit, row.selector);
@@ -211,8 +221,8 @@ static int watch(bool json) {
         return EXIT_FAILURE_RUNTIME;
     }
     std::vector<size_t> changed;
-    while (!stop_watching) {
-        if (!intf->await(changed)) {
+    while (!stop_watching && !readerGone()) {
+        if (!intf->await(changed, STDOUT_FILENO)) {
             if (stop_watching) break;
             fail(failures::Code::disconnected);
             return EXIT_FAILURE_RUNTIME;

@@ -46,7 +46,9 @@ class FirstFoundPort final : public UsbPort {
     bool watch(const std::vector<std::pair<int, int>>& controls) override {
         return chosen_ && chosen_->watch(controls);
     }
-    bool await(std::vector<size_t>& changed) override { return chosen_ && chosen_->await(changed); }
+    bool await(std::vector<size_t>& changed, int reader) override {
+        return chosen_ && chosen_->await(changed, reader);
+    }
 
   private:
     V4l2Port v4l2_;

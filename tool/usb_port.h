@@ -103,7 +103,8 @@ class UsbPort {
     // (unit, selector) in `controls`, false where the backend cannot. Then
     // `await` blocks until some may have changed and fills `changed` with
     // their indices in `controls` (every one, where it cannot tell which);
-    // a signal ends the wait with nothing changed. False: the camera went.
+    // a signal, or the reader of `reader` (standard output) going away, ends
+    // the wait with nothing changed. False: the camera went.
     virtual bool watch(const std::vector<std::pair<int, int>>& /*controls*/) { return false; }
-    virtual bool await(std::vector<size_t>& /*changed*/) { return false; }
+    virtual bool await(std::vector<size_t>& /*changed*/, int /*reader*/) { return false; }
 };

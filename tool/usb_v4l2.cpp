@@ -530,13 +530,14 @@ bool V4l2Port::watch(const std::vector<std::pair<int, int>>& controls) {
     return fd_ >= 0;
 }
 
-bool V4l2Port::await(std::vector<size_t>& changed) {
+bool V4l2Port::await(std::vector<size_t>& changed, int reader) {
     changed.clear();
-    pollfd p{fd_, POLLPRI, 0};
-    int ready = ::poll(&p, 1, -1);
+    pollfd p[2] = {{fd_, POLLPRI, 0}, {reader, 0, 0}};
+    int ready = ::poll(p, 2, -1);
     if (ready < 0) return errno == EINTR;
+    if (p[1].revents) return true;  // nobody reads what it says any more
     // A node whose device went is hung up, its events with it.
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     v4l2_event event{};
     errno = 0;
     while (xioctl(fd_, VIDIOC_DQEVENT, &event) == 0) {

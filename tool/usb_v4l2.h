@@ -45,7 +45,7 @@ class V4l2Port final : public UsbPort {
     // every other open handle when a value or its flags change: a write of
     // another program, or the camera's own report of a control it moves.
     bool watch(const std::vector<std::pair<int, int>>& controls) override;
-    bool await(std::vector<size_t>& changed) override;
+    bool await(std::vector<size_t>& changed, int reader) override;
 
   private:
     // The status of a control ioctl that failed with `error`, as the

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include "Camera.h"
 #include "ToolOutput.h"
@@ -58,6 +59,8 @@ void Watcher::begin() {
     else
         env.insert(QStringLiteral("VUXA_CAMERA"), watching_);
     process_->setProcessEnvironment(env);
+    // It waits for good: it ends with the window, however the window ends.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     connect(process_, &QProcess::readyReadStandardOutput, this, &Watcher::readLines);
     connect(process_, &QProcess::readyReadStandardError, this, [this] {
         errors_ += process_->readAllStandardError();

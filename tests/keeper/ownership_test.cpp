@@ -62,6 +62,8 @@ class OwnershipTest : public QObject {
                                    const QString& program = APP_EXECUTABLE);
     // The simulated camera plugged in or not, its state file replaced whole.
     void setConnected(bool in);
+    // The `vuxactl watch` processes running for this test's camera.
+    QStringList watchesOfThisCamera() const;
     qint64 socketOf(const QString& role) const;
     // The owners' folder, made by a keeper that then ends.
     QString ownersFolder();
@@ -102,6 +104,20 @@ std::unique_ptr<OwnershipTest::Process> OwnershipTest::start(const QStringList& 
         p->process->start(before.first(), before.mid(1) + QStringList{"--", program} + arguments);
     p->process->waitForStarted();
     return p;
+}
+
+QStringList OwnershipTest::watchesOfThisCamera() const {
+    QStringList found;
+    const QByteArray camera = "VUXA_SIMULATOR=" + QFile::encodeName(home_->filePath("camera.json"));
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile command("/proc/" + pid + "/cmdline"), environment("/proc/" + pid + "/environ");
+        if (!command.open(QIODevice::ReadOnly) || !command.readAll().contains("watch\0--json"))
+            continue;
+        if (environment.open(QIODevice::ReadOnly) &&
+            environment.readAll().split('\0').contains(camera))
+            found << pid;
+    }
+    return found;
 }
 
 void OwnershipTest::setConnected(bool in) {
@@ -230,10 +246,14 @@ void OwnershipTest::killedOwnerBlocksNothing() {
     QString role = keeper ? "keeper" : "window";
     auto killed = start(arguments);
     QTRY_VERIFY_WITH_TIMEOUT(socketOf(role) != 0, 20000);
+    // A window follows the camera's changes by a watch of its own.
+    if (!keeper) QTRY_VERIFY_WITH_TIMEOUT(!watchesOfThisCamera().isEmpty(), 20000);
     killed->process->kill();  // no chance to clean up: lock and socket stay behind
     QVERIFY(killed->process->waitForFinished());
     qint64 stale = socketOf(role);
     QVERIFY(stale != 0);
+    // Nothing it started outlives it.
+    QTRY_COMPARE_WITH_TIMEOUT(watchesOfThisCamera(), QStringList(), 5000);
 
     auto next = start(arguments);
     // It listens in the place of the dead one.
