@@ -204,7 +204,6 @@ static void releaseNode(const QString& node, bool present = false) {
 struct VideoCapture::Pipeline {
     std::mutex lock;
     VideoCapture* to = nullptr;
-    bool started = false;  // the start is over
     GstElement* playing = nullptr;
     bool busy = false;
     bool fromPipeWire = false;
@@ -474,7 +473,6 @@ void VideoCapture::start(const QString& node, std::function<void(bool)> done) {
         GstElement* unwanted = nullptr;
         {
             std::lock_guard<std::mutex> hold(relay->lock);
-            relay->started = true;
             relay->busy = busy && !playing;
             relay->fromPipeWire = playing && won == sharedAt;
             if (relay->to) {
