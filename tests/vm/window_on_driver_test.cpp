@@ -70,6 +70,18 @@ int current(WiredCamera& cam, int unit, int selector) {
     return testing_support::SimCamera::control(state, unit, selector)["cur"].get<int>();
 }
 
+// The window's content over `camera`, in a main window of the usual size, shown.
+struct ShownWindow {
+    explicit ShownWindow(Camera& camera) : model(camera), view(new ContentView(model)) {
+        main.setCentralWidget(view);
+        main.resize(1180, 820);
+        main.show();
+    }
+    WindowModel model;
+    ContentView* view;
+    QMainWindow main;
+};
+
 void plug(WiredCamera& cam, bool in) {
     cam.sim().edit([&](sim::json& s) { s["connected"] = in; });
     QVERIFY(WiredCamera::wait_for("1-1", in));
@@ -147,13 +159,9 @@ void WindowOnDriverTest::windowFollowsThePluggedCamera() {
     WiredCamera cam(sim::default_state());
     Camera camera(tools_);
     camera.setMessageTime(60000);
-    WindowModel model(camera);
-    auto* view = new ContentView(model);
+    ShownWindow window(camera);
+    ContentView* view = window.view;
     view->poller().setTiming({300, 300});
-    QMainWindow main;
-    main.setCentralWidget(view);
-    main.resize(1180, 820);
-    main.show();
     camera.refresh();
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
     QCOMPARE(valueOf(camera, "zoom"), current(cam, 1, 0x0B));
@@ -220,12 +228,8 @@ void WindowOnDriverTest::aCameraThatStopsAnsweringIsNotMissing() {
 void WindowOnDriverTest::aFrozenDeviceNeverHoldsTheWindow() {
     WiredCamera cam(sim::default_state());
     Camera camera(tools_);
-    WindowModel model(camera);
-    auto* view = new ContentView(model);
-    QMainWindow main;
-    main.setCentralWidget(view);
-    main.resize(1180, 820);
-    main.show();
+    ShownWindow window(camera);
+    ContentView* view = window.view;
     camera.refresh();
     QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
     auto* pane = view->findChild<PreviewPane*>();
