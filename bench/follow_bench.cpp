@@ -32,7 +32,7 @@ static double cpuSeconds(int who) {
 
 // Runs the event loop until `done`, checked whenever the model changes, or
 // `milliseconds` have passed.
-static bool waitFor(Camera& camera, const std::function<bool()>& done, int milliseconds) {
+static bool waitFor(Camera& camera, int milliseconds, const std::function<bool()>& done) {
     if (done()) return true;
     QEventLoop loop;
     QTimer limit;
@@ -59,12 +59,10 @@ static std::vector<double> follow(Camera& camera, const QString& vuxactl, int wr
         since.start();
         QProcess write;
         write.start(vuxactl, {"set", "zoom", QString::number(value)});
-        if (waitFor(
-                camera, [&] { return camera.number("zoom") == value; }, 10000))
+        if (waitFor(camera, 10000, [&] { return camera.number("zoom") == value; }))
             took.push_back(since.nsecsElapsed() / 1e6);
         write.waitForFinished();
-        waitFor(
-            camera, [] { return false; }, 50);
+        waitFor(camera, 50, [] { return false; });
     }
     std::sort(took.begin(), took.end());
     return took;
@@ -89,10 +87,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
     Camera camera({vuxactl, {}, dir.filePath("presets")});
     camera.refresh();
-    waitFor(
-        camera,
-        [&] { return camera.status().kind == Camera::Status::connected && camera.isIdle(); },
-        20000);
+    waitFor(camera, 20000,
+            [&] { return camera.status().kind == Camera::Status::connected && camera.isIdle(); });
 
     printf("a write made elsewhere to the model showing it, %d writes (simulated camera):\n",
            writes);
@@ -104,15 +100,13 @@ int main(int argc, char** argv) {
     }
     Watcher watcher(camera);
     watcher.setShown(true);
-    waitFor(
-        camera, [] { return false; }, 300);
+    waitFor(camera, 300, [] { return false; });
     report("  with the watch:", follow(camera, vuxactl, writes), writes);
 
     // Idle: the watch waits in the kernel; nothing runs.
     int seconds = 10;
     double before = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
-    waitFor(
-        camera, [] { return false; }, seconds * 1000);
+    waitFor(camera, seconds * 1000, [] { return false; });
     double after = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
     int fds = int(QDir("/proc/self/fd").entryList(QDir::System | QDir::NoDotAndDotDot).size());
     printf("idle with the watch for %d s: %.3f s CPU (this process), %d descriptors open\n",

@@ -194,7 +194,7 @@ static int watch(bool json) {
         fail(failures::Code::cannot_watch, {.detail = intf->backend()});
         return EXIT_FAILURE_RUNTIME;
     }
-    struct sigaction ending {};
+    struct sigaction ending = {};
     ending.sa_handler = [](int) { stop_watching = 1; };
     sigemptyset(&ending.sa_mask);
     sigaction(SIGTERM, &ending, nullptr);  // no SA_RESTART: the wait ends

@@ -416,8 +416,8 @@ static void reportErrors(GstElement* pipeline, const Relay& relay) {
             bool busy = isBusy(message);
             std::lock_guard<std::mutex> hold(relay->lock);
             if (VideoCapture* to = relay->to)
-                QMetaObject::invokeMethod(
-                    to, [to, busy] { to->fail(busy); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(to, std::bind(&VideoCapture::fail, to, busy),
+                                          Qt::QueuedConnection);
             return GST_BUS_PASS;
         },
         new Relay(relay), [](gpointer data) { delete static_cast<Relay*>(data); });
