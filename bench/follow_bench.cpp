@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Camera.h"
@@ -49,19 +50,29 @@ static bool waitFor(Camera& camera, int milliseconds, const std::function<bool()
     return done();
 }
 
-// Milliseconds from each write to the model showing it.
-static std::vector<double> follow(Camera& camera, const QString& vuxactl, int writes) {
+// One change another program makes: the command, and the value of the
+// control it leaves.
+struct Change {
+    QString program;
+    QStringList arguments;
+    QString control;
+    qint64 value;
+};
+
+// Milliseconds from each change to the model showing it.
+static std::vector<double> follow(Camera& camera, int count,
+                                  const std::function<Change(int)>& change) {
     std::vector<double> took;
-    for (int i = 0; i < writes; ++i) {
-        qint64 value = 110 + (i % 2) * 100;
+    for (int i = 0; i < count; ++i) {
+        Change made = change(i);
         // From the moment the other program starts: its own run included.
         QElapsedTimer since;
         since.start();
-        QProcess write;
-        write.start(vuxactl, {"set", "zoom", QString::number(value)});
-        if (waitFor(camera, 10000, [&] { return camera.number("zoom") == value; }))
+        QProcess other;
+        other.start(made.program, made.arguments);
+        if (waitFor(camera, 10000, [&] { return camera.number(made.control) == made.value; }))
             took.push_back(since.nsecsElapsed() / 1e6);
-        write.waitForFinished();
+        other.waitForFinished();
         waitFor(camera, 50, [] { return false; });
     }
     std::sort(took.begin(), took.end());
@@ -69,8 +80,8 @@ static std::vector<double> follow(Camera& camera, const QString& vuxactl, int wr
 }
 
 static void report(const char* what, const std::vector<double>& took, int writes) {
-    if (took.empty()) return (void)printf("%-34s none of %d arrived\n", what, writes);
-    printf("%-34s median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu of %d)\n", what,
+    if (took.empty()) return (void)printf("%-38s none of %d arrived\n", what, writes);
+    printf("%-38s median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu of %d)\n", what,
            took[took.size() / 2], took.front(), took.back(), took.size(), writes);
 }
 
@@ -90,18 +101,39 @@ int main(int argc, char** argv) {
     waitFor(camera, 20000,
             [&] { return camera.status().kind == Camera::Status::connected && camera.isIdle(); });
 
-    printf("a write made elsewhere to the model showing it, %d writes (simulated camera):\n",
+    // Another program's `vuxactl set`, and a shortcut keypad's preset through
+    // the preset script (lens and focus).
+    auto set = [&](int i) {
+        qint64 zoom = 110 + (i % 2) * 100;
+        return Change{vuxactl, {"set", "zoom", QString::number(zoom)}, "zoom", zoom};
+    };
+    QDir().mkpath(dir.filePath("presets"));
+    for (auto [name, lens] : {std::pair{"Near", 300}, std::pair{"Far", 500}}) {
+        QFile preset(dir.filePath("presets/") + name + ".env");
+        preset.open(QIODevice::WriteOnly);
+        preset.write(QString("LENS=%1\nFOCUS=120\n").arg(lens).toUtf8());
+    }
+    qputenv("VUXACTL", vuxactl.toLocal8Bit());
+    qputenv("VUXA_PRESETS", QFile::encodeName(dir.filePath("presets")));
+    auto apply = [&](int i) {
+        bool near = i % 2 == 0;
+        return Change{
+            PRESET_SCRIPT, {"apply", near ? "Near" : "Far", "af"}, "lens", near ? 300 : 500};
+    };
+    printf("a change made elsewhere to the model showing it, %d of each (simulated camera):\n",
            writes);
     {
         Poller poller(camera);
         poller.start();
-        report("  the poll alone (1.5 s):", follow(camera, vuxactl, writes), writes);
+        report("  vuxactl set, the poll alone:", follow(camera, writes, set), writes);
+        report("  a preset applied, the poll alone:", follow(camera, writes, apply), writes);
         poller.cancel();
     }
     Watcher watcher(camera);
     watcher.setShown(true);
     waitFor(camera, 300, [] { return false; });
-    report("  with the watch:", follow(camera, vuxactl, writes), writes);
+    report("  vuxactl set, with the watch:", follow(camera, writes, set), writes);
+    report("  a preset applied, with the watch:", follow(camera, writes, apply), writes);
 
     // Idle: the watch waits in the kernel; nothing runs.
     int seconds = 10;
