@@ -99,6 +99,27 @@ static bool gather(const ctl* row, int json, row_texts& t, Complaints& complaint
     return true;
 }
 
+// A row of the table, its line ending included.
+static std::string table_row(const ctl* row, const row_texts& t) {
+    char notes[NOTES_SIZE];
+    if (t.gate)
+        snprintf(notes, sizeof notes, "locked: set %s to %s", t.gate, lock_advice(t.gate));
+    else
+        snprintf(notes, sizeof notes, "%s", row->notes);
+    char line[512];
+    snprintf(line, sizeof line, TABLE_FORMAT, row->name, t.cur, t.min, t.max, t.def, notes);
+    return line;
+}
+
+// A control's entry in the JSON listing, its members between braces.
+static std::string json_entry(const row_texts& t) {
+    char entry[384];
+    snprintf(entry, sizeof entry,
+             "\"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, \"locked\": %s", t.cur,
+             t.min, t.max, t.def, t.gate ? "true" : "false");
+    return entry;
+}
+
 // Both listings are printed whole at the end: a run that ends because the
 // camera went away prints no half listing. A camera that answered no read at
 // all is not listed as one with no controls.
@@ -123,13 +144,7 @@ static int list_table() {
         row_texts t;
         if (!gather(&row, 0, t, complaints)) continue;
         any = true;
-        char notes[NOTES_SIZE];
-        if (t.gate)
-            snprintf(notes, sizeof notes, "locked: set %s to %s", t.gate, lock_advice(t.gate));
-        else
-            snprintf(notes, sizeof notes, "%s", row.notes);
-        snprintf(line, sizeof line, TABLE_FORMAT, row.name, t.cur, t.min, t.max, t.def, notes);
-        out += line;
+        out += table_row(&row, t);
     }
     return finish_listing(any, complaints, out);
 }
@@ -141,12 +156,7 @@ static int list_json() {
     for (const ctl& row : CTLS) {
         row_texts t;
         if (!gather(&row, 1, t, complaints)) continue;
-        char member[512];
-        snprintf(member, sizeof member,
-                 "%s\n  \"%s\": {\"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, "
-                 "\"locked\": %s}",
-                 separator, row.name, t.cur, t.min, t.max, t.def, t.gate ? "true" : "false");
-        out += member;
+        out += std::string(separator) + "\n  \"" + row.name + "\": {" + json_entry(t) + "}";
         separator = ",";
     }
     out += "\n}\n";
@@ -163,21 +173,8 @@ static std::string watch_line(const ctl* row, bool json) {
     row_texts t;
     Complaints ignored;
     if (!gather(row, json, t, ignored)) return {};
-    char line[512];
-    if (json) {
-        snprintf(line, sizeof line,
-                 "{\"name\": \"%s\", \"value\": %s, \"min\": %s, \"max\": %s, \"default\": %s, "
-                 "\"locked\": %s}\n",
-                 row->name, t.cur, t.min, t.max, t.def, t.gate ? "true" : "false");
-        return line;
-    }
-    char notes[NOTES_SIZE];
-    if (t.gate)
-        snprintf(notes, sizeof notes, "locked: set %s to %s", t.gate, lock_advice(t.gate));
-    else
-        snprintf(notes, sizeof notes, "%s", row->notes);
-    snprintf(line, sizeof line, TABLE_FORMAT, row->name, t.cur, t.min, t.max, t.def, notes);
-    return line;
+    if (json) return std::string("{\"name\": \"") + row->name + "\", " + json_entry(t) + "}\n";
+    return table_row(row, t);
 }
 
 // Standard output's reader went away (the window that ran it is gone): the

@@ -112,9 +112,7 @@ void Camera::readListing(bool looked, std::function<void()> done) {
                 case CameraLink::Listing::failed:
                     // Gone, or another in its place: the cameras say which.
                     if (!looked) return lookThenList(std::move(done));
-                    failListing(listing.result.broken ? ToolFailure{.text = listing.result.reason()}
-                                                      : listing.result.failure(),
-                                listing.result.broken);
+                    failListing(listing.result.failure(), listing.result.broken);
                     break;
                 case CameraLink::Listing::taken:
                 case CameraLink::Listing::stale:

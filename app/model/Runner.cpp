@@ -71,8 +71,7 @@ void Runner::run(Tool tool, const QStringList& arguments, QObject* context, Call
     run(tool, arguments, QString(), context, std::move(done));
 }
 
-void Runner::run(Tool tool, const QStringList& arguments, const QString& camera, QObject* context,
-                 Callback done) {
+QProcessEnvironment Runner::environment(const QString& camera) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUXACTL"), tools_.vuxactl);
     env.insert(QStringLiteral("VUXA_PRESETS"), tools_.presets);
@@ -82,6 +81,12 @@ void Runner::run(Tool tool, const QStringList& arguments, const QString& camera,
         env.remove(QStringLiteral("VUXA_CAMERA"));
     else
         env.insert(QStringLiteral("VUXA_CAMERA"), camera);
+    return env;
+}
+
+void Runner::run(Tool tool, const QStringList& arguments, const QString& camera, QObject* context,
+                 Callback done) {
+    QProcessEnvironment env = environment(camera);
     queue_.enqueue({tool == Tool::vuxactl ? tools_.vuxactl : tools_.script, arguments, env, context,
                     std::move(done)});
     // Started from the event loop, so `done` never runs inside the caller.

@@ -48,6 +48,10 @@ class Runner : public QObject {
     // A run that names no camera.
     void run(Tool tool, const QStringList& arguments, QObject* context, Callback done);
 
+    // What every run of the tools gets: the tools' places, the camera it is
+    // addressed to (VUXA_CAMERA; empty: none named), failures by their code.
+    QProcessEnvironment environment(const QString& camera) const;
+
     // How long a child may run before it is asked to terminate.
     void setWatchdog(int milliseconds) { watchdogMs_ = milliseconds; }
 

@@ -52,13 +52,7 @@ void Watcher::update() {
 void Watcher::begin() {
     process_ = new QProcess(this);
     watching_ = camera_.currentCamera();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VUXA_FAILURE_JSON"), QStringLiteral("1"));
-    if (watching_.isEmpty())
-        env.remove(QStringLiteral("VUXA_CAMERA"));
-    else
-        env.insert(QStringLiteral("VUXA_CAMERA"), watching_);
-    process_->setProcessEnvironment(env);
+    process_->setProcessEnvironment(camera_.runner().environment(watching_));
     // It waits for good: it ends with the window, however the window ends.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     connect(process_, &QProcess::readyReadStandardOutput, this, &Watcher::readLines);
