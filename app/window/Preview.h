@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/CameraAccess.h"
+#include "platform/VideoCapture.h"
 #include "platform/VideoDevices.h"
 
 class Camera;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,36 +28,62 @@
 
 namespace {
 
-// Video nodes this process still holds, open or mapped, after the driver
-// removed them.
-QStringList goneNodesHeld() {
-    QStringList held;
-    QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd :
-         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[512];
-        ssize_t n = readlink(qPrintable(fds.filePath(fd)), target, sizeof target - 1);
-        if (n <= 0) continue;
-        QString path = QString::fromUtf8(target, n);
-        if (path.startsWith(QLatin1String("/dev/video")) &&
-            path.endsWith(QLatin1String("(deleted)")))
-            held << QStringLiteral("fd %1: %2").arg(fd, path);
+// This process and the preview's capture processes it started.
+QStringList ourProcesses() {
+    QStringList ours{QStringLiteral("self")};
+    const QString me = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
+        // "PID (COMM) STATE PPID ...", the command name perhaps holding spaces.
+        QByteArray line = stat.readAll();
+        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(vuxa-capture)") && after.size() > 1 && after[1] == me.toUtf8())
+            ours << pid;
     }
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (maps.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : maps.readAll().split('\n'))
-            if (line.contains("/dev/video") && line.contains("(deleted)"))
-                held << QString::fromUtf8(line);
+    return ours;
+}
+
+QStringList captureProcesses() {
+    return ourProcesses().mid(1);
+}
+
+// What each descriptor of our processes points at.
+QStringList heldDescriptors() {
+    QStringList held;
+    for (const QString& pid : ourProcesses()) {
+        QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd :
+             fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[512];
+            ssize_t n = readlink(qPrintable(fds.filePath(fd)), target, sizeof target - 1);
+            if (n > 0)
+                held << QStringLiteral("%1 fd %2: %3").arg(pid, fd, QString::fromUtf8(target, n));
+        }
+    }
     return held;
 }
 
-// Descriptors of this process open on `node`.
-int heldOpen(const QString& node) {
-    int held = 0;
-    QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == node) ++held;
+// Video nodes our processes still hold, open or mapped, after the driver
+// removed them.
+QStringList goneNodesHeld() {
+    QStringList held = heldDescriptors().filter(
+        QRegularExpression(QStringLiteral(": /dev/video\\d+ \\(deleted\\)$")));
+    for (const QString& pid : ourProcesses()) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        if (maps.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : maps.readAll().split('\n'))
+                if (line.contains("/dev/video") && line.contains("(deleted)"))
+                    held << pid + ' ' + QString::fromUtf8(line);
+    }
     return held;
+}
+
+// Descriptors of our processes open on `node`.
+int heldOpen(const QString& node) {
+    return int(heldDescriptors()
+                   .filter(QRegularExpression(": " + QRegularExpression::escape(node) + '$'))
+                   .size());
 }
 
 qint64 valueOf(const Camera& camera, const QString& name) {
@@ -97,6 +124,7 @@ class WindowOnDriverTest : public QObject {
     void aCameraThatStopsAnsweringIsNotMissing_data();
     void aCameraThatStopsAnsweringIsNotMissing();
     void aFrozenDeviceNeverHoldsTheWindow();
+    void replugsLeaveNothingBehind();
     void keeperWithoutUdevLooksForCameras();
     void keeperOnUdevEventsLooksOncePerPlug();
     void cleanupTestCase();
@@ -259,6 +287,73 @@ void WindowOnDriverTest::aFrozenDeviceNeverHoldsTheWindow() {
     QVERIFY2(turn < 1500, qPrintable(QString("half a second took %1 ms").arg(turn)));
     // Once the link moves again the device is let go of.
     QTRY_COMPARE_WITH_TIMEOUT(heldOpen(node), 0, 20000);
+}
+
+// The window's own descriptors of the kinds a capture leaves behind when it
+// keeps what a gone device had (sockets, the placeholder for the node, the
+// node, shared memory): the poll's pipes come and go, these stay put.
+int captureKindsHeld() {
+    static const QRegularExpression kinds(
+        QStringLiteral("^self fd \\d+: (socket:|/dev/null|/dev/video|/memfd:)"));
+    return int(heldDescriptors().filter(kinds).size());
+}
+
+// Frames the preview pane shows now; -1 while it shows none.
+qint64 framesShown(const ContentView* view) {
+    auto* pane = view->findChild<PreviewPane*>();
+    auto* video = pane ? qobject_cast<VideoView*>(pane->shown()) : nullptr;
+    return video ? qint64(video->framesShown()) : -1;
+}
+
+// What the preview is at, for a failure's message.
+QString previewSays(const ContentView* view) {
+    auto* pane = view->findChild<PreviewPane*>();
+    if (!pane || !pane->preview()) return QStringLiteral("no preview");
+    return QStringLiteral("preview state %1, %2 frames shown, captures %3")
+        .arg(int(pane->preview()->state()))
+        .arg(framesShown(view))
+        .arg(captureProcesses().join(' '));
+}
+
+// Replugged again and again with the preview on, under a descriptor limit
+// that a few replugs' leftovers would use up: the picture comes back every
+// time, one capture runs, and the window holds no more than after the first.
+void WindowOnDriverTest::replugsLeaveNothingBehind() {
+    WiredCamera cam(sim::default_state());
+    Camera camera(tools_);
+    ShownWindow window(camera);
+    window.view->setShowPreview(true);  // as another test may have left it
+    window.view->poller().setTiming({300, 300});
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(framesShown(window.view) > 5, qPrintable(previewSays(window.view)),
+                              30000);
+
+    rlimit was{};
+    getrlimit(RLIMIT_NOFILE, &was);
+    rlimit low = was;
+    low.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).count()) + 24;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    int first = -1;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        plug(cam, false);
+        QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::unplugged, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(goneNodesHeld().isEmpty(), qPrintable(goneNodesHeld().join('\n')),
+                                  10000);
+        plug(cam, true);
+        QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            framesShown(window.view) > 5,
+            qPrintable(QString("replug %1: %2").arg(cycle).arg(previewSays(window.view))), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(captureProcesses().size(), 1, 10000);
+        if (cycle == 0) first = captureKindsHeld();
+    }
+    int last = captureKindsHeld();
+    setrlimit(RLIMIT_NOFILE, &was);
+    QVERIFY2(last <= first, qPrintable(QString("after the first replug %1, after the tenth %2:\n%3")
+                                           .arg(first)
+                                           .arg(last)
+                                           .arg(heldDescriptors().join('\n'))));
 }
 
 // With no udev the keeper says so once and still finds a camera plugged
