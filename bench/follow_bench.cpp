@@ -1,11 +1,12 @@
 // How soon a change made elsewhere shows in the window's model: another
 // program's `vuxactl set zoom`, on the simulated camera, to the model
 // holding the new value; with the watch the window runs while it can be
-// seen, and with the poll alone (the active interval). Then what the watch
-// costs while nothing changes. Prints figures; asserts nothing.
+// seen, and with the poll alone (the active interval). Then what the window
+// and the watch's own process cost per minute while nothing changes. Prints
+// figures; asserts nothing.
 //
 //   follow_bench VUXACTL [WRITES]
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +25,46 @@
 #include "Poller.h"
 #include "Watcher.h"
 
-static double cpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// What a process ("self", or a number) has used so far: CPU seconds, the
+// times it was woken (its voluntary switches), and its open descriptors.
+struct Use {
+    double cpu = 0, wakeups = 0;
+    int descriptors = 0;
+};
+
+static Use useOf(const QString& pid) {
+    Use use;
+    if (pid.isEmpty()) return use;
+    QFile stat("/proc/" + pid + "/stat"), status("/proc/" + pid + "/status");
+    if (stat.open(QIODevice::ReadOnly)) {
+        QByteArray line = stat.readAll();
+        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 12)  // utime and stime
+            use.cpu = (after[11].toDouble() + after[12].toDouble()) / sysconf(_SC_CLK_TCK);
+    }
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                use.wakeups = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    use.descriptors =
+        int(QDir("/proc/" + pid + "/fd").entryList(QDir::System | QDir::NoDotAndDotDot).size());
+    return use;
+}
+
+// The `vuxactl watch` this process runs, by its number; empty when none.
+static QString watchProcess() {
+    const QByteArray me = QByteArray::number(getpid());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + pid + "/stat"), command("/proc/" + pid + "/cmdline");
+        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly) ||
+            !command.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray line = stat.readAll();
+        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && after[1] == me && command.readAll().split('\0').contains("watch"))
+            return pid;
+    }
+    return {};
 }
 
 // Runs the event loop until `done`, checked whenever the model changes, or
@@ -135,13 +171,24 @@ int main(int argc, char** argv) {
     report("  vuxactl set, with the watch:", follow(camera, writes, set), writes);
     report("  a preset applied, with the watch:", follow(camera, writes, apply), writes);
 
-    // Idle: the watch waits in the kernel; nothing runs.
-    int seconds = 10;
-    double before = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
+    // Idle: the watch waits in the kernel; nothing runs. Its cost per
+    // minute, in this process and in the watch's own.
+    QString watch = watchProcess();
+    int seconds = 30;
+    Use self0 = useOf("self"), watch0 = useOf(watch);
     waitFor(camera, seconds * 1000, [] { return false; });
-    double after = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
-    int fds = int(QDir("/proc/self/fd").entryList(QDir::System | QDir::NoDotAndDotDot).size());
-    printf("idle with the watch for %d s: %.3f s CPU (this process), %d descriptors open\n",
-           seconds, after - before, fds);
+    Use self1 = useOf("self"), watch1 = useOf(watch);
+    double perMinute = 60.0 / seconds;
+    printf("idle with the watch, per minute (over %d s):\n", seconds);
+    printf("  this process:   %.1f ms CPU, %.0f wake-ups, %d descriptors open\n",
+           1000 * (self1.cpu - self0.cpu) * perMinute, (self1.wakeups - self0.wakeups) * perMinute,
+           self1.descriptors);
+    if (watch.isEmpty()) {
+        printf("  the watch:      not running\n");
+        return 0;
+    }
+    printf("  the watch:      %.1f ms CPU, %.0f wake-ups, %d descriptors open\n",
+           1000 * (watch1.cpu - watch0.cpu) * perMinute,
+           (watch1.wakeups - watch0.wakeups) * perMinute, watch1.descriptors);
     return 0;
 }
