@@ -5,7 +5,12 @@
 // and the watch's own process cost per minute while nothing changes. Prints
 // figures; asserts nothing.
 //
-//   follow_bench VUXACTL [WRITES]
+//   follow_bench [--driver] VUXACTL [WRITES]
+//
+// --driver: inside the test machine (tests/vm/boot.sh, as root), the
+// simulated camera on its USB wire and the kernel's own uvcvideo between
+// them; the watch then hears the driver's control events.
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,13 +22,23 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Camera.h"
 #include "Poller.h"
 #include "Watcher.h"
+#include "wired_camera.h"
+
+static std::string kernelRelease() {
+    utsname names{};
+    uname(&names);
+    return names.release;
+}
 
 // What a process ("self", or a number) has used so far: CPU seconds, the
 // times it was woken (its voluntary switches), and its open descriptors.
@@ -101,6 +116,8 @@ static std::vector<double> follow(Camera& camera, int count,
     std::vector<double> took;
     for (int i = 0; i < count; ++i) {
         Change made = change(i);
+        // A value the model shows already would arrive at once: not timed.
+        if (camera.number(made.control) == made.value) continue;
         // From the moment the other program starts: its own run included.
         QElapsedTimer since;
         since.start();
@@ -123,15 +140,23 @@ static void report(const char* what, const std::vector<double>& took, int writes
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: follow_bench VUXACTL [WRITES]\n");
+    bool driver = argc > 1 && strcmp(argv[1], "--driver") == 0;
+    if (argc < 2 + driver) {
+        fprintf(stderr, "usage: follow_bench [--driver] VUXACTL [WRITES]\n");
         return 2;
     }
-    QString vuxactl = QString::fromLocal8Bit(argv[1]);
-    int writes = argc > 2 ? atoi(argv[2]) : 20;
+    QString vuxactl = QString::fromLocal8Bit(argv[1 + driver]);
+    int writes = argc > 2 + driver ? atoi(argv[2 + driver]) : 20;
     QTemporaryDir dir;
-    qputenv("VUXA_SIMULATOR", QFile::encodeName(dir.filePath("camera.json")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    std::unique_ptr<WiredCamera> wired;
+    if (driver) {
+        qunsetenv("VUXA_SIMULATOR");
+        qunsetenv("VUXA_BACKEND");
+        wired = std::make_unique<WiredCamera>(sim::default_state());
+    } else {
+        qputenv("VUXA_SIMULATOR", QFile::encodeName(dir.filePath("camera.json")));
+    }
     Camera camera({vuxactl, {}, dir.filePath("presets")});
     camera.refresh();
     waitFor(camera, 20000,
@@ -156,8 +181,9 @@ int main(int argc, char** argv) {
         return Change{
             PRESET_SCRIPT, {"apply", near ? "Near" : "Far", "af"}, "lens", near ? 300 : 500};
     };
-    printf("a change made elsewhere to the model showing it, %d of each (simulated camera):\n",
-           writes);
+    printf(
+        "a change made elsewhere to the model showing it, %d of each (%s):\n", writes,
+        driver ? ("the kernel's uvcvideo, Linux " + kernelRelease()).c_str() : "simulated camera");
     {
         Poller poller(camera);
         poller.start();
