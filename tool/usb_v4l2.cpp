@@ -517,8 +517,10 @@ uint32_t V4l2Port::control_request(uint8_t bmRequestType, uint8_t bRequest, uint
 
 bool V4l2Port::watch(const std::vector<std::pair<int, int>>& controls) {
     watched_.clear();
+    unevented_.clear();
     for (size_t i = 0; i < controls.size(); ++i) {
         const Mapping* m = mapping_for(controls[i].first, controls[i].second);
+        size_t before = watched_.size();
         for (int half = 0; m && half < (m->cid[1] ? 2 : 1); ++half) {
             v4l2_event_subscription sub{};
             sub.type = V4L2_EVENT_CTRL;
@@ -526,6 +528,7 @@ bool V4l2Port::watch(const std::vector<std::pair<int, int>>& controls) {
             // A control the driver did not make for this camera has none.
             if (xioctl(fd_, VIDIOC_SUBSCRIBE_EVENT, &sub) == 0) watched_.emplace_back(sub.id, i);
         }
+        if (watched_.size() == before) unevented_.push_back(i);
     }
     return fd_ >= 0;
 }
@@ -546,5 +549,8 @@ bool V4l2Port::await(std::vector<size_t>& changed, int reader) {
                 changed.push_back(index);
         if (event.pending == 0) break;
     }
+    // A change made elsewhere may have moved them too, as a shot preset
+    // moves the lens before the focus.
+    if (!changed.empty()) changed.insert(changed.end(), unevented_.begin(), unevented_.end());
     return errno != ENODEV || !changed.empty();
 }

@@ -57,4 +57,7 @@ class V4l2Port final : public UsbPort {
     int fd_ = -1;
     unsigned uvc_version_ = 0;
     std::vector<std::pair<uint32_t, size_t>> watched_;  // each control id and its index
+    // Controls the driver raises no events for (the power-zoom unit's, reached
+    // by raw UVC queries): read again whenever another control changed.
+    std::vector<size_t> unevented_;
 };

@@ -305,13 +305,15 @@ TEST(RealDriver, PowerLineAsTheDriverMadeIt) {
 // Two cameras, by their serial numbers or, where they share one, by port.
 // `vuxactl watch` through the kernel's driver hears another program's write
 // by the driver's control event (to every other open handle), the lock it
-// lifts included, and ends with the camera's going.
+// lifts included, and the lens, which raises no event, with the next control
+// that does; and ends with the camera's going.
 TEST(RealDriver, WatchHearsTheDriversControlEvents) {
     WiredCamera cam(sim::default_state());
     std::string vuxactl = testing_support::vuxactl_path();
     std::string script =
         "\"$VUXACTL\" watch --json & pid=$!; sleep 1; \"$VUXACTL\" set zoom 250 >/dev/null; "
-        "\"$VUXACTL\" set focus-auto off >/dev/null; sleep 1; kill -TERM $pid; wait $pid; "
+        "\"$VUXACTL\" set focus-auto off >/dev/null; \"$VUXACTL\" set lens 420 >/dev/null; "
+        "\"$VUXACTL\" set focus 130 >/dev/null; sleep 1; kill -TERM $pid; wait $pid; "
         "echo \"status $?\"";
     Result r =
         testing_support::run("/bin/sh", {"-c", script},
@@ -328,6 +330,9 @@ TEST(RealDriver, WatchHearsTheDriversControlEvents) {
         << changes;
     EXPECT_NE(changes.find("{\"name\": \"focus\", \"value\": "), std::string::npos) << changes;
     EXPECT_NE(changes.find("\"locked\": false}"), std::string::npos) << changes;
+    // The lens raises no event of its own; the focus set after it brings it.
+    EXPECT_NE(changes.find("{\"name\": \"lens\", \"value\": 420,"), std::string::npos) << changes;
+    EXPECT_NE(changes.find("{\"name\": \"focus\", \"value\": 130,"), std::string::npos) << changes;
 }
 
 TEST(RealDriver, TwoCamerasEachByItsOwnId) {
