@@ -1,6 +1,7 @@
 // How soon a change made elsewhere shows in the window's model: another
-// program's `vuxactl set zoom`, on the simulated camera, to the model
-// holding the new value; with the watch the window runs while it can be
+// program's `vuxactl set zoom`, a preset applied through the preset script,
+// and the camera moving its exposure time under its automatic mode, to the
+// model holding the new value; with the watch the window runs while it can be
 // seen, and with the poll alone (the active interval). Then what the window
 // and the watch's own process cost per minute while nothing changes. Prints
 // figures; asserts nothing.
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -110,9 +113,11 @@ struct Change {
     qint64 value;
 };
 
-// Milliseconds from each change to the model showing it.
+// Milliseconds from each change to the model showing it; `runs`: how long
+// the other program itself ran, each.
 static std::vector<double> follow(Camera& camera, int count,
-                                  const std::function<Change(int)>& change) {
+                                  const std::function<Change(int)>& change,
+                                  std::vector<double>* runs = nullptr) {
     std::vector<double> took;
     for (int i = 0; i < count; ++i) {
         Change made = change(i);
@@ -126,15 +131,45 @@ static std::vector<double> follow(Camera& camera, int count,
         if (waitFor(camera, 10000, [&] { return camera.number(made.control) == made.value; }))
             took.push_back(since.nsecsElapsed() / 1e6);
         other.waitForFinished();
+        if (runs) runs->push_back(since.nsecsElapsed() / 1e6);
         waitFor(camera, 50, [] { return false; });
+    }
+    std::sort(took.begin(), took.end());
+    if (runs) std::sort(runs->begin(), runs->end());
+    return took;
+}
+
+// How often the camera moves a value by itself.
+constexpr int MOVE_MS = 500;
+
+static double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Milliseconds from each move the camera makes by itself (due at each
+// multiple of MOVE_MS) to the model showing it: from the first move since
+// the model last changed, so that a poll that missed moves counts from the
+// oldest it missed.
+static std::vector<double> followMoves(Camera& camera, int count) {
+    std::vector<double> took;
+    double since = nowMs();
+    for (int i = 0; i < count; ++i) {
+        std::optional<qint64> shown = camera.number("exposure");
+        if (!waitFor(camera, 10000, [&] { return camera.number("exposure") != shown; })) continue;
+        double now = nowMs();
+        double due = (std::floor(since / MOVE_MS) + 1) * MOVE_MS;
+        if (now >= due) took.push_back(now - due);
+        since = now;
     }
     std::sort(took.begin(), took.end());
     return took;
 }
 
 static void report(const char* what, const std::vector<double>& took, int writes) {
-    if (took.empty()) return (void)printf("%-38s none of %d arrived\n", what, writes);
-    printf("%-38s median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu of %d)\n", what,
+    if (took.empty()) return (void)printf("%-42s none of %d arrived\n", what, writes);
+    printf("%-42s median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu of %d)\n", what,
            took[took.size() / 2], took.front(), took.back(), took.size(), writes);
 }
 
@@ -149,14 +184,30 @@ int main(int argc, char** argv) {
     int writes = argc > 2 + driver ? atoi(argv[2 + driver]) : 20;
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    // The camera moves its exposure time under aperture priority, as its
+    // automatic mode would, until the idle part.
+    sim::json state = sim::default_state();
+    state["auto_moves_ms"] = MOVE_MS;
     std::unique_ptr<WiredCamera> wired;
+    std::string path = QFile::encodeName(dir.filePath("camera.json")).toStdString(), error;
     if (driver) {
         qunsetenv("VUXA_SIMULATOR");
         qunsetenv("VUXA_BACKEND");
-        wired = std::make_unique<WiredCamera>(sim::default_state());
+        wired = std::make_unique<WiredCamera>(state);
     } else {
-        qputenv("VUXA_SIMULATOR", QFile::encodeName(dir.filePath("camera.json")));
+        qputenv("VUXA_SIMULATOR", QByteArray::fromStdString(path));
+        sim::save_state(path, state, error);
     }
+    auto still = [](sim::json& s) {
+        s["auto_moves_ms"] = 0;
+        return true;
+    };
+    auto stopMoving = [&] {
+        if (wired)
+            wired->sim().edit([&](sim::json& s) { still(s); });
+        else
+            sim::update_state(path, still, error);
+    };
     Camera camera({vuxactl, {}, dir.filePath("presets")});
     camera.refresh();
     waitFor(camera, 20000,
@@ -189,13 +240,22 @@ int main(int argc, char** argv) {
         poller.start();
         report("  vuxactl set, the poll alone:", follow(camera, writes, set), writes);
         report("  a preset applied, the poll alone:", follow(camera, writes, apply), writes);
+        report("  the camera's own move, the poll alone:", followMoves(camera, writes), writes);
         poller.cancel();
     }
     Watcher watcher(camera);
     watcher.setShown(true);
     waitFor(camera, 300, [] { return false; });
-    report("  vuxactl set, with the watch:", follow(camera, writes, set), writes);
-    report("  a preset applied, with the watch:", follow(camera, writes, apply), writes);
+    std::vector<double> setRuns, applyRuns;
+    report("  vuxactl set, with the watch:", follow(camera, writes, set, &setRuns), writes);
+    report("  a preset applied, with the watch:", follow(camera, writes, apply, &applyRuns),
+           writes);
+    // Through the test machine's emulated processor the other program's own
+    // start takes most of it.
+    report("  (vuxactl set's own run, start to end:)", setRuns, writes);
+    report("  (the preset script's own run:)", applyRuns, writes);
+    report("  the camera's own move, with the watch:", followMoves(camera, writes), writes);
+    stopMoving();
 
     // Idle: the watch waits in the kernel; nothing runs. Its cost per
     // minute, in this process and in the watch's own.

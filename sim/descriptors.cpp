@@ -118,6 +118,9 @@ DeviceFacts device_facts(const json& camera) {
     facts.name = it["name"].get<std::string>();
     facts.serial = camera.value("serial", "");
     facts.uvc_version = uvc_version(camera);
+    facts.status_endpoint = camera.contains("auto_moves_ms") &&
+                            camera["auto_moves_ms"].is_number_integer() &&
+                            camera["auto_moves_ms"].get<int64_t>() > 0;
     return facts;
 }
 
@@ -155,13 +158,22 @@ std::vector<uint8_t> configuration_descriptor(const DeviceFacts& facts) {
                                  4,
                                  vc,
                                  0,
-                                 0,
+                                 static_cast<uint8_t>(facts.status_endpoint ? 1 : 0),
                                  facts.klass,
                                  facts.subclass,
                                  0,
                                  STRING_CONTROL};
     append(body, header);
     append(body, units);
+    if (facts.status_endpoint) {
+        std::vector<uint8_t> endpoint = {7, 5, STATUS_ENDPOINT, 0x03};
+        put16(endpoint, STATUS_PACKET);
+        endpoint.push_back(8);  // bInterval
+        append(body, endpoint);
+        std::vector<uint8_t> interrupt = {5, 0x25, 0x03};  // CS_ENDPOINT, EP_INTERRUPT
+        put16(interrupt, STATUS_PACKET);
+        append(body, interrupt);
+    }
     append(body, streaming_interface(vs));
     std::vector<uint8_t> out = {9, 2};
     put16(out, static_cast<uint32_t>(9 + body.size()));

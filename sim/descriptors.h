@@ -23,6 +23,10 @@ constexpr int FRAME_HEIGHT = 120;
 constexpr uint32_t FRAME_BYTES = FRAME_WIDTH * FRAME_HEIGHT * 2;
 constexpr uint32_t FRAME_INTERVAL = 333333;  // in 100 ns
 constexpr uint8_t STREAMING_ENDPOINT = 0x81;
+// The control interface's status endpoint, on a camera whose automatic modes
+// move their values ("auto_moves_ms"): interrupt, 16 bytes, every 8 frames.
+constexpr uint8_t STATUS_ENDPOINT = 0x83;
+constexpr uint16_t STATUS_PACKET = 16;
 constexpr uint16_t BULK_PACKET = 512;
 
 // String descriptor indices.
@@ -41,6 +45,7 @@ struct DeviceFacts {
     std::string name;               // the control interface's name
     std::string serial;             // empty: the device names no serial number
     uint16_t uvc_version = 0x0150;  // bcdUVC
+    bool status_endpoint = false;   // the control interface has one
 };
 
 // The facts of the camera at `index` (its first interface), or of an

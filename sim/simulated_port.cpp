@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,36 @@ bool owned_by_auto(json& state, int unit, int selector) {
     return false;
 }
 
+// The controls an automatic mode moves, as (unit, selector).
+constexpr std::pair<int, int> MOVING[] = {{1, 0x04}, {1, 0x06}, {1, 0x09}, {5, 0x0A}};
+
+// How often a camera whose state asks for it ("auto_moves_ms") moves the
+// values its automatic modes own; 0: never.
+int64_t move_period(const json& cam) {
+    const json* period = cam.contains("auto_moves_ms") ? &cam["auto_moves_ms"] : nullptr;
+    return period && period->is_number_integer() ? std::max<int64_t>(period->get<int64_t>(), 0) : 0;
+}
+
+int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Where an automatic mode has taken the control by now: a slow swing around
+// its stored value, on the control's step, within its range; the same for
+// every process that asks at the same moment, as the camera is one.
+json moved(const json& c, int64_t period) {
+    const json& cur = c["cur"];
+    if (!period || !cur.is_number_integer() || !c.contains("min") || !c.contains("max")) return cur;
+    static constexpr int SWING[] = {0, 1, 2, 1, 0, -1, -2, -1};
+    int64_t low = c["min"].get<int64_t>(), high = c["max"].get<int64_t>();
+    int64_t res = std::max<int64_t>(c.value("res", int64_t{1}), 1);
+    int64_t stride = std::max<int64_t>((high - low) / 40 / res, 1) * res;
+    int64_t value = cur.get<int64_t>() + SWING[(now_ms() / period) % 8] * stride;
+    return std::clamp(value, low, high);
+}
+
 }  // namespace
 
 SimulatedPort::SimulatedPort(std::string path, const char* trace)
@@ -166,7 +197,7 @@ SimulatedPort::~SimulatedPort() {
 }
 
 bool SimulatedPort::watch(const std::vector<std::pair<int, int>>& controls) {
-    watched_ = controls.size();
+    watched_ = controls;
     watch_ = inotify_init1(IN_CLOEXEC);
     if (watch_ < 0) return false;
     // The file is replaced whole at each write: its folder is what lasts.
@@ -181,7 +212,23 @@ bool SimulatedPort::await(std::vector<size_t>& changed, int reader) {
     changed.clear();
     std::string name = path_.substr(path_.find_last_of('/') + 1);
     pollfd p[2] = {{watch_, POLLIN, 0}, {reader, 0, 0}};
-    if (::poll(p, 2, -1) < 0) return errno == EINTR;
+    // An automatic mode moving its values, as the camera's status endpoint
+    // would say: heard at the moment each move is due.
+    int64_t period = 0;
+    bool moving = false;
+    reload_if_changed();
+    if (json* cam = sim::camera_at_port(state_, port_)) {
+        period = move_period(*cam);
+        for (auto [unit, selector] : MOVING) moving = moving || owned_by_auto(*cam, unit, selector);
+    }
+    int wait = period && moving ? int(period - now_ms() % period) : -1;
+    int ready = ::poll(p, 2, wait);
+    if (ready < 0) return errno == EINTR;
+    if (ready == 0) {
+        for (size_t i = 0; i < watched_.size(); ++i)
+            if (moves_by_itself(watched_[i].first, watched_[i].second)) changed.push_back(i);
+        return true;
+    }
     if (p[1].revents) return true;  // nobody reads what it says any more
     alignas(inotify_event) char buffer[4096];
     ssize_t n = ::read(watch_, buffer, sizeof buffer);
@@ -196,7 +243,7 @@ bool SimulatedPort::await(std::vector<size_t>& changed, int reader) {
     }
     if (!ours) return true;
     // The reads that follow say whether the camera went.
-    for (size_t i = 0; i < watched_; ++i) changed.push_back(i);
+    for (size_t i = 0; i < watched_.size(); ++i) changed.push_back(i);
     return true;
 }
 
@@ -360,7 +407,9 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
     if (get) {
         const char* field = field_for(bRequest);
         if (!c->contains(field)) return stall(INVALID_REQUEST);
-        encode((*c)[field], size, data);
+        bool moving = bRequest == 0x81 && moves_by_itself(unit, selector) &&
+                      owned_by_auto(cam, unit, selector);
+        encode(moving ? moved(*c, move_period(cam)) : (*c)[field], size, data);
         return 0;
     }
     // Read-modify-write against the file, checked against the fresh state so
@@ -379,8 +428,17 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
                    : !in_range(*target, value)           ? OUT_OF_RANGE
                    : owned_by_auto(*now, unit, selector) ? WRONG_STATE
                                                          : NO_ERROR;
-            if (code == NO_ERROR) (*target)["cur"] = value;
-            return code == NO_ERROR;
+            if (code != NO_ERROR) return false;
+            // A value an automatic mode lets go of stays where the mode took it.
+            std::vector<std::pair<json*, json>> released;
+            for (auto [u, sel] : MOVING)
+                if (json* m = find_control(*now, u, sel); m && owned_by_auto(*now, u, sel))
+                    released.emplace_back(m, moved(*m, move_period(*now)));
+            (*target)["cur"] = value;
+            for (auto& [m, where] : released)
+                if (!owned_by_auto(*now, (*m)["unit"].get<int>(), (*m)["selector"].get<int>()))
+                    (*m)["cur"] = where;
+            return true;
         },
         error);
     // The camera's own storage failing is no refusal: say what happened.

@@ -50,7 +50,11 @@ class SimulatedPort final : public UsbPort {
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
     Refusal refusal(uint32_t status) const override;
     // The state file's changes (inotify on its folder): any of them may
-    // have changed every control.
+    // have changed every control. A camera whose state has "auto_moves_ms"
+    // moves the values its automatic modes own (exposure time, focus, iris,
+    // white balance) that often, around their stored values; the watch hears
+    // each move as it is due, and a mode switched off leaves the value where
+    // the mode took it.
     bool watch(const std::vector<std::pair<int, int>>& controls) override;
     bool await(std::vector<size_t>& changed, int reader) override;
 
@@ -77,6 +81,6 @@ class SimulatedPort final : public UsbPort {
     uint64_t requests_ = 0;   // requests this run, for "unplug_after"
     uint8_t error_code_ = 0;  // the request error code control's value
     bool waits_ = true;
-    int watch_ = -1;  // the inotify descriptor
-    size_t watched_ = 0;
+    int watch_ = -1;                            // the inotify descriptor
+    std::vector<std::pair<int, int>> watched_;  // (unit, selector) of each watched control
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 
 #include "sim_camera.h"
 
@@ -477,6 +478,40 @@ TEST(VuxactlWatch, PrintsTheStateThenEachChangeUntilEnded) {
     EXPECT_EQ(lines[17]["name"], "focus-auto");
     EXPECT_EQ(lines[18]["name"], "focus");
     EXPECT_EQ(lines[18]["locked"], false);
+}
+
+// A camera whose automatic modes move their values (exposure time under
+// aperture priority, white balance under auto white balance) is heard
+// moving while nobody writes; switched to manual exposure, the exposure time
+// stays where the mode left it, and is heard once more, unlocked, only.
+TEST(VuxactlWatch, HearsTheCameraMoveWhatItsAutomaticModesOwn) {
+    SimCamera cam;
+    cam.edit([](sim::json& s) { s["auto_moves_ms"] = 100; });
+    Result r = watchWhile(cam, "\"$VUXACTL\" set exposure-mode manual >/dev/null");
+    std::string rest;
+    std::vector<nlohmann::json> lines = jsonLines(r.out, rest);
+    EXPECT_EQ(rest, "status 0\n") << r.err;
+    ASSERT_GT(lines.size(), 16u) << r.out;
+    std::set<int> moved, heldAfter;
+    int whiteBalance = 0;
+    bool manual = false;
+    nlohmann::json last;
+    for (size_t i = 16; i < lines.size(); ++i) {
+        if (lines[i]["name"] == "exposure-mode") manual = lines[i]["value"] == "manual";
+        if (lines[i]["name"] == "wb") ++whiteBalance;
+        if (lines[i]["name"] != "exposure") continue;
+        (manual ? heldAfter : moved).insert(lines[i]["value"].get<int>());
+        if (!manual) {
+            EXPECT_EQ(lines[i]["locked"], true);
+        }
+        last = lines[i];
+    }
+    EXPECT_TRUE(manual) << r.out;
+    EXPECT_GE(moved.size(), 3u) << r.out;
+    EXPECT_GE(whiteBalance, 3) << r.out;
+    ASSERT_EQ(heldAfter.size(), 1u) << r.out;
+    EXPECT_EQ(last["locked"], false);
+    EXPECT_EQ(cam.vuxactl({"get", "exposure"}).out, std::to_string(*heldAfter.begin()) + "\n");
 }
 
 // The camera's going ends it, said as any run says it.

@@ -33,6 +33,11 @@ struct LibusbPort::State {
     std::vector<int> fds;
     std::vector<uint8_t> numbers;  // the interface number of each
     int fd = -1;
+    uint8_t number = 0;  // the opened interface's
+    // The watch: the control interface's status endpoint (0: none), and the
+    // (unit, selector) of each watched control.
+    uint8_t status = 0;
+    std::vector<std::pair<int, int>> watched;
     std::unique_ptr<libusb_context, ContextDeleter> ctx;
     std::unique_ptr<libusb_device_handle, HandleDeleter> handle;
 };
@@ -183,7 +188,8 @@ bool LibusbPort::open(size_t index, std::string& error) {
             state_->handle.reset(handle);
             // Claimed, as the kernel expects of a program that talks to an
             // interface; one that another run holds is talked to all the same.
-            libusb_claim_interface(handle, state_->numbers[index]);
+            state_->number = state_->numbers[index];
+            libusb_claim_interface(handle, state_->number);
             return true;
         }
     }
@@ -212,4 +218,46 @@ uint32_t LibusbPort::control_request(uint8_t bmRequestType, uint8_t bRequest, ui
     // Bytes the camera did not send would read as zeros.
     if (n < wLength) return (bmRequestType & 0x80) ? SHORT_READ : SHORT_WRITE;
     return 0;
+}
+
+// The camera's status endpoint, where its control interface has one: an
+// interrupt IN endpoint that says which control changed.
+bool LibusbPort::watch(const std::vector<std::pair<int, int>>& controls) {
+    state_->watched = controls;
+    state_->status = 0;
+    libusb_config_descriptor* config = nullptr;
+    if (!state_->handle ||
+        libusb_get_active_config_descriptor(libusb_get_device(state_->handle.get()), &config) != 0)
+        return false;
+    for (int i = 0; i < config->bNumInterfaces; ++i) {
+        if (config->interface[i].num_altsetting < 1) continue;
+        const libusb_interface_descriptor& alt = config->interface[i].altsetting[0];
+        if (alt.bInterfaceNumber != state_->number) continue;
+        for (int e = 0; e < alt.bNumEndpoints; ++e) {
+            const libusb_endpoint_descriptor& ep = alt.endpoint[e];
+            if ((ep.bmAttributes & 0x03) == LIBUSB_TRANSFER_TYPE_INTERRUPT &&
+                (ep.bEndpointAddress & LIBUSB_ENDPOINT_IN))
+                state_->status = ep.bEndpointAddress;
+        }
+    }
+    libusb_free_config_descriptor(config);
+    return state_->status != 0;
+}
+
+// One status packet, or half a second of none (the caller then looks at
+// whether it should end): a control's value change names its unit and
+// selector (UVC's status type 1, attribute 0).
+bool LibusbPort::await(std::vector<size_t>& changed, int) {
+    changed.clear();
+    uint8_t packet[64];
+    int got = 0;
+    int r = libusb_interrupt_transfer(state_->handle.get(), state_->status, packet, sizeof packet,
+                                      &got, 500);
+    if (r == LIBUSB_ERROR_TIMEOUT || r == LIBUSB_ERROR_INTERRUPTED) return true;
+    if (r != 0) return false;
+    if (got >= 6 && (packet[0] & 0x0F) == 1 && packet[2] == 0 && packet[4] == 0)
+        for (size_t i = 0; i < state_->watched.size(); ++i)
+            if (state_->watched[i] == std::pair<int, int>{packet[1], packet[3]})
+                changed.push_back(i);
+    return true;
 }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "usb_port.h"
 
@@ -27,6 +29,10 @@ class LibusbPort final : public UsbPort {
     uint32_t control_request(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                              uint16_t wIndex, uint16_t wLength, uint8_t* data) override;
     Refusal refusal(uint32_t status) const override;
+    // The control interface's status endpoint, where the camera has one
+    // (waking twice a second to see whether to end); else it cannot watch.
+    bool watch(const std::vector<std::pair<int, int>>& controls) override;
+    bool await(std::vector<size_t>& changed, int reader) override;
 
   private:
     bool forced_;

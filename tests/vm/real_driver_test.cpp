@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "refusal_reasons.h"
@@ -335,6 +336,36 @@ TEST(RealDriver, WatchHearsTheDriversControlEvents) {
     EXPECT_NE(changes.find("{\"name\": \"focus\", \"value\": 130,"), std::string::npos) << changes;
 }
 
+// A camera whose automatic modes move their values says each move on its
+// status endpoint; the driver turns it into a control event, and the watch
+// hears the exposure time and the white balance move with nobody writing.
+TEST(RealDriver, WatchHearsTheCameraMoveWhatItsAutomaticModesOwn) {
+    sim::json state = sim::default_state();
+    state["auto_moves_ms"] = 200;
+    WiredCamera cam(state);
+    Result r = testing_support::run(
+        "/bin/sh",
+        {"-c",
+         "\"$VUXACTL\" watch --json & pid=$!; sleep 3; kill -TERM $pid; wait $pid; "
+         "echo \"status $?\""},
+        {{"VUXACTL", testing_support::vuxactl_path()},
+         {"VUXA_SIMULATOR", ""},
+         {"VUXA_BACKEND", ""}});
+    std::istringstream out(r.out);
+    std::set<int> exposure, whiteBalance;
+    size_t count = 0;
+    std::string last;
+    for (std::string line; std::getline(out, line); last = line)
+        if (++count > 16 && line.rfind('{', 0) == 0) {
+            sim::json change = sim::json::parse(line);
+            if (change["name"] == "exposure") exposure.insert(change["value"].get<int>());
+            if (change["name"] == "wb") whiteBalance.insert(change["value"].get<int>());
+        }
+    EXPECT_EQ(last, "status 0") << r.out << r.err;
+    EXPECT_GE(exposure.size(), 4u) << r.out;
+    EXPECT_GE(whiteBalance.size(), 4u) << r.out;
+}
+
 TEST(RealDriver, TwoCamerasEachByItsOwnId) {
     for (auto [first, second] : {std::pair{"VX0001", "VX0002"}, std::pair{"VX0009", "VX0009"}}) {
         sim::json state = two_cameras(first, second);
@@ -398,6 +429,42 @@ TEST(RealDriver, LibusbBesideAndWithoutTheDriver) {
     size_t warning = log.find("did not claim interface");
     EXPECT_EQ(warning, std::string::npos)
         << log.substr(warning == std::string::npos ? 0 : warning, 120);
+}
+
+// Through libusb (the driver unbound) the watch listens on the camera's
+// status endpoint and hears its automatic modes move; a camera without one
+// cannot be watched that way, and says so.
+TEST(RealDriver, LibusbWatchListensOnTheStatusEndpoint) {
+    for (bool moving : {false, true}) {
+        sim::json state = sim::default_state();
+        if (moving) state["auto_moves_ms"] = 200;
+        WiredCamera cam(state);
+        std::ofstream("/sys/bus/usb/drivers/uvcvideo/unbind") << "1-1:1.0" << std::flush;
+        Result r = testing_support::run(
+            "/bin/sh",
+            {"-c",
+             "\"$VUXACTL\" watch --json & pid=$!; sleep 3; kill -TERM $pid 2>/dev/null; "
+             "wait $pid; echo \"status $?\""},
+            {{"VUXACTL", testing_support::vuxactl_path()},
+             {"VUXA_SIMULATOR", ""},
+             {"VUXA_BACKEND", "libusb"}});
+        std::istringstream out(r.out);
+        std::set<int> exposure;
+        std::string last;
+        for (std::string line; std::getline(out, line); last = line)
+            if (line.rfind("{\"name\": \"exposure\"", 0) == 0)
+                exposure.insert(sim::json::parse(line)["value"].get<int>());
+        if (!moving) {
+            EXPECT_EQ(r.err,
+                      "vuxactl: the libusb backend cannot watch the camera's controls; use the "
+                      "v4l2 backend\n");
+            EXPECT_EQ(last, "status 1");
+            continue;
+        }
+        EXPECT_EQ(last, "status 0") << r.out << r.err;
+        // The first of them is the full state's.
+        EXPECT_GE(exposure.size(), 5u) << r.out;
+    }
 }
 
 // A camera pulled out during a listing or a write ends the run at once

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -84,6 +85,11 @@ struct Camera {
     size_t sent = 0;
     uint8_t fid = 0;
     Clock::time_point next_frame{};
+    // The status endpoint: the host's pending interrupt transfers, the
+    // packets waiting for one, and what each moving control said last.
+    std::deque<uint32_t> status;
+    std::deque<std::vector<uint8_t>> said;
+    std::map<std::pair<int, int>, std::vector<uint8_t>> last;
 };
 
 int vhci_port(const std::string& port) {
@@ -137,6 +143,9 @@ void unplug(Camera& cam) {
     cam.unanswered.clear();
     cam.bulk.clear();
     cam.payload.clear();
+    cam.status.clear();
+    cam.said.clear();
+    cam.last.clear();
     fprintf(stderr, "usbip_camera: %s unplugged\n", cam.port.c_str());
 }
 
@@ -312,6 +321,12 @@ bool serve(Camera& cam) {
                 pending = true;
                 break;
             }
+        for (auto it = cam.status.begin(); it != cam.status.end(); ++it)
+            if (*it == target) {
+                cam.status.erase(it);
+                pending = true;
+                break;
+            }
         uint32_t out[12] = {htonl(RET_UNLINK),
                             htonl(h.seqnum),
                             0,
@@ -332,6 +347,8 @@ bool serve(Camera& cam) {
         control(cam, h.seqnum, h.setup, out);
     else if (h.ep == (sim::STREAMING_ENDPOINT & 0x0F) && h.direction == 1)
         cam.bulk.emplace_back(h.seqnum, length);
+    else if (cam.facts.status_endpoint && h.ep == (sim::STATUS_ENDPOINT & 0x0F) && h.direction == 1)
+        cam.status.push_back(h.seqnum);
     else
         reply(cam, h.seqnum, -EPIPE, nullptr, 0);
     return cam.fd >= 0;
@@ -366,6 +383,38 @@ void stream(Camera& cam, Clock::time_point now) {
         reply(cam, seqnum, 0, cam.payload.data() + cam.sent, static_cast<uint32_t>(n));
         cam.sent += n;
         if (cam.sent == cam.payload.size()) cam.payload.clear();
+    }
+}
+
+// The status endpoint, as a UVC camera's: a control whose value its
+// automatic mode moved is said in a packet of its own (status type 1, the
+// unit, event 0, the selector, attribute 0: the value; then the value).
+void report(Camera& cam) {
+    if (cam.fd < 0 || !cam.facts.status_endpoint) return;
+    static constexpr struct {
+        int unit, selector;
+        uint16_t size;
+    } MOVING[] = {{1, 0x04, 4}, {1, 0x06, 2}, {1, 0x09, 2}, {5, 0x0A, 2}};
+    if (cam.said.empty())
+        for (auto [unit, selector, size] : MOVING) {
+            std::vector<uint8_t> value(size);
+            uint16_t index = static_cast<uint16_t>(unit << 8 | cam.facts.control_interface);
+            if (cam.uvc->control_request(0xA1, 0x81, static_cast<uint16_t>(selector << 8), index,
+                                         size, value.data()) != 0)
+                continue;
+            auto [known, first] = cam.last.try_emplace({unit, selector}, value);
+            if (first || known->second == value) continue;
+            known->second = value;
+            std::vector<uint8_t> packet = {0x01, static_cast<uint8_t>(unit), 0x00,
+                                           static_cast<uint8_t>(selector), 0x00};
+            packet.insert(packet.end(), value.begin(), value.end());
+            cam.said.push_back(packet);
+        }
+    while (!cam.status.empty() && !cam.said.empty()) {
+        reply(cam, cam.status.front(), 0, cam.said.front().data(),
+              static_cast<uint32_t>(cam.said.front().size()));
+        cam.status.pop_front();
+        cam.said.pop_front();
     }
 }
 
@@ -421,6 +470,7 @@ int main(int argc, char** argv) {
                 if (p.fd == cam.fd && (p.revents & (POLLIN | POLLHUP | POLLERR)) && !serve(cam))
                     unplug(cam);
             stream(cam, Clock::now());
+            report(cam);
         }
     }
 }

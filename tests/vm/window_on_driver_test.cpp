@@ -125,6 +125,8 @@ class WindowOnDriverTest : public QObject {
     void aCameraThatStopsAnsweringIsNotMissing();
     void aFrozenDeviceNeverHoldsTheWindow();
     void replugsLeaveNothingBehind();
+    void windowFollowsWhatTheCameraMovesItself();
+    void theCameraSleepsOnceTheWindowCloses();
     void keeperWithoutUdevLooksForCameras();
     void keeperOnUdevEventsLooksOncePerPlug();
     void cleanupTestCase();
@@ -354,6 +356,57 @@ void WindowOnDriverTest::replugsLeaveNothingBehind() {
                                            .arg(first)
                                            .arg(last)
                                            .arg(heldDescriptors().join('\n'))));
+}
+
+// The camera moving its exposure time under aperture priority (said on its
+// status endpoint, turned into control events by the driver) reaches the
+// window's model through the watch, with the poll far off.
+void WindowOnDriverTest::windowFollowsWhatTheCameraMovesItself() {
+    sim::json state = sim::default_state();
+    state["auto_moves_ms"] = 250;
+    WiredCamera cam(state);
+    Camera camera(tools_);
+    ShownWindow window(camera);
+    window.view->poller().setTiming({60000, 60000});
+    camera.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+    QSet<qint64> seen{valueOf(camera, "exposure")};
+    connect(&camera, &Camera::controlsChanged, &camera,
+            [&] { seen.insert(valueOf(camera, "exposure")); });
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        seen.size() >= 4, qPrintable(QString("exposure times seen: %1").arg(seen.size())), 10000);
+}
+
+// The USB device's runtime power state ("active", "suspended").
+QString powerState(const QString& port) {
+    QFile status("/sys/bus/usb/devices/" + port + "/power/runtime_status");
+    return status.open(QIODevice::ReadOnly) ? QString::fromUtf8(status.readAll()).trimmed()
+                                            : QString();
+}
+
+// With autosuspend allowed (as laptops' power settings do), the camera stays
+// awake while the window shows it (its watch and its preview hold the node)
+// and suspends once the window is closed: nothing of ours holds it then.
+void WindowOnDriverTest::theCameraSleepsOnceTheWindowCloses() {
+    WiredCamera cam(sim::default_state());
+    const QString power = QStringLiteral("/sys/bus/usb/devices/1-1/power/");
+    for (auto [file, value] : {std::pair{"autosuspend_delay_ms", "500"}, {"control", "auto"}}) {
+        QFile setting(power + file);
+        QVERIFY2(setting.open(QIODevice::WriteOnly) && setting.write(value) > 0, file);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(powerState("1-1"), QString("suspended"), 10000);
+    {
+        Camera camera(tools_);
+        ShownWindow window(camera);
+        window.view->setShowPreview(true);
+        camera.refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(camera.status().kind, Camera::Status::connected, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(framesShown(window.view) > 5, 30000);
+        QTest::qWait(1500);  // three times the delay
+        QCOMPARE(powerState("1-1"), QString("active"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(powerState("1-1"), QString("suspended"), 10000);
+    QVERIFY2(captureProcesses().isEmpty(), qPrintable(captureProcesses().join(' ')));
 }
 
 // With no udev the keeper says so once and still finds a camera plugged
