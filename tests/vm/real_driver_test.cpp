@@ -336,6 +336,19 @@ TEST(RealDriver, WatchHearsTheDriversControlEvents) {
     EXPECT_NE(changes.find("{\"name\": \"focus\", \"value\": 130,"), std::string::npos) << changes;
 }
 
+// `vuxactl watch --json` through `backend` (empty: the default) for three
+// seconds, ended by SIGTERM; its output ends with "status N", its own.
+static Result watchForAWhile(const std::string& backend) {
+    return testing_support::run(
+        "/bin/sh",
+        {"-c",
+         "\"$VUXACTL\" watch --json & pid=$!; sleep 3; kill -TERM $pid 2>/dev/null; "
+         "wait $pid; echo \"status $?\""},
+        {{"VUXACTL", testing_support::vuxactl_path()},
+         {"VUXA_SIMULATOR", ""},
+         {"VUXA_BACKEND", backend}});
+}
+
 // A camera whose automatic modes move their values says each move on its
 // status endpoint; the driver turns it into a control event, and the watch
 // hears the exposure time and the white balance move with nobody writing.
@@ -343,14 +356,7 @@ TEST(RealDriver, WatchHearsTheCameraMoveWhatItsAutomaticModesOwn) {
     sim::json state = sim::default_state();
     state["auto_moves_ms"] = 200;
     WiredCamera cam(state);
-    Result r = testing_support::run(
-        "/bin/sh",
-        {"-c",
-         "\"$VUXACTL\" watch --json & pid=$!; sleep 3; kill -TERM $pid; wait $pid; "
-         "echo \"status $?\""},
-        {{"VUXACTL", testing_support::vuxactl_path()},
-         {"VUXA_SIMULATOR", ""},
-         {"VUXA_BACKEND", ""}});
+    Result r = watchForAWhile("");
     std::istringstream out(r.out);
     std::set<int> exposure, whiteBalance;
     size_t count = 0;
@@ -440,14 +446,7 @@ TEST(RealDriver, LibusbWatchListensOnTheStatusEndpoint) {
         if (moving) state["auto_moves_ms"] = 200;
         WiredCamera cam(state);
         std::ofstream("/sys/bus/usb/drivers/uvcvideo/unbind") << "1-1:1.0" << std::flush;
-        Result r = testing_support::run(
-            "/bin/sh",
-            {"-c",
-             "\"$VUXACTL\" watch --json & pid=$!; sleep 3; kill -TERM $pid 2>/dev/null; "
-             "wait $pid; echo \"status $?\""},
-            {{"VUXACTL", testing_support::vuxactl_path()},
-             {"VUXA_SIMULATOR", ""},
-             {"VUXA_BACKEND", "libusb"}});
+        Result r = watchForAWhile("libusb");
         std::istringstream out(r.out);
         std::set<int> exposure;
         std::string last;
