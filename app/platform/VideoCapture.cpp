@@ -228,7 +228,9 @@ void VideoCapture::read() {
                 memcpy(&attached, CMSG_DATA(c), sizeof attached);
         if (n <= 0) {
             // The process ended (or its socket failed): as a start that
-            // failed, or a running picture that did.
+            // failed, or a running picture that did. Its socket says so
+            // for good: no longer listened to.
+            process_->notifier->setEnabled(false);
             if (running_) return fail(false);
             return started(false, false, -1);
         }

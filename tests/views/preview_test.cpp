@@ -16,6 +16,7 @@
 #include "sim_camera.h"
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -27,6 +28,7 @@ class PreviewTest : public QObject {
     void findVuxaPicksTheFirstExternalMatch();
     void nodeTellsTwoCamerasOfOneNameApart();
     void deviceFoundAtOnceRuns();
+    void aCaptureThatDiesIsReplaced();
     void deviceAppearingLaterIsFoundByTheThirdLookup();
     void noDeviceAfterSixLookups();
     void cancellationShortensTheWaits();
@@ -133,6 +135,39 @@ void PreviewTest::deviceFoundAtOnceRuns() {
     QCOMPARE(frames.last().first().value<QVideoFrame>().size(), QSize(1280, 720));
     preview.stop();
     QCOMPARE(preview.state(), Preview::State::idle);
+}
+
+// The capture processes this one started, by number.
+static QStringList captures() {
+    QStringList found;
+    const QByteArray me = QByteArray::number(getpid());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
+        QByteArray line = stat.readAll();
+        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(vuxa-capture)") && after.size() > 1 && after[1] == me) found << pid;
+    }
+    return found;
+}
+
+// The picture is taken by a process of its own; one that dies mid-stream
+// (killed, or crashed in a driver) is replaced, and the picture goes on.
+// Stopped, the preview leaves no capture behind.
+void PreviewTest::aCaptureThatDiesIsReplaced() {
+    Preview preview;
+    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    preview.start();
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 5000);
+    QString first = captures().first();
+    QCOMPARE(kill(first.toInt(), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!captures().contains(first) && captures().size() == 1, 10000);
+    frames.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
+    QCOMPARE(preview.state(), Preview::State::running);
+    preview.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(captures().isEmpty(), 10000);
 }
 
 void PreviewTest::deviceAppearingLaterIsFoundByTheThirdLookup() {
