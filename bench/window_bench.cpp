@@ -1,6 +1,7 @@
 // Time from process start to the first painted window with the simulated
-// camera connected, resident memory after a minute, and the CPU the window
-// and its vuxactl runs take after the paint, with the preview shown or not.
+// camera connected, resident memory after a minute (the preview's capture
+// process beside it), and the CPU the window, its vuxactl runs and its
+// capture take after the paint, with the preview shown or not.
 // The window is the application's own, built as the app builds it.
 //
 //   VUXA_BENCH_START=$(date +%s%N) window_bench [SECONDS] [preview|no-preview]
@@ -11,6 +12,7 @@
 // of its own. The idle cost is measured from IDLE_AFTER_MS after the paint:
 // building the tiles of a large presets folder is start-up, not idle.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "Camera.h"
 #include "ContentView.h"
@@ -32,9 +35,27 @@ static double nowNs() {
         .count();
 }
 
-// This process and the children it has waited for (its vuxactl runs).
+// CPU seconds and resident kB of the preview's capture processes, alive.
+static std::pair<double, long> capturesUse() {
+    double cpu = 0;
+    long kb = 0;
+    const QByteArray me = QByteArray::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
+        QByteArray line = stat.readAll();
+        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (!line.contains("(vuxa-capture)") || after.size() < 22 || after[1] != me) continue;
+        cpu += (after[11].toDouble() + after[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+        kb += after[21].toLong() * sysconf(_SC_PAGESIZE) / 1024;
+    }
+    return {cpu, kb};
+}
+
+// This process, the children it has waited for (its vuxactl runs, ended
+// captures) and its capture processes still running.
 static double cpuSeconds() {
-    double total = 0;
+    double total = capturesUse().first;
     for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
         rusage usage{};
         getrusage(who, &usage);
@@ -118,21 +139,27 @@ int main(int argc, char** argv) {
         idleRuns = runsSoFar();
     });
     idle.start();
-    QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+    long captureKb = 0;  // while it still runs
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        captureKb = capturesUse().second;
+        app.quit();
+    });
     app.exec();
     if (paint.elapsedMs < 0) {
         printf("the window never showed the camera connected within %d s\n", seconds);
         return 1;
     }
     printf("first painted window, connected:  %.0f ms after process start\n", paint.elapsedMs);
-    printf("resident memory after %d s:        %.1f MB\n", seconds, residentKb() / 1024.0);
+    printf("resident memory after %d s:        %.1f MB", seconds, residentKb() / 1024.0);
+    if (captureKb) printf(", and its capture %.1f MB", captureKb / 1024.0);
+    printf("\n");
     if (idleWall <= 0) {
         printf("idle CPU: not measured (the run ended within %d s of the paint)\n",
                IDLE_AFTER_MS / 1000);
         return 0;
     }
     double minutes = (nowNs() - idleWall) / 60e9;
-    printf("CPU while idle, %s: %.2f s per minute, app and its vuxactl runs\n",
+    printf("CPU while idle, %s: %.2f s per minute, app, its vuxactl runs and capture\n",
            preview ? "preview shown" : "preview hidden", (cpuSeconds() - idleCpu) / minutes);
     if (qEnvironmentVariableIsSet("VUXA_BENCH_RUNS"))
         printf("vuxactl runs while idle:            %.1f per minute\n",

@@ -551,6 +551,7 @@ bool V4l2Port::await(std::vector<size_t>& changed, int reader) {
     }
     // A change made elsewhere may have moved them too, as a shot preset
     // moves the lens before the focus.
-    if (!changed.empty()) changed.insert(changed.end(), unevented_.begin(), unevented_.end());
+    if (!changed.empty())
+        for (size_t index : unevented_) changed.push_back(index);
     return errno != ENODEV || !changed.empty();
 }

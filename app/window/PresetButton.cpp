@@ -81,22 +81,32 @@ void PresetButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
+static QString displayNameOf(const Preset& preset) {
+    return capitalized(preset.name);
+}
+
+static QString captionOf(const Preset& preset) {
+    return preset.lens ? Format::lens(*preset.lens) : QStringLiteral(" ");
+}
+
 QString PresetButton::displayName() const {
-    return capitalized(preset_.name);
+    return displayNameOf(preset_);
 }
 
 QString PresetButton::caption() const {
-    return preset_.lens ? Format::lens(*preset_.lens) : QStringLiteral(" ");
+    return captionOf(preset_);
+}
+
+int PresetButton::widthFor(const Preset& preset, const QFont& font) {
+    int text = std::max(
+        QFontMetrics(TileButtonStyle::headline(font)).horizontalAdvance(displayNameOf(preset)),
+        QFontMetrics(TileButtonStyle::caption(font)).horizontalAdvance(captionOf(preset)));
+    return std::max(TileButtonStyle::size(font).width(), text + 16);
 }
 
 // As wide as its name and caption need, so the grid can give it that.
 QSize PresetButton::sizeHint() const {
-    QSize size = TileButtonStyle::size(font());
-    int text =
-        std::max(QFontMetrics(TileButtonStyle::headline(font())).horizontalAdvance(displayName()),
-                 QFontMetrics(TileButtonStyle::caption(font())).horizontalAdvance(caption()));
-    size.setWidth(std::max(size.width(), text + 16));
-    return size;
+    return {widthFor(preset_, font()), TileButtonStyle::size(font()).height()};
 }
 
 void PresetButton::paintEvent(QPaintEvent*) {

@@ -19,6 +19,8 @@ class PresetButton : public QAbstractButton {
     QString caption() const;
 
     QSize sizeHint() const override;
+    // The width a tile of `preset` wants in `font`, with no tile made.
+    static int widthFor(const Preset& preset, const QFont& font);
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   signals:

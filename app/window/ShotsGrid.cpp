@@ -5,14 +5,17 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSet>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 #include "Camera.h"
 #include "PresetButton.h"
 #include "PresetShelf.h"
 #include "SaveTile.h"
+#include "TileButtonStyle.h"
 
 ShotsGrid::ShotsGrid(Camera& camera, PresetShelf& shelf, QWidget* parent)
     : QWidget(parent), camera_(camera), shelf_(shelf), saveTile_(new SaveTile) {
@@ -21,44 +24,84 @@ ShotsGrid::ShotsGrid(Camera& camera, PresetShelf& shelf, QWidget* parent)
     sync();
 }
 
+// Up to this many presets every tile is made; beyond, only those near the view.
+constexpr qsizetype EAGER = 500;
+
 void ShotsGrid::sync() {
     const QList<Preset>& presets = shelf_.presets();
     // A poll that finds the folder as it was does no widget work.
-    bool unchanged = synced_ && presets == shown_;
-    if (unchanged && made_ >= presets.size()) return;
-    constexpr qsizetype FIRST = 120, BATCH = 1000;
-    qsizetype count = std::min(presets.size(), unchanged ? made_ + BATCH : std::max(FIRST, made_));
+    if (synced_ && presets == shown_) return;
     synced_ = true;
-    shown_ = presets;
-    made_ = count;
     // Tiles keep their identity (the preset's file) across reloads.
     QHash<QByteArray, PresetButton*> existing;
-    for (QWidget* tile : tiles_)
-        if (auto* b = qobject_cast<PresetButton*>(tile)) existing.insert(b->preset().fileName(), b);
+    for (PresetButton* b : made_)
+        if (b) existing.insert(b->preset().fileName(), b);
+    shown_ = presets;
+    made_.assign(size_t(presets.size()), nullptr);
+    for (qsizetype i = 0; i < presets.size(); ++i) {
+        PresetButton* same = existing.value(presets[i].fileName());
+        // Its lens changed: a new tile.
+        if (same && same->preset() == presets[i])
+            made_[size_t(i)] = existing.take(presets[i].fileName());
+    }
+    for (PresetButton* gone : std::as_const(existing)) gone->deleteLater();
+    rowHeight_ = cellWidth_ = -1;
+    fill();
+}
+
+PresetButton* ShotsGrid::make(const Preset& preset) {
+    auto* tile = new PresetButton(camera_, preset, this);
+    connect(tile, &PresetButton::deleteAsked, this, [this, tile] { askDelete(tile); });
+    return tile;
+}
+
+std::pair<qsizetype, qsizetype> ShotsGrid::wanted() {
+    const qsizetype count = shown_.size();
+    if (count <= EAGER) return {0, count};
+    if (!area_)
+        for (QWidget* up = parentWidget(); up && !area_; up = up->parentWidget())
+            if ((area_ = qobject_cast<QScrollArea*>(up))) {
+                connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                        &ShotsGrid::fill);
+                connect(area_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                        &ShotsGrid::fill);
+            }
+    // Not yet seen through its scroll area: its first rows.
+    if (!area_ || !isVisible()) return {0, std::min(count, EAGER / 4)};
+    QWidget* viewport = area_->viewport();
+    int top = mapFrom(viewport, QPoint(0, 0)).y(), seen = viewport->height();
+    int step = rowHeight() + 8, columns = columnsFor(width() - 8);
+    auto rowAt = [&](int y) { return qsizetype(std::max(0, y - 4) / step); };
+    qsizetype first = rowAt(top - seen) * columns, last = (rowAt(top + 2 * seen) + 1) * columns;
+    return {std::min(count, first), std::min(count, last)};
+}
+
+void ShotsGrid::fill() {
+    auto [first, last] = wanted();
     QList<QWidget*> tiles;
-    tiles.reserve(count + 1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const Preset& preset = presets[i];
-        PresetButton* same = existing.take(preset.fileName());
-        if (same && same->preset() != preset) {
-            existing.insert(preset.fileName(), same);  // its lens changed: a new tile
-            same = nullptr;
+    for (qsizetype i = 0; i < shown_.size(); ++i) {
+        PresetButton*& tile = made_[size_t(i)];
+        bool want = i >= first && i < last;
+        if (want && !tile) {
+            tile = make(shown_[i]);
+        } else if (!want && tile && !tile->hasFocus() && !tile->isDown()) {
+            tile->deleteLater();
+            tile = nullptr;
         }
-        if (!same) {
-            same = new PresetButton(camera_, preset);
-            connect(same, &PresetButton::deleteAsked, this, [this, same] { askDelete(same); });
-        }
-        tiles << same;
+        if (tile) tiles << tile;
     }
     tiles << saveTile_;
-    setTiles(tiles);
-    if (count < presets.size() && !batchPending_) {
-        batchPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            batchPending_ = false;
-            sync();
-        });
-    }
+    if (tiles != tiles_) setTiles(tiles);
+}
+
+void ShotsGrid::resizeEvent(QResizeEvent*) {
+    relayout();
+    if (shown_.size() > EAGER) fill();
+}
+
+void ShotsGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_.size() > EAGER) fill();
 }
 
 void ShotsGrid::askDelete(PresetButton* tile) {
@@ -108,23 +151,21 @@ void ShotsGrid::askDelete(PresetButton* tile) {
 void ShotsGrid::setTiles(const QList<QWidget*>& tiles) {
     // Counted, for whoever checks that a quiet poll leaves the grid be.
     setProperty("tileSyncs", property("tileSyncs").toInt() + 1);
-    const QSet<QWidget*> kept(tiles.begin(), tiles.end());
-    for (QWidget* old : tiles_)
-        if (!kept.contains(old)) old->deleteLater();
     tiles_ = tiles;
     rowHeight_ = cellWidth_ = -1;
     // Placed before they show: a visible tile that moves is repainted.
     for (QWidget* t : tiles_)
         if (t->parentWidget() != this) t->setParent(this);
     relayout();
+    // Tab goes through the tiles in the grid's order, whenever each was made.
+    for (qsizetype i = 1; i < tiles_.size(); ++i) QWidget::setTabOrder(tiles_[i - 1], tiles_[i]);
     for (QWidget* t : tiles_)
         if (t->isHidden()) t->show();
 }
 
 int ShotsGrid::heightForWidth(int width) const {
-    if (tiles_.isEmpty()) return 8;
     int columns = columnsFor(width - 8);
-    int rows = (static_cast<int>(tiles_.size()) + columns - 1) / columns;
+    int rows = (static_cast<int>(shown_.size()) + 1 + columns - 1) / columns;
     return 8 + rows * rowHeight() + (rows - 1) * 8;
 }
 
@@ -136,20 +177,22 @@ void ShotsGrid::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+// What every preset's tile would want, made or not.
 int ShotsGrid::columnsFor(int width) const {
     if (cellWidth_ < 0) {
-        cellWidth_ = 96;
-        for (QWidget* t : tiles_) cellWidth_ = std::max(cellWidth_, t->sizeHint().width());
+        cellWidth_ = std::max(96, saveTile_->sizeHint().width());
+        for (const Preset& preset : shown_)
+            cellWidth_ = std::max(cellWidth_, PresetButton::widthFor(preset, font()));
     }
     return std::max(1, (width + 8) / (std::min(cellWidth_, width) + 8));
 }
 
-// Asked for on every layout pass: worked out once per set of tiles.
+// Asked for on every layout pass: worked out once per set of presets. Every
+// tile has the same height.
 int ShotsGrid::rowHeight() const {
-    if (rowHeight_ < 0) {
-        rowHeight_ = 40;
-        for (QWidget* t : tiles_) rowHeight_ = std::max(rowHeight_, t->sizeHint().height());
-    }
+    if (rowHeight_ < 0)
+        rowHeight_ =
+            std::max({40, TileButtonStyle::size(font()).height(), saveTile_->sizeHint().height()});
     return rowHeight_;
 }
 
@@ -158,10 +201,13 @@ void ShotsGrid::relayout() {
     int columns = columnsFor(inner);
     int cell = (inner - (columns - 1) * 8) / columns;
     int h = rowHeight();
-    for (int i = 0; i < tiles_.size(); i++) {
-        int r = i / columns, c = i % columns;
+    auto put = [&](QWidget* tile, qsizetype i) {
+        int r = int(i / columns), c = int(i % columns);
         QRect place(4 + c * (cell + 8), 4 + r * (h + 8), cell, h);
-        if (tiles_[i]->geometry() != place) tiles_[i]->setGeometry(place);
-    }
+        if (tile->geometry() != place) tile->setGeometry(place);
+    };
+    for (size_t i = 0; i < made_.size(); i++)
+        if (made_[i]) put(made_[i], qsizetype(i));
+    put(saveTile_, shown_.size());
     updateGeometry();
 }

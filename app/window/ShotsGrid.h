@@ -1,17 +1,21 @@
 // The Shots section's grid: a tile per preset in the presets folder, then
 // the "Save…" tile, in as many equal columns as fit, 8 apart, each as wide as
-// the widest tile wants (at least 96; a name too long for the row is cut). A
-// folder of thousands gets its first tiles before the window paints, and
-// the rest in batches after, the window answering between them.
+// the widest tile wants (at least 96; a name too long for the row is cut).
+// In a folder of more than a few hundred presets, only the tiles of the rows
+// in view (and a view's height around them) are made, as they come into
+// view; the others take their places without being widgets.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "Preset.h"
 
 class Camera;
 class PresetShelf;
 class PresetButton;
+class QScrollArea;
 class SaveTile;
 
 class ShotsGrid : public QWidget {
@@ -19,7 +23,7 @@ class ShotsGrid : public QWidget {
   public:
     ShotsGrid(Camera& camera, PresetShelf& shelf, QWidget* parent = nullptr);
 
-    // Those shown; never one that is on its way out.
+    // Those made, in order, then "Save…"; never one that is on its way out.
     const QList<QWidget*>& tiles() const { return tiles_; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -30,13 +34,20 @@ class ShotsGrid : public QWidget {
     void saveShotRequested();
 
   protected:
-    void resizeEvent(QResizeEvent*) override { relayout(); }
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
     void sync();
     // Asks before a preset's file goes; the focus moves on to its neighbour.
     void askDelete(PresetButton* tile);
+    PresetButton* make(const Preset& preset);
+    // Makes the tiles wanted now, and lets go of those far out of view.
+    void fill();
+    // The presets whose tiles are wanted: every one of a small folder, else
+    // those of the rows in view and a view's height above and below.
+    std::pair<qsizetype, qsizetype> wanted();
     void setTiles(const QList<QWidget*>& tiles);
     int rowHeight() const;
     int columnsFor(int width) const;
@@ -48,9 +59,9 @@ class ShotsGrid : public QWidget {
     QList<QWidget*> tiles_;
     mutable int rowHeight_ = -1;
     mutable int cellWidth_ = -1;  // what the widest tile wants
-    // What the grid shows, and how many tiles it has made of it so far.
+    // What the grid shows, and each preset's tile where one is made.
     QList<Preset> shown_;
-    qsizetype made_ = 0;
+    std::vector<PresetButton*> made_;
     bool synced_ = false;
-    bool batchPending_ = false;
+    QPointer<QScrollArea> area_;  // the scroll area the grid is seen through
 };

@@ -28,6 +28,7 @@
 #include "PresetButton.h"
 #include "Preview.h"
 #include "SaveTile.h"
+#include "ShotsGrid.h"
 #include "SliderRow.h"
 #include "Snapshot.h"
 #include "ViewSupport.h"
@@ -46,6 +47,7 @@ class ShotsTest : public QObject {
     void namingDialogSavesByTheRule();
     void presetTiles();
     void unchangedPresetsCostNoWidgetWork();
+    void aLargeFolderMakesTilesAsTheyComeIntoView();
 
   private:
     QTemporaryDir config_;
@@ -253,6 +255,59 @@ void ShotsTest::unchangedPresetsCostNoWidgetWork() {
     QList<PresetButton*> now = w.view->findChildren<PresetButton*>();
     QCOMPARE(now.size(), 301);
     for (PresetButton* t : tiles) QVERIFY(now.contains(t));
+}
+
+// The presets whose tiles the grid has made, by name, in its order.
+static QStringList madeTiles(const ShotsGrid& grid) {
+    QStringList names;
+    for (QWidget* tile : grid.tiles())
+        if (auto* b = qobject_cast<PresetButton*>(tile)) names << b->preset().name;
+    return names;
+}
+
+// In a folder of thousands only the rows in view, and a view's height
+// around them, have tiles; the grid is as tall as every tile would make
+// it. Scrolled to its end, the last presets and "Save…" have theirs and the
+// first none, and Tab goes on in the grid's order through tiles made late.
+void ShotsTest::aLargeFolderMakesTilesAsTheyComeIntoView() {
+    Window w;
+    QDir().mkpath(w.rig.presets);
+    const int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        QFile f(w.rig.presets + QString("/Shot %1.env").arg(i, 4, 10, QChar('0')));
+        f.open(QIODevice::WriteOnly);
+        f.write("LENS=300\n");
+    }
+    w.connect();
+    w.main.show();
+    auto* grid = w.view->findChild<ShotsGrid*>();
+    QVERIFY(grid);
+    QTRY_VERIFY(!madeTiles(*grid).isEmpty());
+    QCOMPARE(madeTiles(*grid).first(), QString("Shot 0000"));
+    QVERIFY2(madeTiles(*grid).size() < 400, qPrintable(QString::number(madeTiles(*grid).size())));
+    QTRY_COMPARE(grid->height(), grid->heightForWidth(grid->width()));
+    int rowStep = grid->tiles().first()->height() + 8;
+    int columns =
+        int(std::lround(double(grid->width() - 8 + 8) / (grid->tiles().first()->width() + 8)));
+    QCOMPARE(grid->height(), 8 + (count / columns + 1) * rowStep - 8);
+
+    auto* area = w.view->findChild<QScrollArea*>();
+    QVERIFY(area);
+    QWidget* form = area->widget();
+    area->verticalScrollBar()->setValue(grid->mapTo(form, QPoint(0, grid->height())).y() -
+                                        area->viewport()->height() / 2);
+    QTRY_COMPARE(madeTiles(*grid).last(), QString("Shot 2999"));
+    QTRY_VERIFY(!w.view->findChildren<PresetButton*>().isEmpty() &&
+                w.view->findChildren<PresetButton*>().size() == madeTiles(*grid).size());
+    QVERIFY(!madeTiles(*grid).contains("Shot 0000"));
+    QVERIFY(grid->tiles().last()->isVisible());  // Save…, after them all
+    QStringList made = madeTiles(*grid);
+    auto* from = qobject_cast<PresetButton*>(grid->tiles()[grid->tiles().size() / 2]);
+    from->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(from, Qt::Key_Tab);
+    auto* next = qobject_cast<PresetButton*>(QApplication::focusWidget());
+    QVERIFY(next);
+    QCOMPARE(made.indexOf(next->preset().name), made.indexOf(from->preset().name) + 1);
 }
 
 QTEST_MAIN(ShotsTest)
