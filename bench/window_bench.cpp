@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "Camera.h"
 #include "ContentView.h"
 #include "Languages.h"
+#include "Tools.h"
 #include "VuxaControlApp.h"
 
 static double nowNs() {
@@ -139,10 +141,32 @@ int main(int argc, char** argv) {
         idleRuns = runsSoFar();
     });
     idle.start();
-    long captureKb = 0;  // while it still runs
+    // At the end: the idle figures, then the longest the event loop is held
+    // while a preset file is added to the folder and the window reads it.
+    long captureKb = 0, residentAtEnd = 0;
+    double cpuAtEnd = 0, wallAtEnd = 0, longestStallMs = 0;
+    qsizetype runsAtEnd = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    beat.setTimerType(Qt::PreciseTimer);
+    double lastBeat = 0;
+    QObject::connect(&beat, &QTimer::timeout, &app, [&] {
+        double now = nowNs();
+        if (lastBeat > 0) longestStallMs = std::max(longestStallMs, (now - lastBeat) / 1e6);
+        lastBeat = now;
+    });
     QTimer::singleShot(seconds * 1000, &app, [&] {
         captureKb = capturesUse().second;
-        app.quit();
+        residentAtEnd = residentKb();
+        cpuAtEnd = cpuSeconds();
+        wallAtEnd = nowNs();
+        runsAtEnd = runsSoFar();
+        QFile added(Tools::resolve().presets + QStringLiteral("/Added while running.env"));
+        if (added.open(QIODevice::WriteOnly)) added.write("LENS=300\nFOCUS=120\n");
+        added.close();
+        beat.start();
+        shell.camera().refresh();
+        QTimer::singleShot(1500, &app, &QApplication::quit);
     });
     app.exec();
     if (paint.elapsedMs < 0) {
@@ -150,7 +174,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     printf("first painted window, connected:  %.0f ms after process start\n", paint.elapsedMs);
-    printf("resident memory after %d s:        %.1f MB", seconds, residentKb() / 1024.0);
+    printf("resident memory after %d s:        %.1f MB", seconds, residentAtEnd / 1024.0);
     if (captureKb) printf(", and its capture %.1f MB", captureKb / 1024.0);
     printf("\n");
     if (idleWall <= 0) {
@@ -158,11 +182,12 @@ int main(int argc, char** argv) {
                IDLE_AFTER_MS / 1000);
         return 0;
     }
-    double minutes = (nowNs() - idleWall) / 60e9;
+    double minutes = (wallAtEnd - idleWall) / 60e9;
     printf("CPU while idle, %s: %.2f s per minute, app, its vuxactl runs and capture\n",
-           preview ? "preview shown" : "preview hidden", (cpuSeconds() - idleCpu) / minutes);
+           preview ? "preview shown" : "preview hidden", (cpuAtEnd - idleCpu) / minutes);
     if (qEnvironmentVariableIsSet("VUXA_BENCH_RUNS"))
         printf("vuxactl runs while idle:            %.1f per minute\n",
-               static_cast<double>(runsSoFar() - idleRuns) / minutes);
+               static_cast<double>(runsAtEnd - idleRuns) / minutes);
+    printf("longest stall, a preset added:      %.1f ms\n", longestStallMs);
     return 0;
 }

@@ -172,6 +172,7 @@ int ShotsGrid::heightForWidth(int width) const {
 void ShotsGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         rowHeight_ = cellWidth_ = -1;
+        widths_.clear();
         relayout();
     }
     QWidget::changeEvent(event);
@@ -181,8 +182,19 @@ void ShotsGrid::changeEvent(QEvent* event) {
 int ShotsGrid::columnsFor(int width) const {
     if (cellWidth_ < 0) {
         cellWidth_ = std::max(96, saveTile_->sizeHint().width());
-        for (const Preset& preset : shown_)
-            cellWidth_ = std::max(cellWidth_, PresetButton::widthFor(preset, font()));
+        for (const Preset& preset : shown_) {
+            auto key = qMakePair(preset.name, preset.lens.value_or(-1));
+            auto known = widths_.constFind(key);
+            if (known == widths_.cend())
+                known = widths_.insert(key, PresetButton::widthFor(preset, font()));
+            cellWidth_ = std::max(cellWidth_, *known);
+        }
+        // Those of presets long gone are not kept for ever.
+        if (widths_.size() > 2 * shown_.size() + 64) {
+            widths_.clear();
+            cellWidth_ = -1;
+            return columnsFor(width);
+        }
     }
     return std::max(1, (width + 8) / (std::min(cellWidth_, width) + 8));
 }

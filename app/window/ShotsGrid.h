@@ -6,6 +6,8 @@
 // view; the others take their places without being widgets.
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -59,6 +61,9 @@ class ShotsGrid : public QWidget {
     QList<QWidget*> tiles_;
     mutable int rowHeight_ = -1;
     mutable int cellWidth_ = -1;  // what the widest tile wants
+    // What each preset's tile wants, by its name and lens: worked out once,
+    // not for thousands of presets at each change of the folder.
+    mutable QHash<QPair<QString, qint64>, int> widths_;
     // What the grid shows, and each preset's tile where one is made.
     QList<Preset> shown_;
     std::vector<PresetButton*> made_;
