@@ -12,7 +12,6 @@
 // simulated camera on its USB wire and the kernel's own uvcvideo between
 // them; the watch then hears the driver's control events.
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,54 +34,16 @@
 #include "Camera.h"
 #include "Poller.h"
 #include "Watcher.h"
+#include "process.h"
 #include "wired_camera.h"
+
+using testing_support::process_use;
+using testing_support::ProcessUse;
 
 static std::string kernelRelease() {
     utsname names{};
     uname(&names);
     return names.release;
-}
-
-// What a process ("self", or a number) has used so far: CPU seconds, the
-// times it was woken (its voluntary switches), and its open descriptors.
-struct Use {
-    double cpu = 0, wakeups = 0;
-    int descriptors = 0;
-};
-
-static Use useOf(const QString& pid) {
-    Use use;
-    if (pid.isEmpty()) return use;
-    QFile stat("/proc/" + pid + "/stat"), status("/proc/" + pid + "/status");
-    if (stat.open(QIODevice::ReadOnly)) {
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 12)  // utime and stime
-            use.cpu = (after[11].toDouble() + after[12].toDouble()) / sysconf(_SC_CLK_TCK);
-    }
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                use.wakeups = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-    use.descriptors =
-        int(QDir("/proc/" + pid + "/fd").entryList(QDir::System | QDir::NoDotAndDotDot).size());
-    return use;
-}
-
-// The `vuxactl watch` this process runs, by its number; empty when none.
-static QString watchProcess() {
-    const QByteArray me = QByteArray::number(getpid());
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + pid + "/stat"), command("/proc/" + pid + "/cmdline");
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly) ||
-            !command.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 1 && after[1] == me && command.readAll().split('\0').contains("watch"))
-            return pid;
-    }
-    return {};
 }
 
 // Runs the event loop until `done`, checked whenever the model changes, or
@@ -259,17 +220,18 @@ int main(int argc, char** argv) {
 
     // Idle: the watch waits in the kernel; nothing runs. Its cost per
     // minute, in this process and in the watch's own.
-    QString watch = watchProcess();
+    std::vector<int> watches = testing_support::children_named("vuxactl", "watch");
+    int watch = watches.empty() ? 0 : watches.front();
     int seconds = 30;
-    Use self0 = useOf("self"), watch0 = useOf(watch);
+    ProcessUse self0 = process_use(), watch0 = watch ? process_use(watch) : ProcessUse{};
     waitFor(camera, seconds * 1000, [] { return false; });
-    Use self1 = useOf("self"), watch1 = useOf(watch);
+    ProcessUse self1 = process_use(), watch1 = watch ? process_use(watch) : ProcessUse{};
     double perMinute = 60.0 / seconds;
     printf("idle with the watch, per minute (over %d s):\n", seconds);
     printf("  this process:   %.1f ms CPU, %.0f wake-ups, %d descriptors open\n",
            1000 * (self1.cpu - self0.cpu) * perMinute, (self1.wakeups - self0.wakeups) * perMinute,
            self1.descriptors);
-    if (watch.isEmpty()) {
+    if (!watch) {
         printf("  the watch:      not running\n");
         return 0;
     }

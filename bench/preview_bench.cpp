@@ -4,51 +4,18 @@
 // whether the picture came through PipeWire. Prints figures; asserts nothing.
 //
 //   GST_PLUGIN_PATH=... VUXA_SIMULATOR=... preview_bench [SECONDS]
-#include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 #include <QVideoSink>
 #include <cstdio>
 
 #include "Preview.h"
+#include "process.h"
 
-// CPU seconds and resident MB of a process ("self", or a number).
-struct Use {
-    double cpu = 0, mb = 0;
-};
-
-static Use useOf(const QString& pid) {
-    Use use;
-    QFile stat("/proc/" + pid + "/stat");
-    if (stat.open(QIODevice::ReadOnly)) {
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        // utime and stime are the 14th and 15th fields; rss the 24th.
-        if (after.size() > 21) {
-            use.cpu = (after[11].toDouble() + after[12].toDouble()) / sysconf(_SC_CLK_TCK);
-            use.mb = after[21].toDouble() * sysconf(_SC_PAGESIZE) / 1e6;
-        }
-    }
-    return use;
-}
-
-// The capture processes this one started.
-static QStringList captures() {
-    QStringList found;
-    const QByteArray me = QByteArray::number(getpid());
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (line.contains("(vuxa-capture)") && after.size() > 1 && after[1] == me) found << pid;
-    }
-    return found;
-}
+using testing_support::process_use;
+using testing_support::ProcessUse;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -63,8 +30,8 @@ int main(int argc, char** argv) {
     QObject::connect(preview.sink(), &QVideoSink::videoFrameChanged, &app, [&] {
         if (firstFrameMs < 0) firstFrameMs = clock.nsecsElapsed() / 1e6;
     });
-    Use windowStart, captureStart;
-    QString capture;
+    ProcessUse windowStart, captureStart;
+    int capture = 0;
     quint64 paintedStart = 0;
     QElapsedTimer window;
     // One listing of the video devices, as each lookup of the preview makes.
@@ -78,16 +45,18 @@ int main(int argc, char** argv) {
     });
     // Measure once the picture flows.
     QTimer::singleShot(2100, &app, [&] {
-        capture = captures().value(0);
-        windowStart = useOf("self");
-        if (!capture.isEmpty()) captureStart = useOf(capture);
+        std::vector<int> captures = testing_support::children_named("vuxa-capture");
+        capture = captures.empty() ? 0 : captures.front();
+        windowStart = process_use();
+        if (capture) captureStart = process_use(capture);
         paintedStart = view.framesShown();
         window.start();
     });
     QTimer::singleShot(2100 + seconds * 1000, &app, &QApplication::quit);
     app.exec();
     double elapsed = window.elapsed() / 1000.0;
-    Use windowEnd = useOf("self"), captureEnd = capture.isEmpty() ? Use{} : useOf(capture);
+    ProcessUse windowEnd = process_use(),
+               captureEnd = capture ? process_use(capture) : ProcessUse{};
     double windowCpu = windowEnd.cpu - windowStart.cpu,
            captureCpu = captureEnd.cpu - captureStart.cpu, cpu = windowCpu + captureCpu;
     quint64 painted = view.framesShown() - paintedStart;
@@ -104,8 +73,8 @@ int main(int argc, char** argv) {
     printf("CPU per frame painted:        %.2f ms (window %.2f, capture %.2f)\n",
            painted ? 1000.0 * cpu / painted : 0.0, painted ? 1000.0 * windowCpu / painted : 0.0,
            painted ? 1000.0 * captureCpu / painted : 0.0);
-    printf("resident memory:              window %.1f MB, capture %.1f MB\n", windowEnd.mb,
-           captureEnd.mb);
+    printf("resident memory:              window %.1f MB, capture %.1f MB\n", windowEnd.resident_mb,
+           captureEnd.resident_mb);
     preview.stop();
     return 0;
 }

@@ -12,7 +12,6 @@
 // of its own. The idle cost is measured from IDLE_AFTER_MS after the paint:
 // building the tiles of a large presets folder is start-up, not idle.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -23,13 +22,13 @@
 #include <cstring>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "Camera.h"
 #include "ContentView.h"
 #include "Languages.h"
 #include "Tools.h"
 #include "VuxaControlApp.h"
+#include "process.h"
 
 static double nowNs() {
     return std::chrono::duration<double, std::nano>(
@@ -37,27 +36,21 @@ static double nowNs() {
         .count();
 }
 
-// CPU seconds and resident kB of the preview's capture processes, alive.
-static std::pair<double, long> capturesUse() {
-    double cpu = 0;
-    long kb = 0;
-    const QByteArray me = QByteArray::number(getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (!line.contains("(vuxa-capture)") || after.size() < 22 || after[1] != me) continue;
-        cpu += (after[11].toDouble() + after[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
-        kb += after[21].toLong() * sysconf(_SC_PAGESIZE) / 1024;
+// What the preview's capture processes, alive, have used so far.
+static testing_support::ProcessUse capturesUse() {
+    testing_support::ProcessUse all;
+    for (int pid : testing_support::children_named("vuxa-capture")) {
+        testing_support::ProcessUse one = testing_support::process_use(pid);
+        all.cpu += one.cpu;
+        all.resident_mb += one.resident_mb;
     }
-    return {cpu, kb};
+    return all;
 }
 
 // This process, the children it has waited for (its vuxactl runs, ended
 // captures) and its capture processes still running.
 static double cpuSeconds() {
-    double total = capturesUse().first;
+    double total = capturesUse().cpu;
     for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
         rusage usage{};
         getrusage(who, &usage);
@@ -143,7 +136,8 @@ int main(int argc, char** argv) {
     idle.start();
     // At the end: the idle figures, then the longest the event loop is held
     // while a preset file is added to the folder and the window reads it.
-    long captureKb = 0, residentAtEnd = 0;
+    long residentAtEnd = 0;
+    double captureMb = 0;
     double cpuAtEnd = 0, wallAtEnd = 0, longestStallMs = 0;
     qsizetype runsAtEnd = 0;
     QTimer beat;
@@ -156,7 +150,7 @@ int main(int argc, char** argv) {
         lastBeat = now;
     });
     QTimer::singleShot(seconds * 1000, &app, [&] {
-        captureKb = capturesUse().second;
+        captureMb = capturesUse().resident_mb;
         residentAtEnd = residentKb();
         cpuAtEnd = cpuSeconds();
         wallAtEnd = nowNs();
@@ -175,7 +169,7 @@ int main(int argc, char** argv) {
     }
     printf("first painted window, connected:  %.0f ms after process start\n", paint.elapsedMs);
     printf("resident memory after %d s:        %.1f MB", seconds, residentAtEnd / 1024.0);
-    if (captureKb) printf(", and its capture %.1f MB", captureKb / 1024.0);
+    if (captureMb > 0) printf(", and its capture %.1f MB", captureMb);
     printf("\n");
     if (idleWall <= 0) {
         printf("idle CPU: not measured (the run ended within %d s of the paint)\n",

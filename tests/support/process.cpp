@@ -245,6 +245,69 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+
+// The fields of /proc/PID/stat after the command name (which may hold
+// spaces), the state first; and the name itself.
+std::vector<std::string> stat_fields(const std::string& pid, std::string* name = nullptr) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return {};
+    if (name) *name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 1));
+    std::vector<std::string> fields;
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+}  // namespace
+
+std::vector<int> children_named(const std::string& name, const std::string& argument) {
+    std::vector<int> found;
+    const std::string me = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string pid = entry.path().filename();
+        if (pid.empty() || !isdigit(static_cast<unsigned char>(pid[0]))) continue;
+        std::string command;
+        std::vector<std::string> fields = stat_fields(pid, &command);
+        if (fields.size() < 2 || fields[1] != me || command != name) continue;
+        if (!argument.empty()) {
+            std::string line = read_file("/proc/" + pid + "/cmdline");
+            std::vector<std::string> words;
+            for (size_t at = 0, end; at < line.size(); at = end + 1) {
+                end = line.find('\0', at);
+                if (end == std::string::npos) end = line.size();
+                words.push_back(line.substr(at, end - at));
+            }
+            if (std::find(words.begin(), words.end(), argument) == words.end()) continue;
+        }
+        found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+ProcessUse process_use(int pid) {
+    std::string at = pid ? std::to_string(pid) : "self";
+    ProcessUse use;
+    // utime and stime are the 14th and 15th fields, rss the 24th.
+    std::vector<std::string> fields = stat_fields(at);
+    if (fields.size() > 21) {
+        use.cpu = (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
+        use.resident_mb = std::stod(fields[21]) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+    }
+    std::ifstream status("/proc/" + at + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            use.wakeups = std::stod(line.substr(line.find(':') + 1));
+    std::error_code none;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + at + "/fd", none);
+         it != std::filesystem::directory_iterator(); it.increment(none))
+        ++use.descriptors;
+    return use;
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

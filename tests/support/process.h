@@ -31,6 +31,19 @@ class TempDir {
     std::string path_;
 };
 
+// The processes this one started whose command name is `name`, by number;
+// with `argument`, only those whose command line holds it.
+std::vector<int> children_named(const std::string& name, const std::string& argument = "");
+
+// What a process (0: this one) has used so far, as /proc tells it.
+struct ProcessUse {
+    double cpu = 0;  // seconds, user and system
+    double resident_mb = 0;
+    double wakeups = 0;  // voluntary context switches
+    int descriptors = 0;
+};
+ProcessUse process_use(int pid = 0);
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 

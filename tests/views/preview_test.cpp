@@ -13,6 +13,7 @@
 #include "Preview.h"
 
 #include "platform/Spinner.h"
+#include "process.h"
 #include "sim_camera.h"
 
 #include <sys/prctl.h>
@@ -137,37 +138,31 @@ void PreviewTest::deviceFoundAtOnceRuns() {
     QCOMPARE(preview.state(), Preview::State::idle);
 }
 
-// The capture processes this one started, by number.
-static QStringList captures() {
-    QStringList found;
-    const QByteArray me = QByteArray::number(getpid());
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (line.contains("(vuxa-capture)") && after.size() > 1 && after[1] == me) found << pid;
-    }
-    return found;
-}
-
 // The picture is taken by a process of its own; one that dies mid-stream
 // (killed, or crashed in a driver) is replaced, and the picture goes on.
 // Stopped, the preview leaves no capture behind.
 void PreviewTest::aCaptureThatDiesIsReplaced() {
+    using testing_support::children_named;
+    // The one capture running, by number; 0 while there is none or several.
+    auto onlyCapture = [] {
+        std::vector<int> captures = children_named("vuxa-capture");
+        return captures.size() == 1 ? captures.front() : 0;
+    };
+    // An earlier test's capture may still be ending.
+    QTRY_VERIFY_WITH_TIMEOUT(children_named("vuxa-capture").empty(), 10000);
     Preview preview;
     QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
     preview.start();
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 5000);
-    QString first = captures().first();
-    QCOMPARE(kill(first.toInt(), SIGKILL), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!captures().contains(first) && captures().size() == 1, 10000);
+    int first = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((first = onlyCapture()) != 0, 5000);
+    QCOMPARE(kill(first, SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(onlyCapture() != 0 && onlyCapture() != first, 10000);
     frames.clear();
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
     QCOMPARE(preview.state(), Preview::State::running);
     preview.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(captures().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(children_named("vuxa-capture").empty(), 10000);
 }
 
 void PreviewTest::deviceAppearingLaterIsFoundByTheThirdLookup() {

@@ -24,6 +24,7 @@
 #include "Keeper.h"
 #include "Preview.h"
 #include "platform/DeviceEvents.h"
+#include "process.h"
 #include "wired_camera.h"
 
 namespace {
@@ -31,16 +32,7 @@ namespace {
 // This process and the preview's capture processes it started.
 QStringList ourProcesses() {
     QStringList ours{QStringLiteral("self")};
-    const QString me = QString::number(getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) continue;
-        // "PID (COMM) STATE PPID ...", the command name perhaps holding spaces.
-        QByteArray line = stat.readAll();
-        QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (line.contains("(vuxa-capture)") && after.size() > 1 && after[1] == me.toUtf8())
-            ours << pid;
-    }
+    for (int pid : testing_support::children_named("vuxa-capture")) ours << QString::number(pid);
     return ours;
 }
 
