@@ -407,9 +407,10 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
     if (get) {
         const char* field = field_for(bRequest);
         if (!c->contains(field)) return stall(INVALID_REQUEST);
-        bool moving = bRequest == 0x81 && moves_by_itself(unit, selector) &&
-                      owned_by_auto(cam, unit, selector);
-        encode(moving ? moved(*c, move_period(cam)) : (*c)[field], size, data);
+        // Only a camera whose automatic modes move values asks whose they are.
+        int64_t period = bRequest == 0x81 && moves_by_itself(unit, selector) ? move_period(cam) : 0;
+        bool moving = period && owned_by_auto(cam, unit, selector);
+        encode(moving ? moved(*c, period) : (*c)[field], size, data);
         return 0;
     }
     // Read-modify-write against the file, checked against the fresh state so
