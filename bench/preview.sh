@@ -3,12 +3,38 @@
 # then through a PipeWire session of its own that offers a picture of that
 # size and rate under the camera's path (the producer's and the daemon's CPU
 # printed beside: on the direct path the process itself draws the picture).
+# Each beside its floors: the bare pipeline from the same source, which never
+# reads the picture, and the same scaling it to the pane's 720x405, which is
+# the least a pane showing it must do.
 # Usage: bench/preview.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # CPU seconds a process has spent so far.
 cpu() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / tick }' "/proc/$1/stat"; }
+
+# CPU per frame of a gst-launch pipeline from SOURCE over SECONDS at 30 fps,
+# once it runs.
+floor() {
+  local what=$1 seconds=$2 source=$3 rest
+  for rest in "videoconvert ! fakesink" \
+    "videoconvert ! videoscale method=bilinear ! video/x-raw,width=720,height=405 ! fakesink"; do
+    # shellcheck disable=SC2086 # the pipeline's words
+    gst-launch-1.0 -q $source ! $rest >/dev/null 2>&1 &
+    local pid=$!
+    sleep 1
+    local start
+    start=$(cpu $pid)
+    sleep "$seconds"
+    local end
+    end=$(cpu $pid)
+    kill $pid
+    wait $pid 2>/dev/null || true
+    printf "floor, %-23s %.2f ms CPU a frame\n" "$what:" \
+      "$(awk -v a="$start" -v b="$end" -v s="$seconds" 'BEGIN { print 1000 * (b - a) / (30 * s) }')"
+    what="scaled to the pane"
+  done
+}
 
 if [ "${1:-}" = --in-session ]; then
   seconds=$2
@@ -23,6 +49,7 @@ if [ "${1:-}" = --in-session ]; then
   before=("$(cpu $producer)" "$(cpu "$daemon")")
   "$BENCH" "$seconds" 2>/dev/null
   after=("$(cpu $producer)" "$(cpu "$daemon")")
+  floor "bare pipewiresrc" "$seconds" pipewiresrc
   span=$(awk -v s="$seconds" 'BEGIN { print s + 2.1 }')  # the bench's warm-up and its window
   awk -v p="${before[0]} ${after[0]}" -v d="${before[1]} ${after[1]}" -v t="$span" 'BEGIN {
     split(p, x, " "); split(d, y, " ")
@@ -43,5 +70,6 @@ export QT_QPA_PLATFORM=offscreen BENCH=$dir/bench/preview_bench
 "$dir/tool/vuxactl" >/dev/null
 echo "== from the device itself"
 "$BENCH" "${1:-10}" 2>/dev/null
+floor "bare vuxasimsrc" "${1:-10}" "vuxasimsrc state=$VUXA_SIMULATOR"
 echo "== through PipeWire"
 tests/support/pipewire_session.sh bash bench/preview.sh --in-session "${1:-10}" 2>/dev/null

@@ -1,14 +1,14 @@
 // The preview on the simulated camera's 1280x720, 30 fps device: time from
 // start to the first frame, frames painted per second in the pane, the CPU
-// of the window and of its capture process while it runs, their memory, and
-// whether the picture came through PipeWire. Prints figures; asserts nothing.
+// of the window and of its capture process while it runs, their memory and
+// what the preview adds to it, and whether the picture came through
+// PipeWire. Prints figures; asserts nothing.
 //
 //   GST_PLUGIN_PATH=... VUXA_SIMULATOR=... preview_bench [SECONDS]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QVideoSink>
 #include <cstdio>
 
 #include "Preview.h"
@@ -21,13 +21,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int seconds = argc > 1 ? atoi(argv[1]) : 10;
     Preview preview;
-    VideoView view(preview.sink());
+    VideoView view(preview.frames());
     view.resize(720, 405);  // the pane's size beside the form
     view.show();
 
     QElapsedTimer clock;
     double firstFrameMs = -1;
-    QObject::connect(preview.sink(), &QVideoSink::videoFrameChanged, &app, [&] {
+    QObject::connect(preview.frames(), &platform::VideoFrames::changed, &app, [&] {
         if (firstFrameMs < 0) firstFrameMs = clock.nsecsElapsed() / 1e6;
     });
     ProcessUse windowStart, captureStart;
@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     lookup.start();
     platform::videoDevices();
     double lookupMs = lookup.nsecsElapsed() / 1e6;
+    ProcessUse before;  // the window shown, the device monitor running, no preview
     QTimer::singleShot(100, &app, [&] {
+        before = process_use();
         clock.start();
         preview.start();
     });
@@ -73,8 +75,18 @@ int main(int argc, char** argv) {
     printf("CPU per frame painted:        %.2f ms (window %.2f, capture %.2f)\n",
            painted ? 1000.0 * cpu / painted : 0.0, painted ? 1000.0 * windowCpu / painted : 0.0,
            painted ? 1000.0 * captureCpu / painted : 0.0);
-    printf("resident memory:              window %.1f MB, capture %.1f MB\n", windowEnd.resident_mb,
-           captureEnd.resident_mb);
+    printf(
+        "resident memory:              window %.1f MB (%.1f MB before the preview), "
+        "capture %.1f MB\n",
+        windowEnd.resident_mb, before.resident_mb, captureEnd.resident_mb);
+    // Pages the capture shares exist without it: the libraries the window
+    // has loaded too, a PipeWire producer's buffers. What the preview adds is
+    // the window's growth and the pages the capture alone maps.
+    printf("proportional memory:          window %.1f MB (%.1f MB before), capture %.1f MB\n",
+           windowEnd.proportional_mb, before.proportional_mb, captureEnd.proportional_mb);
+    printf("what the preview adds:        %.1f MB (window %+.1f MB, the capture's own %.1f MB)\n",
+           windowEnd.resident_mb - before.resident_mb + captureEnd.private_mb,
+           windowEnd.resident_mb - before.resident_mb, captureEnd.private_mb);
     preview.stop();
     return 0;
 }

@@ -2,7 +2,7 @@
 // a datagram socket the window hands it as descriptor 3. Frames travel in
 // shared memory: the capture sends the pool once (its descriptor attached)
 // and then which slot holds each frame; the window gives each slot back
-// once it took the frame.
+// once it no longer shows the frame, and says how large it shows them.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ enum class Kind : uint32_t {
     pool,         // a new pool of `slot` slots of `bytes` each; descriptor attached
     frame,        // slot, width, height, stride of the pool `generation`
     release,      // window to capture: the slot is free again
+    shownWithin,  // window to capture: frames are shown within width x height
+                  // device pixels (0 x 0: at their own size)
 };
 
 struct Message {

@@ -3,8 +3,9 @@
 //   vuxa-capture FACTORY [PROPERTY=VALUE ...] [-- FACTORY ...]
 //
 // Each group names a video source element; the first that plays is kept.
-// Its frames, converted to 32-bit BGRx, go to the window through the socket
-// on descriptor 3 (CaptureWire.h). A device that goes away mid-stream
+// Its frames, converted to the window's 32-bit RGB at the size it shows them
+// (Converter.h), go to the window through the socket on descriptor 3
+// (CaptureWire.h). A device that goes away mid-stream
 // leaves GStreamer's objects (and their descriptors) behind for good: here
 // they go with the process. It ends when the window closes its end.
 #include <gst/app/gstappsink.h>
@@ -16,6 +17,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "CaptureWire.h"
+#include "Converter.h"
 
 namespace {
 
@@ -58,9 +62,10 @@ struct Pool {
     uint32_t generation = 0;
     bool held[SLOTS] = {};
 
-    // A pool for frames of `bytes`, made anew when they no longer fit.
+    // A pool for frames of `need` bytes, made anew when they no longer fit,
+    // or fill less than a quarter of a slot (the pane was made smaller).
     bool fit(size_t need) {
-        if (base && bytes == need) return true;
+        if (base && need <= bytes && need > bytes / 4) return true;
         if (base) munmap(base, bytes * SLOTS);
         base = nullptr;
         int fd = memfd_create("vuxa-frames", MFD_CLOEXEC);
@@ -103,30 +108,37 @@ bool isBusy(GstMessage* message) {
     return busy;
 }
 
-// On the streaming thread: the frame into a free slot, and its slot to the
-// window. With every slot held (the window is behind) the frame is dropped.
+// The box the window shows frames within, width << 32 | height.
+std::atomic<uint64_t> shownWithin{0};
+
+// On the streaming thread: the frame converted into a free slot, and its
+// slot to the window. With every slot held (the window is behind) the frame
+// is dropped.
 GstFlowReturn newSample(GstAppSink* appsink, gpointer) {
+    static capture::Converter converter;  // this thread's alone
     GstSample* sample = gst_app_sink_pull_sample(appsink);
     if (!sample) return GST_FLOW_OK;
-    GstStructure* caps = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
-    int width = 0, height = 0;
-    gst_structure_get_int(caps, "width", &width);
-    gst_structure_get_int(caps, "height", &height);
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    size_t row = size_t(width) * 4, need = row * size_t(height);
-    if (width > 0 && height > 0 && buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    uint64_t box = shownWithin.load();
+    int slot = -1;
+    uint8_t* into = nullptr;
+    uint32_t generation = 0;
+    if (converter.prepare(gst_sample_get_caps(sample), int(box >> 32), int(box & 0xffffffff))) {
         std::lock_guard<std::mutex> hold(pool.lock);
-        int slot = -1;
-        if (map.size >= need && pool.fit(need))
+        if (pool.fit(converter.bytes()))
             for (int i = 0; i < SLOTS && slot < 0; i++)
                 if (!pool.held[i]) slot = i;
         if (slot >= 0) {
-            memcpy(pool.base + size_t(slot) * pool.bytes, map.data, need);
-            Message frame{Kind::frame, slot, width, height, int32_t(row), pool.generation};
-            pool.held[slot] = send(frame, -1, MSG_DONTWAIT);
+            pool.held[slot] = true;  // being written
+            into = pool.base + size_t(slot) * pool.bytes;
+            generation = pool.generation;
         }
-        gst_buffer_unmap(buffer, &map);
+    }
+    if (slot >= 0) {
+        Message frame{Kind::frame,        slot,      converter.width(), converter.height(),
+                      converter.stride(), generation};
+        bool sent =
+            converter.convert(gst_sample_get_buffer(sample), into) && send(frame, -1, MSG_DONTWAIT);
+        if (!sent) pool.release(frame);
     }
     gst_sample_unref(sample);
     return GST_FLOW_OK;
@@ -155,29 +167,25 @@ GstElement* source(const std::vector<std::string>& group) {
     return element;
 }
 
-// The source's picture, converted, into the wire; not started. Null when it
-// cannot be built.
+// The source's picture into the wire; not started. Null when it cannot be
+// built.
 GstElement* build(GstElement* from) {
     if (!from) return nullptr;
-    GError* error = nullptr;
-    // The sink keeps only the newest frame.
-    GstElement* rest = gst_parse_bin_from_description(
-        "videoconvert ! video/x-raw,format=BGRx ! "
-        "appsink name=frames max-buffers=2 drop=true sync=false",
-        TRUE, &error);
-    if (!rest) {
-        g_clear_error(&error);
+    GstElement* frames = gst_element_factory_make("appsink", "frames");
+    if (!frames) {
         gst_object_unref(from);
         return nullptr;
     }
-    GstElement* pipeline = gst_pipeline_new("vuxa.preview");
-    gst_bin_add_many(GST_BIN(pipeline), from, rest, nullptr);
-    GstElement* frames = gst_bin_get_by_name(GST_BIN(rest), "frames");
+    // Any raw picture the converter takes; the sink keeps only the newest.
+    GstCaps* raw = gst_caps_from_string(GST_VIDEO_CAPS_MAKE(GST_VIDEO_FORMATS_ALL));
+    g_object_set(frames, "caps", raw, "max-buffers", 2, "drop", TRUE, "sync", FALSE, nullptr);
+    gst_caps_unref(raw);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, nullptr, nullptr);
-    gst_object_unref(frames);
-    if (gst_element_link(from, rest)) return pipeline;
+    GstElement* pipeline = gst_pipeline_new("vuxa.preview");
+    gst_bin_add_many(GST_BIN(pipeline), from, frames, nullptr);
+    if (gst_element_link(from, frames)) return pipeline;
     gst_object_unref(pipeline);
     return nullptr;
 }
@@ -235,7 +243,11 @@ void serve() {
         Message message;
         ssize_t n = recv(capture::WIRE_FD, &message, sizeof message, 0);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
-        if (n == sizeof message && message.kind == Kind::release) pool.release(message);
+        if (n != sizeof message) continue;
+        if (message.kind == Kind::release) pool.release(message);
+        if (message.kind == Kind::shownWithin)
+            shownWithin =
+                uint64_t(std::max(message.width, 0)) << 32 | uint32_t(std::max(message.height, 0));
     }
 }
 

@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 
 #include <signal.h>
 #include <spawn.h>
@@ -85,22 +82,72 @@ void reap(pid_t pid, const std::shared_ptr<Reaped>& reaped) {
     }).detach();
 }
 
+// The window's end of a capture's socket, closed once nothing uses it.
+struct Wire {
+    int fd = -1;
+    ~Wire() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// A pool of frames as the window maps it, unmapped once no image shows a
+// frame of it.
+struct Pool {
+    const uint8_t* base = nullptr;
+    size_t count = 0, bytes = 0;  // slots, and bytes in each
+    uint32_t generation = 0;
+    ~Pool() {
+        if (base) munmap(const_cast<uint8_t*>(base), count * bytes);
+    }
+};
+
+void giveBack(const Wire& wire, int32_t slot, uint32_t generation) {
+    Message release{Kind::release, slot};
+    release.generation = generation;
+    send(wire.fd, &release, sizeof release, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// A slot an image shows: given back to its capture, if that still runs,
+// once the image goes (on whichever thread lets go of it last).
+struct HeldSlot {
+    std::shared_ptr<const Pool> pool;
+    std::weak_ptr<const Wire> wire;
+    int32_t slot;
+
+    static void release(void* info) {
+        auto* held = static_cast<HeldSlot*>(info);
+        if (std::shared_ptr<const Wire> wire = held->wire.lock())
+            giveBack(*wire, held->slot, held->pool->generation);
+        delete held;
+    }
+};
+
 }  // namespace
+
+void VideoFrames::show(QImage frame) {
+    current_ = std::move(frame);
+    emit changed();
+}
+
+void VideoFrames::showWithin(QSize box) {
+    if (box == box_) return;
+    box_ = box;
+    emit boxChanged();
+}
+
+void VideoFrames::clear() {
+    if (current_.isNull()) return;
+    current_ = QImage();
+    emit changed();
+}
 
 // The process, the window's end of its socket, and the frames' pool.
 struct VideoCapture::Process {
     pid_t pid = -1;
-    int wire = -1;
+    std::shared_ptr<const Wire> wire;
     std::unique_ptr<QSocketNotifier> notifier;
     std::shared_ptr<Reaped> reaped = std::make_shared<Reaped>();
-    const uint8_t* pool = nullptr;
-    size_t count = 0, bytes = 0;  // slots, and bytes in each
-    uint32_t generation = 0;
-
-    void unmap() {
-        if (pool) munmap(const_cast<uint8_t*>(pool), count * bytes);
-        pool = nullptr;
-    }
+    std::shared_ptr<const Pool> pool;
 
     ~Process() {
         // Perhaps from within its own signal: no longer watching the socket
@@ -109,8 +156,6 @@ struct VideoCapture::Process {
             notifier->setEnabled(false);
             notifier.release()->deleteLater();
         }
-        unmap();
-        if (wire >= 0) close(wire);
     }
 };
 
@@ -166,12 +211,16 @@ static std::unique_ptr<VideoCapture::Process> spawn(const std::vector<QStringLis
     }
     auto process = std::make_unique<VideoCapture::Process>();
     process->pid = pid;
-    process->wire = pair[0];
+    auto wire = std::make_shared<Wire>();
+    wire->fd = pair[0];
+    process->wire = std::move(wire);
     reap(pid, process->reaped);
     return process;
 }
 
-VideoCapture::VideoCapture(QVideoSink* sink, QObject* parent) : QObject(parent), sink_(sink) {
+VideoCapture::VideoCapture(VideoFrames* frames, QObject* parent)
+    : QObject(parent), frames_(frames) {
+    connect(frames_, &VideoFrames::boxChanged, this, &VideoCapture::sendBox);
     stalled_.setSingleShot(true);
     stalled_.setInterval(STALL_MS);
     connect(&stalled_, &QTimer::timeout, this, [this] { fail(false); });
@@ -204,8 +253,20 @@ void VideoCapture::start(const QString& node, std::function<void(bool)> done) {
             Qt::QueuedConnection);
         return;
     }
-    process_->notifier = std::make_unique<QSocketNotifier>(process_->wire, QSocketNotifier::Read);
+    process_->notifier =
+        std::make_unique<QSocketNotifier>(process_->wire->fd, QSocketNotifier::Read);
     connect(process_->notifier.get(), &QSocketNotifier::activated, this, &VideoCapture::read);
+}
+
+// Only to a capture that plays: one that ends before it reads what it was
+// sent resets the socket, and what it said last is lost.
+void VideoCapture::sendBox() {
+    if (!process_ || !running_) return;
+    QSize box = frames_->shownWithin();
+    Message within{Kind::shownWithin};
+    within.width = std::max(box.width(), 0);
+    within.height = std::max(box.height(), 0);
+    send(process_->wire->fd, &within, sizeof within, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 // Everything the capture process said since the last read, without waiting.
@@ -219,7 +280,7 @@ void VideoCapture::read() {
         header.msg_iovlen = 1;
         header.msg_control = control;
         header.msg_controllen = sizeof control;
-        ssize_t n = recvmsg(process_->wire, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        ssize_t n = recvmsg(process_->wire->fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (n < 0 && errno == EINTR) continue;
         int attached = -1;
@@ -249,7 +310,7 @@ void VideoCapture::read() {
                 fail(message.busy != 0);
                 break;
             case Kind::pool: {
-                process_->unmap();
+                process_->pool.reset();
                 constexpr uint64_t most = uint64_t(1) << 30;  // 8K frames fit several times
                 void* mapped = MAP_FAILED;
                 if (attached >= 0 && message.slot > 0 && message.bytes > 0 &&
@@ -257,42 +318,39 @@ void VideoCapture::read() {
                     mapped = mmap(nullptr, size_t(message.slot) * message.bytes, PROT_READ,
                                   MAP_SHARED, attached, 0);
                 if (mapped != MAP_FAILED) {
-                    process_->pool = static_cast<const uint8_t*>(mapped);
-                    process_->count = size_t(message.slot);
-                    process_->bytes = message.bytes;
-                    process_->generation = message.generation;
+                    auto pool = std::make_shared<Pool>();
+                    pool->base = static_cast<const uint8_t*>(mapped);
+                    pool->count = size_t(message.slot);
+                    pool->bytes = message.bytes;
+                    pool->generation = message.generation;
+                    process_->pool = std::move(pool);
                 }
                 break;
             }
             case Kind::frame: {
-                Process& p = *process_;
+                const Pool* pool = process_->pool.get();
                 size_t row = size_t(std::max(message.width, 0)) * 4;
-                bool fits = p.pool && message.generation == p.generation && message.slot >= 0 &&
-                            size_t(message.slot) < p.count && message.width > 0 &&
-                            message.height > 0 && size_t(message.stride) >= row &&
-                            size_t(message.stride) * size_t(message.height) <= p.bytes;
-                if (fits && running_) {
-                    QVideoFrame frame(QVideoFrameFormat(QSize(message.width, message.height),
-                                                        QVideoFrameFormat::Format_BGRX8888));
-                    if (frame.map(QVideoFrame::WriteOnly)) {
-                        const uint8_t* from = p.pool + size_t(message.slot) * p.bytes;
-                        for (int y = 0; y < message.height; y++)
-                            memcpy(frame.bits(0) + y * frame.bytesPerLine(0),
-                                   from + size_t(y) * size_t(message.stride), row);
-                        frame.unmap();
-                        delivered_ = true;
-                        stalled_.start();
-                        sink_->setVideoFrame(frame);
-                    }
+                bool fits = pool && message.generation == pool->generation && message.slot >= 0 &&
+                            size_t(message.slot) < pool->count && message.width > 0 &&
+                            message.height > 0 && message.stride > 0 &&
+                            size_t(message.stride) >= row && message.stride % 4 == 0 &&
+                            size_t(message.stride) * size_t(message.height) <= pool->bytes;
+                if (!fits || !running_) {
+                    giveBack(*process_->wire, message.slot, message.generation);
+                    break;
                 }
-                // Given back at once: the frame is the sink's own copy.
-                Message release{Kind::release, message.slot};
-                release.generation = message.generation;
-                if (process_)
-                    send(process_->wire, &release, sizeof release, MSG_DONTWAIT | MSG_NOSIGNAL);
+                // Shown where it lies; the slot goes back once the image goes.
+                auto* held = new HeldSlot{process_->pool, process_->wire, message.slot};
+                QImage frame(pool->base + size_t(message.slot) * pool->bytes, message.width,
+                             message.height, message.stride, QImage::Format_RGB32,
+                             HeldSlot::release, held);
+                delivered_ = true;
+                stalled_.start();
+                frames_->show(std::move(frame));
                 break;
             }
             case Kind::release:
+            case Kind::shownWithin:
                 break;
         }
         if (attached >= 0) close(attached);
@@ -308,7 +366,10 @@ void VideoCapture::started(bool playing, bool busy, int source) {
     if (!playing) stop();
     running_ = playing;
     delivered_ = false;
-    if (playing) stalled_.start();
+    if (playing) {
+        stalled_.start();
+        sendBox();
+    }
     if (done) done(playing);
 }
 

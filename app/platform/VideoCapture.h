@@ -1,28 +1,54 @@
-// A capture of one video device into a video sink, taken by a process of
-// its own (vuxa-capture): whatever GStreamer keeps of a device that went
-// away, and a device stuck in its driver, stay with that process, which
-// ends (or is ended) when the capture stops. Nothing here waits on it.
+// A capture of one video device, taken by a process of its own
+// (vuxa-capture): whatever GStreamer keeps of a device that went away, and a
+// device stuck in its driver, stay with that process, which ends (or is
+// ended) when the capture stops. Nothing here waits on it.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
-class QVideoSink;
-
 namespace platform {
+
+// The newest frame of a capture: an image over the shared memory the capture
+// wrote it in, not a copy. The capture writes no slot that an image of it
+// still holds, so whoever keeps a frame takes a slot from it: keep the
+// newest, through this, and let older ones go.
+class VideoFrames : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    const QImage& current() const { return current_; }
+    void clear();
+    // The device pixels the frames are shown within: the capture scales
+    // larger ones down to fit, their shape kept, so that they are painted as
+    // they come. Empty: at their own size.
+    void showWithin(QSize box);
+    QSize shownWithin() const { return box_; }
+
+  signals:
+    void changed();
+    void boxChanged();
+
+  private:
+    friend class VideoCapture;
+    void show(QImage frame);
+    QImage current_;
+    QSize box_;
+};
 
 class VideoCapture : public QObject {
     Q_OBJECT
   public:
     struct Process;
 
-    explicit VideoCapture(QVideoSink* sink, QObject* parent = nullptr);
+    explicit VideoCapture(VideoFrames* frames, QObject* parent = nullptr);
     ~VideoCapture() override;
 
-    // Starts the device's picture, converted to 32-bit BGRx frames; `done`
+    // Starts the device's picture, its frames 32-bit RGB images; `done`
     // hears, on this thread, whether it plays (false when the device is gone
     // or refuses to start), unless a stop or another start comes first. A
     // V4L2 node no device provider lists is opened directly.
@@ -45,10 +71,11 @@ class VideoCapture : public QObject {
 
   private:
     void read();
+    void sendBox();
     void started(bool playing, bool busy, int source);
     void fail(bool busy);
 
-    QVideoSink* sink_;
+    VideoFrames* frames_;
     std::unique_ptr<Process> process_;  // the running (or starting) capture's
     std::function<void(bool)> done_;
     quint64 starts_ = 0;  // a queued outcome of an older start is dropped

@@ -79,13 +79,6 @@ bool sharedThroughPipeWire(GstDevice* device) {
 
 }  // namespace
 
-void chooseMediaBackend() {
-    if (qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) return;
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                           QStringLiteral("/multimedia/libffmpegmediaplugin.so");
-    if (QFileInfo::exists(plugin)) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-}
-
 QList<VideoDevice> videoDevices() {
     QList<VideoDevice> out;
     walkDevices([&](GstDevice* device) {

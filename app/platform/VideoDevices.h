@@ -21,14 +21,6 @@ struct VideoDevice {
     bool operator==(const VideoDevice&) const = default;
 };
 
-// Picks Qt Multimedia's backend before the application starts, unless the
-// environment names one: the picture comes through GStreamer of our own, and
-// Qt's GStreamer backend (Qt 6.4's default) would watch the same devices a
-// second time, which PipeWire 0.3's device provider does not take cleanly
-// (it frees a gone camera's device twice). FFmpeg's where the system has it,
-// else whatever Qt has.
-void chooseMediaBackend();
-
 // The video sources attached now.
 QList<VideoDevice> videoDevices();
 // Whether the device list is complete: GStreamer lists only the video nodes

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <QVideoSink>
 #include <QWindow>
 
 #include "Camera.h"
@@ -27,10 +26,7 @@ Preview::Platform Preview::systemPlatform() {
 Preview::Preview(QObject* parent) : Preview(systemPlatform(), parent) {}
 
 Preview::Preview(Platform platform, QObject* parent)
-    : QObject(parent),
-      platform_(std::move(platform)),
-      sink_(new QVideoSink(this)),
-      capture_(sink_, this) {
+    : QObject(parent), platform_(std::move(platform)), capture_(&frames_, this) {
     // A capture that fails while running leaves no picture to show. One whose
     // picture had come is asked for once more: the camera may be had another
     // way now (its PipeWire node went, the device itself is still there).
@@ -56,10 +52,6 @@ Preview::Preview(Platform platform, QObject* parent)
 }
 
 Preview::~Preview() = default;
-
-QVideoSink* Preview::sink() const {
-    return sink_;
-}
 
 std::optional<platform::VideoDevice> Preview::findVuxa(
     const QList<platform::VideoDevice>& devices) {
@@ -150,6 +142,7 @@ void Preview::stop() {
     wait_.stop();
     retry_.stop();
     capture_.stop();
+    frames_.clear();
     if (state_ != State::idle) {
         state_ = State::idle;
         emit stateChanged();
@@ -158,37 +151,48 @@ void Preview::stop() {
 
 // ---- VideoView
 
-VideoView::VideoView(QVideoSink* sink, QWidget* parent) : QWidget(parent) {
+VideoView::VideoView(platform::VideoFrames* frames, QWidget* parent)
+    : QWidget(parent), frames_(frames) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        frame_ = frame;
-        update();
-    });
+    connect(frames, &platform::VideoFrames::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize VideoView::devicePixels() const {
+    qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+void VideoView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    frames_->showWithin(devicePixels());
+}
+
+void VideoView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    frames_->showWithin(devicePixels());
 }
 
 void VideoView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (!frame_.isValid()) return;
-    // The capture's BGRx frames are 32-bit RGB images on this byte order:
-    // drawn from their own memory. QVideoFrame::toImage would convert them on
-    // a GPU context of its own, whose hidden window takes the activation
-    // from a menu opened from the keyboard, which then closes.
-    QVideoFrame frame = frame_;
-    bool direct = frame.pixelFormat() == QVideoFrameFormat::Format_BGRX8888 &&
-                  QSysInfo::ByteOrder == QSysInfo::LittleEndian && frame.map(QVideoFrame::ReadOnly);
-    QImage image = direct ? QImage(frame.bits(0), frame.width(), frame.height(),
-                                   frame.bytesPerLine(0), QImage::Format_RGB32)
-                          : frame_.toImage();
-    if (!image.isNull()) {
-        QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
-        QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                     fitted);
+    // In device pixels: a frame the capture fitted to the pane is copied as
+    // it is, only one of another size is scaled.
+    QSize pane = devicePixels();
+    if (qreal ratio = devicePixelRatioF(); ratio != 1)
+        painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    const QImage& image = frames_->current();
+    QSize fitted = image.isNull() ? QSize() : image.size().scaled(pane, Qt::KeepAspectRatio);
+    QPoint corner((pane.width() - fitted.width()) / 2, (pane.height() - fitted.height()) / 2);
+    // Black around the picture only: it covers the rest.
+    for (const QRect& bar : QRegion(QRect(QPoint(), pane)) - QRegion(QRect(corner, fitted)))
+        painter.fillRect(bar, Qt::black);
+    if (image.isNull()) return;
+    if (fitted == image.size()) {
+        painter.drawImage(corner, image);
+    } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, image);
-        framesShown_++;
+        painter.drawImage(QRect(corner, fitted), image);
     }
-    if (direct) frame.unmap();
+    framesShown_++;
 }
 
 // ---- PreviewPane
@@ -298,7 +302,7 @@ void PreviewPane::showState() {
             break;
         }
         case Preview::State::running:
-            content = new VideoView(preview_->sink(), this);
+            content = new VideoView(preview_->frames(), this);
             break;
         case Preview::State::noVideo:
             content = new EmptyState(tr("No Video"), QStringLiteral("video.slash"),

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
-#include <QVideoFrame>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -17,7 +16,6 @@
 #include "platform/VideoDevices.h"
 
 class Camera;
-class QVideoSink;
 
 class Preview : public QObject {
     Q_OBJECT
@@ -43,7 +41,8 @@ class Preview : public QObject {
     ~Preview() override;
 
     State state() const { return state_; }
-    QVideoSink* sink() const;
+    // The newest frame of the running capture, or none.
+    platform::VideoFrames* frames() { return &frames_; }
 
     // Finds the device (up to six lookups a second apart), checks access and
     // starts the session; `state` changes only when the outcome is known.
@@ -81,7 +80,7 @@ class Preview : public QObject {
 
     Platform platform_;
     State state_ = State::idle;
-    QVideoSink* sink_;
+    platform::VideoFrames frames_;
     platform::VideoCapture capture_;
     QTimer wait_;
     QTimer retry_;       // while another program holds the picture
@@ -92,18 +91,21 @@ class Preview : public QObject {
     int lookups_ = 0;
 };
 
-// Paints the newest frame of a sink at its own aspect ratio, letterboxed.
+// Paints a capture's newest frame at its own aspect ratio, letterboxed.
 class VideoView : public QWidget {
     Q_OBJECT
   public:
-    explicit VideoView(QVideoSink* sink, QWidget* parent = nullptr);
+    explicit VideoView(platform::VideoFrames* frames, QWidget* parent = nullptr);
     quint64 framesShown() const { return framesShown_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 
   private:
-    QVideoFrame frame_;
+    QSize devicePixels() const;
+    platform::VideoFrames* frames_;
     quint64 framesShown_ = 0;
 };
 

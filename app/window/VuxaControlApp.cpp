@@ -378,7 +378,6 @@ int VuxaControlApp::main(int argc, char** argv, Updater::Trust trust) {
         QByteArray path = qgetenv("GST_PLUGIN_PATH");
         qputenv("GST_PLUGIN_PATH", path.isEmpty() ? plugins : plugins + ':' + path);
     }
-    platform::chooseMediaBackend();
     // Before Qt's platform takes it from the environment.
     const QByteArray launchToken = Ownership::launchToken();
     QApplication app(argc, argv);

@@ -301,6 +301,15 @@ ProcessUse process_use(int pid) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
             use.wakeups = std::stod(line.substr(line.find(':') + 1));
+    std::ifstream rollup("/proc/" + at + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        double mb = line.find(':') == std::string::npos
+                        ? 0
+                        : std::strtod(line.c_str() + line.find(':') + 1, nullptr) * 1024 / 1e6;
+        if (line.rfind("Pss:", 0) == 0) use.proportional_mb = mb;
+        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+            use.private_mb += mb;
+    }
     std::error_code none;
     for (auto it = std::filesystem::directory_iterator("/proc/" + at + "/fd", none);
          it != std::filesystem::directory_iterator(); it.increment(none))

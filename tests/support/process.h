@@ -39,7 +39,9 @@ std::vector<int> children_named(const std::string& name, const std::string& argu
 struct ProcessUse {
     double cpu = 0;  // seconds, user and system
     double resident_mb = 0;
-    double wakeups = 0;  // voluntary context switches
+    double proportional_mb = 0;  // its pages, those shared split among their users
+    double private_mb = 0;       // pages no other process maps
+    double wakeups = 0;          // voluntary context switches
     int descriptors = 0;
 };
 ProcessUse process_use(int pid = 0);

@@ -1,4 +1,4 @@
-// The preview against the real Qt Multimedia stack and the simulated camera's
+// The preview against the real capture program and the simulated camera's
 // GStreamer device (loaded through GST_PLUGIN_PATH).
 #include <QElapsedTimer>
 #include <QLabel>
@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVideoSink>
 #include <QtTest>
 
 #include "Camera.h"
@@ -30,6 +29,7 @@ class PreviewTest : public QObject {
     void nodeTellsTwoCamerasOfOneNameApart();
     void deviceFoundAtOnceRuns();
     void aCaptureThatDiesIsReplaced();
+    void framesComeAtThePanesSize();
     void deviceAppearingLaterIsFoundByTheThirdLookup();
     void noDeviceAfterSixLookups();
     void cancellationShortensTheWaits();
@@ -70,9 +70,9 @@ void PreviewTest::plug(bool connected) {
 
 // The mean grey of the next frames a preview shows.
 static double meanGrey(Preview& preview) {
-    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QSignalSpy frames(preview.frames(), &platform::VideoFrames::changed);
     if (!frames.wait(10000) || (frames.count() < 3 && !frames.wait(10000))) return -1;
-    QImage image = frames.last().first().value<QVideoFrame>().toImage().scaled(64, 36);
+    QImage image = preview.frames()->current().scaled(64, 36);
     double sum = 0;
     for (int y = 0; y < image.height(); y++)
         for (int x = 0; x < image.width(); x++) sum += qGray(image.pixel(x, y));
@@ -126,14 +126,14 @@ void PreviewTest::findVuxaPicksTheFirstExternalMatch() {
 
 void PreviewTest::deviceFoundAtOnceRuns() {
     Preview preview;
-    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QSignalSpy frames(preview.frames(), &platform::VideoFrames::changed);
     QElapsedTimer clock;
     clock.start();
     preview.start();
     QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
     QCOMPARE(preview.lookups(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
-    QCOMPARE(frames.last().first().value<QVideoFrame>().size(), QSize(1280, 720));
+    QCOMPARE(preview.frames()->current().size(), QSize(1280, 720));
     preview.stop();
     QCOMPARE(preview.state(), Preview::State::idle);
 }
@@ -151,7 +151,7 @@ void PreviewTest::aCaptureThatDiesIsReplaced() {
     // An earlier test's capture may still be ending.
     QTRY_VERIFY_WITH_TIMEOUT(children_named("vuxa-capture").empty(), 10000);
     Preview preview;
-    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QSignalSpy frames(preview.frames(), &platform::VideoFrames::changed);
     preview.start();
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
     int first = 0;
@@ -163,6 +163,45 @@ void PreviewTest::aCaptureThatDiesIsReplaced() {
     QCOMPARE(preview.state(), Preview::State::running);
     preview.stop();
     QTRY_VERIFY_WITH_TIMEOUT(children_named("vuxa-capture").empty(), 10000);
+}
+
+// The pane pastes each frame as it comes: the capture scales them down to the
+// pane, their shape kept (a box of another shape letterboxes them), and
+// never above the picture's own size. A frame kept after the capture ended
+// still reads: its memory goes only with the last image of it.
+void PreviewTest::framesComeAtThePanesSize() {
+    Preview preview;
+    VideoView view(preview.frames());
+    view.resize(640, 360);
+    view.show();
+    preview.start();
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
+    struct Case {
+        QSize pane, frame;
+    };
+    for (Case c : {Case{{640, 360}, {640, 360}}, Case{{400, 400}, {400, 225}},
+                   Case{{300, 100}, {177, 100}}, Case{{2000, 1500}, {1280, 720}}}) {
+        view.resize(c.pane);
+        QTRY_COMPARE_WITH_TIMEOUT(preview.frames()->current().size(), c.frame, 10000);
+        // Painted where it lies, pixel for pixel, black around it (a picture
+        // smaller than the pane is scaled up there).
+        const QImage frame = preview.frames()->current();
+        QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QSize shown = c.frame.scaled(c.pane, Qt::KeepAspectRatio);
+        QPoint corner((c.pane.width() - shown.width()) / 2, (c.pane.height() - shown.height()) / 2);
+        if (shown == c.frame)
+            for (QPoint at : {QPoint(0, 0), QPoint(c.frame.width() / 2, c.frame.height() / 2),
+                              QPoint(c.frame.width() - 1, c.frame.height() - 1)})
+                QCOMPARE(painted.pixel(corner + at), frame.pixel(at));
+        if (corner.y() > 0) QCOMPARE(painted.pixel(c.pane.width() / 2, 0), qRgb(0, 0, 0));
+        if (corner.x() > 0) QCOMPARE(painted.pixel(0, c.pane.height() / 2), qRgb(0, 0, 0));
+    }
+    const QImage kept = preview.frames()->current();
+    const QRgb middle = kept.pixel(640, 360);
+    preview.stop();
+    QVERIFY(preview.frames()->current().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(testing_support::children_named("vuxa-capture").empty(), 10000);
+    QCOMPARE(kept.pixel(640, 360), middle);
 }
 
 void PreviewTest::deviceAppearingLaterIsFoundByTheThirdLookup() {
@@ -317,10 +356,10 @@ void PreviewTest::minimisedWindowHoldsNoStream() {
 
 // The mean colour of the next frames a preview shows.
 static QColor meanColour(Preview& preview) {
-    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QSignalSpy frames(preview.frames(), &platform::VideoFrames::changed);
     if (!frames.wait(10000) || (frames.count() < 3 && !frames.wait(10000))) return {};
-    QImage image = frames.last().first().value<QVideoFrame>().toImage().scaled(
-        1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image =
+        preview.frames()->current().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image.pixelColor(0, 0);
 }
 
@@ -374,7 +413,7 @@ void PreviewTest::pictureSharedThroughPipeWire() {
     Preview preview;
     preview.start(camera->node);
     QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 10000);
-    QSignalSpy frames(preview.sink(), &QVideoSink::videoFrameChanged);
+    QSignalSpy frames(preview.frames(), &platform::VideoFrames::changed);
     QColor shared = meanColour(preview);
     QVERIFY2(shared.green() > 150 && shared.red() < 60 && shared.blue() < 60,
              qPrintable(shared.name()));
@@ -479,9 +518,7 @@ void PreviewTest::placeholderWrapsWithinThePane() {
     }
 }
 
-// The media backend as the app picks it, before the application starts.
 int main(int argc, char** argv) {
-    platform::chooseMediaBackend();
     QApplication app(argc, argv);
     PreviewTest test;
     QTEST_SET_MAIN_SOURCE_PATH
