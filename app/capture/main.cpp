@@ -5,9 +5,9 @@
 // Each group names a video source element; the first that plays is kept.
 // Its frames, converted to the window's 32-bit RGB at the size it shows them
 // (Converter.h), go to the window through the socket on descriptor 3
-// (CaptureWire.h). A device that goes away mid-stream
-// leaves GStreamer's objects (and their descriptors) behind for good: here
-// they go with the process. It ends when the window closes its end.
+// (CaptureWire.h). A device that goes away mid-stream leaves GStreamer's
+// objects (and their descriptors) behind for good: here they go with the
+// process. It ends when the window closes its end.
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
