@@ -47,8 +47,14 @@ class PreviewTest : public QObject {
     std::unique_ptr<testing_support::SimCamera> camera_;
 };
 
-static bool vuxaListed() {
-    return Preview::findVuxa(platform::videoDevices()).has_value();
+// Whether the device list shows the one simulated camera, plugged, or none:
+// the cameras of a test that made several may still be listed a moment
+// after it put the one back, and a preview started then would take one.
+static bool listedAs(bool connected) {
+    QList<platform::VideoDevice> devices = platform::videoDevices();
+    devices.removeIf([](const platform::VideoDevice& d) { return !Preview::findVuxa({d}); });
+    if (!connected) return devices.isEmpty();
+    return devices.size() == 1 && !devices.front().node.contains('#');
 }
 
 void PreviewTest::initTestCase() {
@@ -65,7 +71,7 @@ void PreviewTest::init() {
 
 void PreviewTest::plug(bool connected) {
     camera_->edit([&](sim::json& s) { s["connected"] = connected; });
-    QTRY_COMPARE_WITH_TIMEOUT(vuxaListed(), connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(listedAs(connected), 10000);
 }
 
 // The mean grey of the next frames a preview shows.
@@ -157,7 +163,16 @@ void PreviewTest::aCaptureThatDiesIsReplaced() {
     int first = 0;
     QTRY_VERIFY_WITH_TIMEOUT((first = onlyCapture()) != 0, 5000);
     QCOMPARE(kill(first, SIGKILL), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(onlyCapture() != 0 && onlyCapture() != first, 10000);
+    auto seen = [&] {
+        QStringList captures;
+        for (int pid : children_named("vuxa-capture")) captures << QString::number(pid);
+        return QString("state %1, captures [%2], the killed one %3")
+            .arg(int(preview.state()))
+            .arg(captures.join(", "))
+            .arg(first);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(onlyCapture() != 0 && onlyCapture() != first, qPrintable(seen()),
+                              10000);
     frames.clear();
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 3, 20000);
     QCOMPARE(preview.state(), Preview::State::running);
