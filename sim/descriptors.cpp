@@ -118,9 +118,7 @@ DeviceFacts device_facts(const json& camera) {
     facts.name = it["name"].get<std::string>();
     facts.serial = camera.value("serial", "");
     facts.uvc_version = uvc_version(camera);
-    facts.status_endpoint = camera.contains("auto_moves_ms") &&
-                            camera["auto_moves_ms"].is_number_integer() &&
-                            camera["auto_moves_ms"].get<int64_t>() > 0;
+    facts.status_endpoint = move_period(camera) > 0;
     return facts;
 }
 

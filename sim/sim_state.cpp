@@ -191,6 +191,11 @@ std::string lock_path(const std::string& path) {
 
 }  // namespace
 
+int64_t move_period(const json& camera) {
+    const json* period = camera.contains("auto_moves_ms") ? &camera["auto_moves_ms"] : nullptr;
+    return period && period->is_number_integer() ? std::max<int64_t>(period->get<int64_t>(), 0) : 0;
+}
+
 json default_state() {
     json controls = json::array({
         toggle(1, 0x08, 1, 1),                         // focus-auto

@@ -2,6 +2,7 @@
 // read and edit, shared by every process that uses the simulated camera.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,6 +14,19 @@ using json = nlohmann::ordered_json;  // keeps the order people wrote
 
 // The default camera: all sixteen controls with realistic ranges.
 json default_state();
+
+// The controls a camera's automatic modes move by themselves (exposure time,
+// focus, iris, white balance): unit, selector and the length of the value.
+struct MovingControl {
+    int unit, selector;
+    uint16_t size;
+};
+inline constexpr MovingControl MOVING_CONTROLS[] = {
+    {1, 0x04, 4}, {1, 0x06, 2}, {1, 0x09, 2}, {5, 0x0A, 2}};
+
+// How often a camera whose state asks for it ("auto_moves_ms") moves them,
+// in milliseconds; 0: never.
+int64_t move_period(const json& camera);
 
 // A state file describes one camera (the document itself) or several, each
 // an object of the same form in the array "cameras".

@@ -16,6 +16,9 @@
 namespace {
 
 using sim::json;
+using sim::move_period;
+using sim::MOVING_CONTROLS;
+using sim::MovingControl;
 
 struct RequestName {
     uint8_t code;
@@ -138,8 +141,9 @@ bool in_range(const json& c, const json& v) {
 // exposure time, iris): the camera says so in their GET_INFO (auto-update),
 // which tells a driver that caches values to read them afresh.
 bool moves_by_itself(int unit, int selector) {
-    return (unit == 1 && (selector == 0x06 || selector == 0x04 || selector == 0x09)) ||
-           (unit == 5 && selector == 0x0A);
+    for (const MovingControl& m : MOVING_CONTROLS)
+        if (m.unit == unit && m.selector == selector) return true;
+    return false;
 }
 
 // Whether an automatic mode owns the control at (unit, selector) right now.
@@ -155,16 +159,6 @@ bool owned_by_auto(json& state, int unit, int selector) {
     if (unit == 1 && selector == 0x04 && (gate = cur(1, 0x02))) return *gate != 1;
     if (unit == 1 && selector == 0x09 && (gate = cur(1, 0x02))) return *gate == 2 || *gate == 4;
     return false;
-}
-
-// The controls an automatic mode moves, as (unit, selector).
-constexpr std::pair<int, int> MOVING[] = {{1, 0x04}, {1, 0x06}, {1, 0x09}, {5, 0x0A}};
-
-// How often a camera whose state asks for it ("auto_moves_ms") moves the
-// values its automatic modes own; 0: never.
-int64_t move_period(const json& cam) {
-    const json* period = cam.contains("auto_moves_ms") ? &cam["auto_moves_ms"] : nullptr;
-    return period && period->is_number_integer() ? std::max<int64_t>(period->get<int64_t>(), 0) : 0;
 }
 
 int64_t now_ms() {
@@ -219,7 +213,8 @@ bool SimulatedPort::await(std::vector<size_t>& changed, int reader) {
     reload_if_changed();
     if (json* cam = sim::camera_at_port(state_, port_)) {
         period = move_period(*cam);
-        for (auto [unit, selector] : MOVING) moving = moving || owned_by_auto(*cam, unit, selector);
+        for (const MovingControl& m : MOVING_CONTROLS)
+            moving = moving || owned_by_auto(*cam, m.unit, m.selector);
     }
     int wait = period && moving ? int(period - now_ms() % period) : -1;
     int ready = ::poll(p, 2, wait);
@@ -432,8 +427,9 @@ uint32_t SimulatedPort::answer(json& cam, uint8_t bmRequestType, uint8_t bReques
             if (code != NO_ERROR) return false;
             // A value an automatic mode lets go of stays where the mode took it.
             std::vector<std::pair<json*, json>> released;
-            for (auto [u, sel] : MOVING)
-                if (json* m = find_control(*now, u, sel); m && owned_by_auto(*now, u, sel))
+            for (const MovingControl& mc : MOVING_CONTROLS)
+                if (json* m = find_control(*now, mc.unit, mc.selector);
+                    m && owned_by_auto(*now, mc.unit, mc.selector))
                     released.emplace_back(m, moved(*m, move_period(*now)));
             (*target)["cur"] = value;
             for (auto& [m, where] : released)

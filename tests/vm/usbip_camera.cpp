@@ -391,12 +391,8 @@ void stream(Camera& cam, Clock::time_point now) {
 // unit, event 0, the selector, attribute 0: the value; then the value).
 void report(Camera& cam) {
     if (cam.fd < 0 || !cam.facts.status_endpoint) return;
-    static constexpr struct {
-        int unit, selector;
-        uint16_t size;
-    } MOVING[] = {{1, 0x04, 4}, {1, 0x06, 2}, {1, 0x09, 2}, {5, 0x0A, 2}};
     if (cam.said.empty())
-        for (auto [unit, selector, size] : MOVING) {
+        for (auto [unit, selector, size] : sim::MOVING_CONTROLS) {
             std::vector<uint8_t> value(size);
             uint16_t index = static_cast<uint16_t>(unit << 8 | cam.facts.control_interface);
             if (cam.uvc->control_request(0xA1, 0x81, static_cast<uint16_t>(selector << 8), index,
