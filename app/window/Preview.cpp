@@ -177,6 +177,8 @@ void VideoView::paintEvent(QPaintEvent*) {
     // In device pixels: a frame the capture fitted to the pane is copied as
     // it is, only one of another size is scaled.
     QSize pane = devicePixels();
+    // Another screen's scale changes the device pixels without a resize.
+    frames_->showWithin(pane);
     if (qreal ratio = devicePixelRatioF(); ratio != 1)
         painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     const QImage& image = frames_->current();

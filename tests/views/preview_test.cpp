@@ -30,6 +30,7 @@ class PreviewTest : public QObject {
     void deviceFoundAtOnceRuns();
     void aCaptureThatDiesIsReplaced();
     void framesComeAtThePanesSize();
+    void framesFollowTheScreensScale();
     void deviceAppearingLaterIsFoundByTheThirdLookup();
     void noDeviceAfterSixLookups();
     void cancellationShortensTheWaits();
@@ -217,6 +218,34 @@ void PreviewTest::framesComeAtThePanesSize() {
     QVERIFY(preview.frames()->current().isNull());
     QTRY_VERIFY_WITH_TIMEOUT(testing_support::children_named("vuxa-capture").empty(), 10000);
     QCOMPARE(kept.pixel(640, 360), middle);
+}
+
+// A window moved to a screen of another scale keeps its size in points, so
+// nothing is resized: the frames still follow the pane's device pixels.
+void PreviewTest::framesFollowTheScreensScale() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        QSKIP("needs two screens of different scales: run by views.preview_two_scales");
+    Preview preview;
+    VideoView view(preview.frames());
+    view.resize(320, 180);
+    view.show();
+    preview.start();
+    QTRY_COMPARE_WITH_TIMEOUT(preview.state(), Preview::State::running, 5000);
+    for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+        view.setScreen(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(view.devicePixelRatioF(), screen->devicePixelRatio(), 5000);
+        const QSize device = QSize(320, 180) * screen->devicePixelRatio();
+        QTRY_COMPARE_WITH_TIMEOUT(preview.frames()->current().size(), device, 10000);
+        // Copied as it came, not scaled again in the pane.
+        const QImage frame = preview.frames()->current();
+        QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(painted.size(), device);
+        for (QPoint at : {QPoint(0, 0), QPoint(device.width() / 2, device.height() / 2),
+                          QPoint(device.width() - 1, device.height() - 1)})
+            QCOMPARE(painted.pixel(at), frame.pixel(at));
+    }
+    preview.stop();
 }
 
 void PreviewTest::deviceAppearingLaterIsFoundByTheThirdLookup() {
