@@ -4,7 +4,8 @@
 # size and rate under the camera's path (the producer's and the daemon's CPU
 # printed beside: on the direct path the process itself draws the picture).
 # Each beside its floors: the bare pipeline from the same source, which never
-# reads the picture, and the same scaling it to the pane's 720x405, which is
+# reads the picture; the same turning every pixel into another order once,
+# the least that reads it all; and the same scaling it to the pane's 720x405,
 # the least a pane showing it must do.
 # Usage: bench/preview.sh [SECONDS]
 set -euo pipefail
@@ -16,9 +17,12 @@ cpu() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / tick 
 # CPU per frame of a gst-launch pipeline from SOURCE over SECONDS at 30 fps,
 # once it runs.
 floor() {
-  local what=$1 seconds=$2 source=$3 rest
-  for rest in "videoconvert ! fakesink" \
+  local seconds=$2 source=$3 rest what
+  local names=("$1" "every pixel once" "scaled to the pane")
+  local i=0
+  for rest in "videoconvert ! fakesink" "videoconvert ! video/x-raw,format=xBGR ! fakesink" \
     "videoconvert ! videoscale method=bilinear ! video/x-raw,width=720,height=405 ! fakesink"; do
+    what=${names[i++]}
     # shellcheck disable=SC2086 # the pipeline's words
     gst-launch-1.0 -q $source ! $rest >/dev/null 2>&1 &
     local pid=$!
@@ -32,7 +36,6 @@ floor() {
     wait $pid 2>/dev/null || true
     printf "floor, %-23s %.2f ms CPU a frame\n" "$what:" \
       "$(awk -v a="$start" -v b="$end" -v s="$seconds" 'BEGIN { print 1000 * (b - a) / (30 * s) }')"
-    what="scaled to the pane"
   done
 }
 
