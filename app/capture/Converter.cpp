@@ -6,7 +6,6 @@ namespace capture {
 
 void fitWithin(int& width, int& height, int boxWidth, int boxHeight) {
     if (boxWidth <= 0 || boxHeight <= 0 || width <= 0 || height <= 0) return;
-    if (width <= boxWidth && height <= boxHeight) return;
     // As QSize::scaled with Qt::KeepAspectRatio.
     int64_t across = int64_t(boxHeight) * width / height;
     if (across <= boxWidth) {

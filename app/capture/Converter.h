@@ -1,6 +1,6 @@
 // A source's frames as the window paints them: 32-bit RGB in the machine's
-// byte order (BGRx on a little-endian one), scaled down to the size the
-// window shows them at, and written straight into the memory given.
+// byte order (BGRx on a little-endian one), scaled to the size the window
+// shows them at, and written straight into the memory given.
 #pragma once
 
 #include <gst/video/video.h>
@@ -12,8 +12,7 @@ namespace capture {
 
 // The largest size of `width` x `height`'s shape within `boxWidth` x
 // `boxHeight`, rounded as the window fits an image in its pane, so that it
-// paints the frame as it is; the frame's own size where it fits already, or
-// where there is no box.
+// paints the frame as it is; the frame's own size where there is no box.
 void fitWithin(int& width, int& height, int boxWidth, int boxHeight);
 
 class Converter {

@@ -181,10 +181,10 @@ void PreviewTest::aCaptureThatDiesIsReplaced() {
     QTRY_VERIFY_WITH_TIMEOUT(children_named("vuxa-capture").empty(), 10000);
 }
 
-// The pane pastes each frame as it comes: the capture scales them down to the
-// pane, their shape kept (a box of another shape letterboxes them), and
-// never above the picture's own size. A frame kept after the capture ended
-// still reads: its memory goes only with the last image of it.
+// The pane pastes each frame as it comes: the capture scales them to the
+// pane, down or up, their shape kept (a box of another shape letterboxes
+// them). A frame kept after the capture ended still reads: its memory goes
+// only with the last image of it.
 void PreviewTest::framesComeAtThePanesSize() {
     Preview preview;
     VideoView view(preview.frames());
@@ -196,19 +196,17 @@ void PreviewTest::framesComeAtThePanesSize() {
         QSize pane, frame;
     };
     for (Case c : {Case{{640, 360}, {640, 360}}, Case{{400, 400}, {400, 225}},
-                   Case{{300, 100}, {177, 100}}, Case{{2000, 1500}, {1280, 720}}}) {
+                   Case{{300, 100}, {177, 100}}, Case{{2000, 1500}, {2000, 1125}}}) {
         view.resize(c.pane);
         QTRY_COMPARE_WITH_TIMEOUT(preview.frames()->current().size(), c.frame, 10000);
-        // Painted where it lies, pixel for pixel, black around it (a picture
-        // smaller than the pane is scaled up there).
+        // Painted where it lies, pixel for pixel, black around it.
         const QImage frame = preview.frames()->current();
         QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QSize shown = c.frame.scaled(c.pane, Qt::KeepAspectRatio);
-        QPoint corner((c.pane.width() - shown.width()) / 2, (c.pane.height() - shown.height()) / 2);
-        if (shown == c.frame)
-            for (QPoint at : {QPoint(0, 0), QPoint(c.frame.width() / 2, c.frame.height() / 2),
-                              QPoint(c.frame.width() - 1, c.frame.height() - 1)})
-                QCOMPARE(painted.pixel(corner + at), frame.pixel(at));
+        QPoint corner((c.pane.width() - c.frame.width()) / 2,
+                      (c.pane.height() - c.frame.height()) / 2);
+        for (QPoint at : {QPoint(0, 0), QPoint(c.frame.width() / 2, c.frame.height() / 2),
+                          QPoint(c.frame.width() - 1, c.frame.height() - 1)})
+            QCOMPARE(painted.pixel(corner + at), frame.pixel(at));
         if (corner.y() > 0) QCOMPARE(painted.pixel(c.pane.width() / 2, 0), qRgb(0, 0, 0));
         if (corner.x() > 0) QCOMPARE(painted.pixel(0, c.pane.height() / 2), qRgb(0, 0, 0));
     }
