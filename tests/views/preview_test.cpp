@@ -218,8 +218,9 @@ void PreviewTest::framesComeAtThePanesSize() {
     QCOMPARE(kept.pixel(640, 360), middle);
 }
 
-// A window moved to a screen of another scale keeps its size in points, so
-// nothing is resized: the frames still follow the pane's device pixels.
+// A window moved to a screen of another scale: the frames follow the pane's
+// device pixels, though Qt 6.4 keeps its size in points and sends no resize
+// (6.8's offscreen screens keep its size in device pixels).
 void PreviewTest::framesFollowTheScreensScale() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
@@ -233,10 +234,11 @@ void PreviewTest::framesFollowTheScreensScale() {
     for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
         view.setScreen(screen);
         QTRY_COMPARE_WITH_TIMEOUT(view.devicePixelRatioF(), screen->devicePixelRatio(), 5000);
-        const QSize device = QSize(320, 180) * screen->devicePixelRatio();
-        QTRY_COMPARE_WITH_TIMEOUT(preview.frames()->current().size(), device, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(preview.frames()->current().size(),
+                                  view.size() * view.devicePixelRatioF(), 10000);
         // Copied as it came, not scaled again in the pane.
         const QImage frame = preview.frames()->current();
+        const QSize device = frame.size();
         QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(painted.size(), device);
         for (QPoint at : {QPoint(0, 0), QPoint(device.width() / 2, device.height() / 2),
