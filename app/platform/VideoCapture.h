@@ -23,9 +23,9 @@ class VideoFrames : public QObject {
     using QObject::QObject;
     const QImage& current() const { return current_; }
     void clear();
-    // The device pixels the frames are shown within: the capture scales
-    // larger ones down to fit, their shape kept, so that they are painted as
-    // they come. Empty: at their own size.
+    // The device pixels the frames are shown within: the capture scales them
+    // to fit, their shape kept, so that they are painted as they come.
+    // Empty: at their own size.
     void showWithin(QSize box);
     QSize shownWithin() const { return box_; }
 

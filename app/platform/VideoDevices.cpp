@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QRegularExpression>
 
 #include <algorithm>

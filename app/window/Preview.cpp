@@ -162,22 +162,13 @@ QSize VideoView::devicePixels() const {
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
-void VideoView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    frames_->showWithin(devicePixels());
-}
-
-void VideoView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    frames_->showWithin(devicePixels());
-}
-
 void VideoView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // In device pixels: a frame the capture fitted to the pane is copied as
     // it is, only one of another size is scaled.
     QSize pane = devicePixels();
-    // Another screen's scale changes the device pixels without a resize.
+    // Asked for here, where a resize, a show and another screen's scale all
+    // lead: the last changes the device pixels without a resize.
     frames_->showWithin(pane);
     if (qreal ratio = devicePixelRatioF(); ratio != 1)
         painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));

@@ -100,8 +100,6 @@ class VideoView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    void showEvent(QShowEvent*) override;
 
   private:
     QSize devicePixels() const;
